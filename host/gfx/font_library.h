@@ -1,0 +1,47 @@
+#pragma once
+// The process's font machinery: one FreeType library and fontconfig, which
+// finds the installed face nearest to a requested family ("Tahoma" becomes an
+// installed sans face when Tahoma itself is missing). Extra font folders that
+// hold closer look-alikes are added to fontconfig's search when present.
+// Created on first use; used from the user-interface thread only.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct FontFileMatch {
+    std::string file;  // path of the font file
+    int index = 0;     // face index inside the file
+};
+
+struct FaceDeleter {
+    void operator()(FT_Face face) const;
+};
+using FaceHandle = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceDeleter>;
+
+class FontLibrary {
+public:
+    // Null when FreeType or fontconfig cannot start.
+    static FontLibrary* instance();
+
+    // The nearest installed face for a family, weight (100..900) and slant;
+    // with `needed` set, only faces that hold that character qualify.
+    std::optional<FontFileMatch> match(const std::string& family, int weight, bool italic,
+                                       std::optional<char32_t> needed = std::nullopt) const;
+    // Opens a face of a matched file; null on failure.
+    FaceHandle open(const FontFileMatch& match) const;
+
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+    ~FontLibrary();
+
+private:
+    FontLibrary() = default;
+    FT_Library library_ = nullptr;
+};
+
+}  // namespace host
