@@ -52,6 +52,8 @@ public:
     std::optional<std::vector<std::uint8_t>> read(std::u16string_view name);
 
 private:
+    void scan(std::uint64_t total);
+
     std::unique_ptr<FileStream> file_;
     std::span<const std::uint8_t> memory_;
     std::vector<ArchiveEntry> entries_;
