@@ -1,0 +1,119 @@
+#include "audio/mpc/file_reader_mpc.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+static_assert(std::endian::native == std::endian::little);
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+int16_t mpc_to_s16(float value) {
+    const float scaled = value * 32768.0f;
+    if (scaled < -32768.0f) return -32768;
+    if (!(scaled < 32767.0f)) return std::isnan(scaled) ? 0 : 32767;
+    return static_cast<int16_t>(std::floor(scaled));
+}
+
+FileReaderMPC::FileReaderMPC(const std::u16string& path) {
+    file_.open(path, 0);
+    if (!file_.is_open() || !mpc_.open(file_)) return;
+    channels_ = mpc_.info().channels;
+    length_ = mpc_.info().length;
+}
+
+FileReaderMPC::~FileReaderMPC() = default;
+
+bool FileReaderMPC::is_open() const {
+    Guard g(lock_);
+    return channels_ != 0;
+}
+
+bool FileReaderMPC::at_end() const {
+    Guard g(lock_);
+    return channels_ == 0 || position_ >= length_;
+}
+
+int32_t FileReaderMPC::channels() const {
+    Guard g(lock_);
+    return channels_;
+}
+
+int32_t FileReaderMPC::sample_rate() const {
+    Guard g(lock_);
+    return mpc_.info().sample_rate;
+}
+
+int32_t FileReaderMPC::bitrate() const {
+    Guard g(lock_);
+    return static_cast<int32_t>(mpc_.info().average_bitrate);
+}
+
+int64_t FileReaderMPC::units_from_seconds(double seconds) const {
+    Guard g(lock_);
+    return static_cast<int64_t>(mpc_.info().sample_rate * seconds);
+}
+
+double FileReaderMPC::seconds_from_units(int64_t units) const {
+    Guard g(lock_);
+    const int rate = mpc_.info().sample_rate;
+    return rate == 0 ? 0 : static_cast<double>(units) / rate;
+}
+
+int64_t FileReaderMPC::length() const {
+    Guard g(lock_);
+    return length_;
+}
+
+int64_t FileReaderMPC::position() const {
+    Guard g(lock_);
+    return position_;
+}
+
+void FileReaderMPC::seek(int64_t units) {
+    Guard g(lock_);
+    if (channels_ == 0) return;
+    position_ = units;
+    mpc_.seek(units);
+}
+
+Block FileReaderMPC::pull(int32_t n) {
+    Guard g(lock_);
+    if (channels_ == 0) return Block{};
+    if (pending_.empty()) {
+        const float* samples = nullptr;
+        const int count = mpc_.decode(&samples);
+        if (count <= 0) return Block{};
+        const size_t values = static_cast<size_t>(count) * channels_;
+        Buffer pcm(values * 2);
+        auto* out = reinterpret_cast<int16_t*>(pcm.writable_data());
+        for (size_t i = 0; i < values; ++i) out[i] = mpc_to_s16(samples[i]);
+        pending_.data = pcm;
+        pending_.channels = channels_;
+        pending_.bits_per_sample = 16;
+        pending_.sample_rate = mpc_.info().sample_rate;
+        position_ += count;
+    }
+    const size_t want = static_cast<size_t>(std::max(n, 0)) * channels_ * 2;
+    const size_t take = std::min(want, pending_.length());
+    Block out = pending_;
+    out.data = pending_.data.slice(0, take);
+    pending_.data = pending_.data.slice(take, pending_.length() - take);
+    return out;
+}
+
+bool FileReaderMPC::pump(int64_t units) {
+    if (!is_open()) return false;
+    int64_t remaining = units;
+    while (remaining > 0) {
+        const Block block = pull(static_cast<int32_t>(std::min<int64_t>(remaining, 1 << 20)));
+        if (block.empty()) return false;
+        send(*this, block);
+        remaining -= frames(block);
+    }
+    return true;
+}
+
+bool FileReaderMPC::pump_seconds(double seconds) {
+    return pump(units_from_seconds(seconds));
+}

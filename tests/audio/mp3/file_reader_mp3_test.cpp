@@ -1,0 +1,177 @@
+#include "audio/mp3/file_reader_mp3.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "audio/mp3/decoder_mp3.h"
+#include "codec_support.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using namespace codec_support;
+
+namespace {
+
+class Mp3Files : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new testing_support::TempDir;
+        const fs::path d = dir_->path();
+        ASSERT_TRUE(make_wav(d / "s44.wav", 44100, 2, 3));
+        ASSERT_TRUE(make_wav(d / "m22.wav", 22050, 1, 2));
+        // -t: no information frame, so ffmpeg and we decode the same frames.
+        ASSERT_TRUE(run("lame -t --cbr -b 128 " + q(d / "s44.wav") + " " + q(d / "cbr128.mp3")));
+        ASSERT_TRUE(run("lame -t --cbr -b 32 -m m " + q(d / "m22.wav") + " " + q(d / "mpeg2.mp3")));
+        ASSERT_TRUE(run("lame -t --cbr -b 16 -m m --resample 8 " + q(d / "m22.wav") + " " +
+                        q(d / "mpeg25.mp3")));
+        // Long enough (over 100000 bytes) for the bitrate to be sampled across the file.
+        ASSERT_TRUE(run("sox -n -r 44100 -b 16 -c 2 " + q(d / "noise.wav") +
+                        " synth 20 pinknoise vol 0.3 tremolo 0.5 90"));
+        ASSERT_TRUE(run("lame -V 2 " + q(d / "noise.wav") + " " + q(d / "vbr.mp3")));
+    }
+    static void TearDownTestSuite() { delete dir_; }
+
+    static std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+    static fs::path file(const std::string& name) { return dir_->path() / name; }
+
+    // Reader and decoder joined as the "mp3" source joins them.
+    struct Chain {
+        explicit Chain(const fs::path& p) : reader(device_path(p)) { connect(reader, &decoder); }
+        FileReaderMP3 reader;
+        DecoderMP3 decoder;
+    };
+
+    static inline testing_support::TempDir* dir_ = nullptr;
+};
+
+TEST_F(Mp3Files, CbrStereoOpensAndDecodesLikeFfmpeg) {
+    Chain chain(file("cbr128.mp3"));
+    FileReaderMP3& r = chain.reader;
+    ASSERT_TRUE(r.is_open());
+    EXPECT_EQ(r.channels(), 2);
+    EXPECT_EQ(r.sample_rate(), 44100);
+    EXPECT_EQ(r.bitrate(), 128000);
+    EXPECT_EQ(r.length(), static_cast<int64_t>(fs::file_size(file("cbr128.mp3"))));
+    EXPECT_EQ(r.units_from_seconds(1.0), 16000);
+    EXPECT_DOUBLE_EQ(r.seconds_from_units(16000), 1.0);
+
+    const Pulled ours = pull_all(chain.decoder, 1152);
+    const std::vector<int16_t> theirs = ffmpeg_decode(file("cbr128.mp3"));
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_EQ(ours.samples.size(), theirs.size());
+    EXPECT_GT(snr_db(theirs, ours.samples), 60.0);
+    EXPECT_TRUE(r.at_end());
+}
+
+TEST_F(Mp3Files, LowSampleRatesGiveHalfFrames) {
+    for (const auto& [name, rate] : {std::pair{"mpeg2.mp3", 22050}, {"mpeg25.mp3", 8000}}) {
+        SCOPED_TRACE(name);
+        Chain chain(file(name));
+        ASSERT_TRUE(chain.reader.is_open());
+        EXPECT_EQ(chain.reader.stream().samples, 576);
+        EXPECT_EQ(chain.reader.sample_rate(), rate);
+        EXPECT_EQ(chain.reader.channels(), 1);
+        const Block first = chain.decoder.pull(100000);
+        EXPECT_EQ(frames(first), 576);
+        const Pulled rest = pull_all(chain.decoder, 576);
+        const std::vector<int16_t> theirs = ffmpeg_decode(file(name));
+        EXPECT_EQ(rest.samples.size() + 576, theirs.size());
+        EXPECT_GT(snr_db(std::vector<int16_t>(theirs.begin() + 576, theirs.end()), rest.samples), 60.0);
+    }
+}
+
+TEST_F(Mp3Files, VbrFileSkipsItsInformationFrameAndAveragesTheBitrate) {
+    Chain chain(file("vbr.mp3"));
+    ASSERT_TRUE(chain.reader.is_open());
+    int frames_in_file = 0;
+    {
+        FileReaderMP3 counter(device_path(file("vbr.mp3")));
+        while (!counter.pull(1).empty()) ++frames_in_file;
+    }
+    const Pulled pcm = pull_all(chain.decoder, 1152);
+    EXPECT_EQ(pcm.samples.size(), static_cast<size_t>(frames_in_file - 1) * 1152 * 2);
+    // The estimate samples frames, so it lands near the true average.
+    const double true_rate = fs::file_size(file("vbr.mp3")) * 8.0 / (pcm.samples.size() / 2 / 44100.0);
+    EXPECT_NEAR(chain.reader.bitrate(), true_rate, true_rate * 0.3);
+}
+
+TEST_F(Mp3Files, SkipsALargeId3v2TagAndFalseSyncs) {
+    const std::string audio = read_bytes(file("cbr128.mp3"));
+    // A 4 KB tag whose contents look like frame headers of the same stream.
+    std::string payload(4096 - 10, '\0');
+    for (size_t at = 100; at + 4 < payload.size(); at += 417) payload.replace(at, 4, "\xFF\xFB\x90\x44");
+    const uint32_t n = static_cast<uint32_t>(payload.size());
+    std::string tag = std::string("ID3\x03\x00\x00", 6) + char((n >> 21) & 127) + char((n >> 14) & 127) +
+                      char((n >> 7) & 127) + char(n & 127);
+    write_bytes(file("id3v2.mp3"), tag + payload + audio);
+    // Junk with a single false sync before the first frame, no tag.
+    std::string junk(300, '\x55');
+    junk.replace(20, 4, "\xFF\xFB\x90\x44");
+    write_bytes(file("false_sync.mp3"), junk + audio);
+
+    Chain plain(file("cbr128.mp3"));
+    const Pulled expected = pull_all(plain.decoder, 1152);
+    for (const char* name : {"id3v2.mp3", "false_sync.mp3"}) {
+        SCOPED_TRACE(name);
+        Chain chain(file(name));
+        ASSERT_TRUE(chain.reader.is_open());
+        EXPECT_EQ(chain.reader.bitrate(), 128000);
+        const Pulled got = pull_all(chain.decoder, 1152);
+        EXPECT_EQ(got.samples, expected.samples);
+    }
+}
+
+TEST_F(Mp3Files, SeekPositionAndEnd) {
+    FileReaderMP3 r(device_path(file("cbr128.mp3")));
+    const int64_t size = r.length();
+    r.seek(size / 2);
+    EXPECT_EQ(r.position(), size / 2);
+    const Block frame = r.pull(1);
+    ASSERT_FALSE(frame.empty());
+    FrameHeaderMP3 h;
+    ASSERT_TRUE(h.parse(frame.data.data()));
+    EXPECT_EQ(frame.channels, h.frame_length);
+    EXPECT_EQ(frame.length(), 2000u);
+    r.seek(size + 1000);
+    EXPECT_EQ(r.position(), size);
+    EXPECT_TRUE(r.at_end());
+    EXPECT_TRUE(r.pull(1).empty());
+}
+
+TEST_F(Mp3Files, PumpSendsFramesUntilTheBytesPassed) {
+    Chain chain(file("cbr128.mp3"));
+    struct Count : DataSink {
+        void on_data(const Block& b) override { bytes += b.length(); ++blocks; }
+        size_t bytes = 0;
+        int blocks = 0;
+    } sink;
+    connect(chain.decoder, &sink);
+    EXPECT_TRUE(chain.reader.pump(4000));
+    EXPECT_EQ(sink.blocks, 10);  // 417/418-byte frames: 4000 bytes take ten
+    EXPECT_GE(chain.reader.position(), 4000);
+    EXPECT_FALSE(chain.reader.pump(1 << 30));
+    EXPECT_TRUE(chain.reader.at_end());
+}
+
+TEST_F(Mp3Files, EmptyFileIsAnEmptyStreamAndOtherBytesAreRefused) {
+    write_bytes(file("empty.mp3"), "");
+    FileReaderMP3 empty(device_path(file("empty.mp3")));
+    EXPECT_TRUE(empty.is_open());
+    EXPECT_EQ(empty.channels(), 0);
+    EXPECT_EQ(empty.sample_rate(), 0);
+    EXPECT_TRUE(empty.at_end());
+    EXPECT_TRUE(empty.pull(1).empty());
+
+    // One frame alone, random bytes, and a missing file are refused.
+    const std::string audio = read_bytes(file("cbr128.mp3"));
+    write_bytes(file("one_frame.mp3"), audio.substr(0, 417));
+    write_bytes(file("text.mp3"), std::string(5000, 'a'));
+    for (const char* name : {"one_frame.mp3", "text.mp3", "missing.mp3"}) {
+        FileReaderMP3 r(device_path(file(name)));
+        EXPECT_FALSE(r.is_open()) << name;
+        EXPECT_TRUE(r.pull(1).empty());
+    }
+}
+
+}  // namespace
