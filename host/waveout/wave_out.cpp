@@ -8,6 +8,7 @@
 #include "host/waveout/headless_wave_backend.h"
 #include "host/waveout/sdl_wave_backend.h"
 #include "host/waveout/wave_backend.h"
+#include "host/window/message_queue.h"
 
 namespace host {
 
@@ -29,6 +30,14 @@ std::string wave_out_backend_name() {
 
 WaveOut::WaveOut(const WaveFormat& format, Notify notify)
     : handle_(next_handle.fetch_add(1)), format_(format), notify_(std::move(notify)) {}
+
+std::unique_ptr<WaveOut> WaveOut::open(const WaveFormat& format, ThreadId owner_thread,
+                                       std::string* note) {
+    auto post = [owner_thread](uint32_t message, uintptr_t wparam, intptr_t lparam) {
+        post_thread_message(owner_thread, message, wparam, lparam);
+    };
+    return open_with(wave_out_backend_name(), format, post, note);
+}
 
 std::unique_ptr<WaveOut> WaveOut::open_with(const std::string& backend, const WaveFormat& format,
                                             Notify notify, std::string* note) {

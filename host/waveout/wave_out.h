@@ -24,6 +24,7 @@
 #include <string>
 
 #include "host/waveout/wave_format.h"
+#include "host/window/message.h"
 
 namespace host {
 
@@ -52,6 +53,11 @@ public:
     // Delivers one message to the owner: (message, wparam, lparam).
     using Notify = std::function<void(uint32_t, uintptr_t, intptr_t)>;
 
+    // Opens a device on the output TUNELATHE_AUDIO names, whose messages are
+    // posted to the thread `owner_thread`. Null when it cannot be opened, with
+    // the reason in `note`; a fallback to the headless output is told there too.
+    static std::unique_ptr<WaveOut> open(const WaveFormat& format, ThreadId owner_thread,
+                                         std::string* note = nullptr);
     // Opens a device on the backend named ("sdl" or "headless"); its messages
     // go to `notify`, called on the owner's thread for MM_WOM_OPEN and on the
     // output's thread otherwise. Returns null when the format is not playable

@@ -6,6 +6,7 @@
 
 #include "host/waveout/headless_audio.h"
 #include "host/waveout/wave_out.h"
+#include "host/window/message_queue.h"
 #include "message_log.h"
 #include "support/temp_dir.h"
 
@@ -216,4 +217,30 @@ TEST_F(HeadlessDevice, VolumeScalesSamplesPerChannel) {
     EXPECT_EQ(data[0], reinterpret_cast<const uint8_t*>(in)[0])
         << "the owner's buffer is untouched";
     EXPECT_EQ(int16_t(data[2] | data[3] << 8), 1000);
+}
+
+TEST_F(HeadlessDevice, PostsToTheOwnerThreadsQueue) {
+    ensure_message_queue();
+    std::string note;
+    auto device = WaveOut::open(WaveFormat::pcm(1, 16, 8000), current_thread_id(), &note);
+    ASSERT_TRUE(device) << note;
+    EXPECT_STREQ(device->backend_name(), "headless");  // as TUNELATHE_AUDIO says in tests
+    std::vector<uint8_t> data = ramp(64);
+    WaveHeader h{data.data(), uint32_t(data.size())};
+    device->prepare(h);
+    device->write(h);
+    Message m;
+    const struct {
+        uint32_t message;
+        intptr_t header;
+    } expected[] = {{MM_WOM_OPEN, 0}, {MM_WOM_DONE, reinterpret_cast<intptr_t>(&h)}};
+    for (const auto& e : expected) {
+        ASSERT_TRUE(get_message(m));
+        EXPECT_EQ(m.message, e.message);
+        EXPECT_EQ(m.wparam, device->handle());
+        EXPECT_EQ(m.lparam, e.header);
+    }
+    ASSERT_TRUE(device->close());
+    ASSERT_TRUE(get_message(m));
+    EXPECT_EQ(m.message, MM_WOM_CLOSE);
 }
