@@ -1,0 +1,53 @@
+#pragma once
+// EncoderMP3: the stage that turns 16-bit PCM (mono or stereo) into MP3 frames
+// at a constant bitrate and sends the bytes on.
+//
+// Incoming blocks are cut into whole encoder frames in an accumulation buffer;
+// a frame is encoded only once more than a whole frame is at hand, so up to one
+// frame stays pending between blocks. Each encoder call sends one block of MP3
+// bytes whose `channels` field holds the byte count (0 bytes: an empty block).
+// The encoder is made on the first usable block, and made anew when channels or
+// rate change. It is only pushed into: pull() gives nothing.
+//
+// Threads: driven by the conversion worker; on_data() runs under this stage's
+// lock, and the sends to the writer take the writer's lock inside it.
+#include <cstdint>
+
+#include "audio/encoder/lame_encoder.h"
+#include "audio/flow/data_flow.h"
+
+class EncoderMP3 : public DataSink, public OutputPort {
+public:
+    // bitrate in bits per second (32000 or 64000 for ringtones).
+    explicit EncoderMP3(int32_t bitrate);
+
+    void on_data(const Block& block) override;
+    Block pull(int32_t n) override;
+
+    // The end of a completed stream: encodes the samples still pending, padded
+    // with silence to a whole frame, then sends the library's last bytes. Not
+    // called when a conversion is stopped.
+    void flush_encoder();
+
+    // The rate of the MP3 frames (the library's choice), 0 before the first
+    // usable block.
+    int32_t out_sample_rate() const;
+    int32_t bitrate() const { return bitrate_; }
+
+private:
+    // Encodes `samples` samples per channel from the accumulation buffer.
+    void encode_pending(int32_t samples);
+    void send_output(int count);
+
+    int32_t bitrate_;
+    LameEncoder encoder_;
+    int32_t channels_ = 0;
+    int32_t sample_rate_ = 0;
+
+    static constexpr int32_t kMaxFrame = 1152;
+    int16_t accumulation_[kMaxFrame * 2] = {};  // one stereo 16-bit frame
+    uint32_t pending_ = 0;                      // bytes in accumulation_
+    int16_t left_[kMaxFrame] = {};
+    int16_t right_[kMaxFrame] = {};
+    uint8_t output_[LameEncoder::kOutputBytes] = {};
+};

@@ -1,0 +1,80 @@
+#include "audio/wav/wav_format.h"
+
+#include <cstring>
+
+#include "platform/file_stream.h"
+
+bool read_u16(InputStream& file, uint16_t& value) {
+    uint8_t b[2];
+    if (file.read(b, 2) != 2) return false;
+    value = static_cast<uint16_t>(b[0] | b[1] << 8);
+    return true;
+}
+
+bool read_u32(InputStream& file, uint32_t& value) {
+    uint8_t b[4];
+    if (file.read(b, 4) != 4) return false;
+    value = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+    return true;
+}
+
+namespace {
+
+bool read_id(InputStream& file, const char* expected) {
+    char id[4];
+    return file.read(id, 4) == 4 && std::memcmp(id, expected, 4) == 0;
+}
+
+}  // namespace
+
+bool find_chunk(InputStream& file, const char* id, uint32_t& size) {
+    for (;;) {
+        char name[4];
+        if (file.read(name, 4) != 4 || !read_u32(file, size)) return false;
+        if (std::memcmp(name, id, 4) == 0) return true;
+        // RIFF pads every chunk of odd size to an even size.
+        const uint64_t next = uint64_t{file.position()} + size + (size & 1);
+        if (next > UINT32_MAX || !file.seek_to(static_cast<uint32_t>(next))) return false;
+    }
+}
+
+bool WavFormat::read_extension(InputStream&, uint32_t&) {
+    return true;
+}
+
+bool WavFormat::read_chunks(InputStream&) {
+    return true;
+}
+
+bool WavFormat::parse(InputStream& file) {
+    if (!file.is_open() || !file.seek_to(0)) return false;
+    if (!read_id(file, "RIFF") || !read_u32(file, riff_size) || !read_id(file, "WAVE") ||
+        !read_id(file, "fmt ") || !read_u32(file, fmt_size)) {
+        return false;
+    }
+    uint16_t tag, ch, align, bits;
+    if (!read_u16(file, tag) || !read_u16(file, ch) || !read_u32(file, sample_rate) ||
+        !read_u32(file, average_bytes_per_second) || !read_u16(file, align) ||
+        !read_u16(file, bits)) {
+        return false;
+    }
+    format_tag = tag;
+    channels = ch;
+    block_align = align;
+    bits_per_sample = bits;
+
+    uint32_t extension_bytes = 0;
+    if (!read_extension(file, extension_bytes)) return false;
+    if (fmt_size < 16 + extension_bytes) return false;
+    // The rest of the fmt chunk, with its pad byte when its size is odd.
+    const uint32_t rest = fmt_size - 16 - extension_bytes + (fmt_size & 1);
+    if (rest && file.skip(rest) != rest) return false;
+
+    if (!read_chunks(file)) return false;
+
+    uint32_t size;
+    if (!find_chunk(file, "data", size)) return false;
+    data_size = static_cast<int32_t>(size);
+    data_start = file.position();
+    return true;
+}
