@@ -31,7 +31,7 @@ bool FileReaderMPC::is_open() const {
 
 bool FileReaderMPC::at_end() const {
     Guard g(lock_);
-    return channels_ == 0 || position_ >= length_;
+    return channels_ == 0 || position_ >= length_ || (ended_ && pending_.empty());
 }
 
 int32_t FileReaderMPC::channels() const {
@@ -74,7 +74,7 @@ void FileReaderMPC::seek(int64_t units) {
     Guard g(lock_);
     if (channels_ == 0) return;
     position_ = units;
-    mpc_.seek(units);
+    ended_ = !mpc_.seek(units);
 }
 
 Block FileReaderMPC::pull(int32_t n) {
@@ -83,7 +83,10 @@ Block FileReaderMPC::pull(int32_t n) {
     if (pending_.empty()) {
         const float* samples = nullptr;
         const int count = mpc_.decode(&samples);
-        if (count <= 0) return Block{};
+        if (count <= 0) {
+            ended_ = true;
+            return Block{};
+        }
         const size_t values = static_cast<size_t>(count) * channels_;
         Buffer pcm(values * 2);
         auto* out = reinterpret_cast<int16_t*>(pcm.writable_data());

@@ -45,6 +45,9 @@ private:
     int64_t length_ = 0;
     int64_t position_ = 0;
     Block pending_;
+    // A decode error or the end of the stream came before `length`: nothing
+    // more can be produced until the next seek.
+    bool ended_ = false;
 };
 
 // Converts decoded samples (full scale +-1.0) to 16 bits the way the

@@ -55,6 +55,14 @@ bool MpcDemux::open(FileStream& file) {
     info_.sample_rate = static_cast<int>(si.sample_freq);
     info_.average_bitrate = si.average_bitrate;
     info_.length = static_cast<int64_t>(mpc_streaminfo_get_length_samples(&si));
+    // The headers alone accept some garbage (a stray "MP+" with any bytes
+    // behind it): a stream counts only when its first frame decodes.
+    const float* first = nullptr;
+    if (decode(&first) < 0 || !seek(0)) {
+        mpc_demux_exit(s.demux);
+        s.demux = nullptr;
+        return false;
+    }
     return true;
 }
 

@@ -22,7 +22,8 @@ bool FileReaderOgg::is_open() const {
 
 bool FileReaderOgg::at_end() const {
     Guard g(lock_);
-    return info_.channels == 0 || vorbis_.pcm_tell() >= std::max<int64_t>(vorbis_.pcm_total(), 0);
+    return info_.channels == 0 || ended_ ||
+           vorbis_.pcm_tell() >= std::max<int64_t>(vorbis_.pcm_total(), 0);
 }
 
 int32_t FileReaderOgg::channels() const {
@@ -62,7 +63,7 @@ int64_t FileReaderOgg::position() const {
 
 void FileReaderOgg::seek(int64_t units) {
     Guard g(lock_);
-    if (info_.channels != 0) vorbis_.pcm_seek(units);
+    if (info_.channels != 0) ended_ = !vorbis_.pcm_seek(units);
 }
 
 Block FileReaderOgg::pull(int32_t n) {
@@ -73,7 +74,10 @@ Block FileReaderOgg::pull(int32_t n) {
     TremorFile::Info link = info_;
     const long got = vorbis_.read(reinterpret_cast<char*>(buffer.writable_data()),
                                   static_cast<int>(buffer.length()), link);
-    if (got <= 0) return Block{};
+    if (got <= 0) {
+        ended_ = true;
+        return Block{};
+    }
     Block block;
     block.data = buffer.slice(0, static_cast<size_t>(got));
     block.channels = link.channels;

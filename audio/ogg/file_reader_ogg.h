@@ -45,4 +45,7 @@ private:
     TremorFile vorbis_;
     TremorFile::Info info_;
     int32_t average_bitrate_ = 0;
+    // A decode error or the end of the data came before the length the
+    // library reported: nothing more can be produced until the next seek.
+    bool ended_ = false;
 };
