@@ -1,0 +1,119 @@
+#include "skin/picture/bitmap_loader.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/core/text.h"
+#include "host/gfx/device_context.h"
+#include "host/gfx/image_decoder.h"
+#include "platform/file_stream.h"
+#include "platform/log.h"
+#include "skin/file/stored_archive.h"
+#include "skin/picture/bmp_reader.h"
+
+namespace skinner {
+namespace {
+
+// Far beyond any skin picture; keeps a stray huge file from being read whole.
+constexpr std::uint32_t kMaxPictureFile = 64u << 20;
+
+// The outcome of looking for one name: nothing there, or a candidate that
+// exists, decoded or not (a candidate that exists but cannot be decoded ends
+// the search).
+struct Search {
+    bool exists = false;
+    host::Surface surface;
+};
+
+std::optional<std::vector<std::uint8_t>> read_file(const std::u16string& path) {
+    FileStream file(path, FileStream::MODE_READ);
+    if (!file.is_open()) return std::nullopt;
+    const std::uint32_t size = file.size();
+    std::vector<std::uint8_t> bytes(size <= kMaxPictureFile ? size : 0);
+    if (size > kMaxPictureFile || file.read(bytes.data(), size) != size) bytes.clear();
+    return bytes;
+}
+
+class PictureFinder {
+public:
+    explicit PictureFinder(const std::u16string& skin_path)
+        : archive_(skin_path), folder_(folder_of(skin_path)) {}
+
+    Search find(const std::u16string& name) {
+        // Entries of the archive: GIF, then BMP (the decoder, then the direct
+        // reader), then PNG.
+        if (auto bytes = archive_.read(name + u".gif")) return {true, host::decode_image(*bytes)};
+        if (auto bytes = archive_.read(name + u".bmp")) {
+            host::Surface s = host::decode_image(*bytes);
+            if (s.empty()) {
+                BmpPixels direct = read_bmp(*bytes);
+                get_log() << "load_zipped_image: " << name << u".bmp - " << direct.byte_count
+                          << "\n";
+                s = std::move(direct.surface);
+            }
+            return {true, std::move(s)};
+        }
+        if (auto bytes = archive_.read(name + u".png")) return {true, host::decode_image(*bytes)};
+        // Files beside the skin.
+        for (const char16_t* extension : {u".bmp", u".gif", u".jpg", u".png"}) {
+            if (auto bytes = read_file(folder_ + name + extension)) {
+                return {true, host::decode_image(*bytes)};
+            }
+        }
+        return {};
+    }
+
+private:
+    static std::u16string folder_of(const std::u16string& path) {
+        const std::size_t slash = path.find_last_of(u"/\\");
+        return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
+    }
+
+    StoredArchive archive_;
+    std::u16string folder_;
+};
+
+// The colour bitmap of a name and its mask: "_1" (one bit) first, else "_8" (alpha).
+BitmapRep load_name(PictureFinder& finder, const std::u16string& name) {
+    BitmapRep rep;
+    rep.color = std::move(finder.find(name).surface);
+    if (rep.color.empty()) return rep;
+    rep.mask = std::move(finder.find(name + u"_1").surface);
+    if (rep.mask.empty()) {
+        rep.mask = std::move(finder.find(name + u"_8").surface);
+        rep.alpha = !rep.mask.empty();
+    }
+    return rep;
+}
+
+host::Surface enlarge(const host::Surface& s, std::int32_t scale) {
+    host::Surface big(s.width() * scale, s.height() * scale);
+    if (big.empty()) return big;
+    host::DeviceContext(big).stretch_blt(big.bounds(), s, s.bounds());
+    return big;
+}
+
+}  // namespace
+
+BitmapRep load_bitmaps(const BitmapKey& key) {
+    PictureFinder finder(key.path);
+    if (key.scale != 1) {
+        // Artwork drawn for this scale is used as it is.
+        BitmapRep pre =
+            load_name(finder, key.name + u"_x" + host::utf8_to_utf16(std::to_string(key.scale)));
+        if (!pre.color.empty()) return pre;
+    }
+    BitmapRep rep = load_name(finder, key.name);
+    if (key.scale <= 1 || rep.color.empty()) return rep;
+    rep.color = enlarge(rep.color, key.scale);
+    get_log() << "bmp: Width=" << rep.color.width() << " Height=" << rep.color.height()
+              << " bmBitsPixel=" << 32 << " bmPlanes=" << 1 << "\n";
+    if (!rep.mask.empty()) {
+        rep.mask = enlarge(rep.mask, key.scale);
+        get_log() << "bitmap_info_a: bmBitsPixel=" << 32 << " bmPlanes=" << 1 << "\n";
+    }
+    return rep;
+}
+
+}  // namespace skinner
