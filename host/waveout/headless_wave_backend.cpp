@@ -143,22 +143,24 @@ void HeadlessWaveBackend::played(std::span<const uint8_t> bytes) {
 }
 
 void HeadlessWaveBackend::run(WaveOut& device) {
-    // A period of 10 ms of audio, taken at its start as a sound card takes its
-    // next period; unpaced devices take larger chunks.
-    const bool paced = options_.speed > 0;
-    const size_t frames = paced ? std::max<size_t>(1, format_.samples_per_sec / 100) : 16384;
-    std::vector<uint8_t> chunk(frames * format_.block_align);
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-        paced ? double(frames) / format_.samples_per_sec / options_.speed : 0.0));
     const auto sink = [this](std::span<const uint8_t> bytes) { played(bytes); };
+    std::vector<uint8_t> chunk;
+    if (options_.speed <= 0) {
+        // Unpaced: each buffer plays whole the moment it comes.
+        while (wait_for_data(device))
+            while (!stop_requested() && device.render_buffer(chunk, sink)) {
+            }
+        return;
+    }
+    // Paced: a period of 10 ms of audio at a time, taken at its start as a
+    // sound card takes its next period.
+    const size_t frames = std::max<size_t>(1, format_.samples_per_sec / 100);
+    chunk.resize(frames * format_.block_align);
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(double(frames) / format_.samples_per_sec / options_.speed));
     while (wait_for_data(device)) {
-        // Playing: one period after another until the queue runs dry.
         Clock::time_point next = Clock::now();
         while (device.render(chunk.data(), chunk.size(), sink) > 0 || device.has_queued()) {
-            if (!paced) {
-                if (stop_requested()) return;
-                continue;
-            }
             next += period;
             if (!sleep_until(next)) return;
         }

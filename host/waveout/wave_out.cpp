@@ -176,6 +176,20 @@ size_t WaveOut::render(uint8_t* out, size_t bytes,
     return done;
 }
 
+bool WaveOut::render_buffer(std::vector<uint8_t>& out,
+                            const std::function<void(std::span<const uint8_t>)>& played) {
+    std::lock_guard guard(lock_);
+    if (queue_.empty()) return false;
+    const WaveHeader* header = queue_.front();
+    out.assign(header->data + front_offset_, header->data + header->buffer_length);
+    apply_volume(out.data(), out.size());
+    if (played && !out.empty()) played(out);
+    played_bytes_ += out.size();
+    front_offset_ = 0;
+    complete_front();
+    return true;
+}
+
 void WaveOut::apply_volume(uint8_t* data, size_t bytes) const {
     if (volume_ == 0xFFFFFFFF) return;
     const int64_t level[2] = {volume_ & 0xFFFF, volume_ >> 16};

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "host/waveout/wave_format.h"
 #include "host/window/message.h"
@@ -97,6 +98,10 @@ public:
     // bytes before their buffers are reported done.
     size_t render(uint8_t* out, size_t bytes,
                   const std::function<void(std::span<const uint8_t>)>& played = {});
+    // Backend side, unpaced: plays what is left of the front buffer into `out`
+    // (resized to fit) and returns it; false when nothing is queued.
+    bool render_buffer(std::vector<uint8_t>& out,
+                       const std::function<void(std::span<const uint8_t>)>& played = {});
     // Whether any buffer is queued (for backends that sleep while idle).
     bool has_queued() const;
 

@@ -1,0 +1,245 @@
+#include "audio/player/player_pcm.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/window/message_queue.h"
+#include "platform/log.h"
+
+namespace {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+constexpr int32_t kPullFrames = 16384;
+constexpr int kBufferMilliseconds = 200;
+
+}  // namespace
+
+PlayerPCM::PlayerPCM() : thread_(*this) {
+    thread_.set_priority(1);  // above normal: the device must never wait for us
+    if (!thread_.start()) {
+        // Without a thread nothing can play; play() then fails instead of waiting.
+        get_log() << "PlayerPCM::PlayerPCM thread start failed\n";
+        ready_.set();
+    }
+}
+
+PlayerPCM::~PlayerPCM() {
+    ready_.wait();
+    thread_.request_stop();
+    post_command();
+    thread_.wait_for_end();
+}
+
+void PlayerPCM::on_data(const Block&) {
+    report_fatal_error(u"PlayerPCM::on_data", u"on_data unexpected - player is active object");
+}
+
+bool PlayerPCM::play() {
+    ready_.wait();
+    {
+        Guard guard(lock());
+        play_requested_ = true;
+        finished_ = false;
+    }
+    return host::post_thread_message(thread_id_, host::WM_USER, 0, 0);
+}
+
+void PlayerPCM::stop() {
+    ready_.wait();
+    {
+        Guard guard(lock());
+        play_requested_ = false;
+        finished_ = true;
+        reset_requested_ = true;
+    }
+    post_command();
+}
+
+bool PlayerPCM::is_finished() const {
+    Guard guard(lock());
+    return finished_;
+}
+
+int64_t PlayerPCM::queued_frames() const {
+    Guard guard(lock());
+    uint64_t played = 0;
+    if (!device_ || !device_->position(played)) return 0;
+    return std::max<int64_t>(total_ - static_cast<int64_t>(played), 0);
+}
+
+void PlayerPCM::post_command() {
+    if (thread_id_ != 0) host::post_thread_message(thread_id_, host::WM_USER, 0, 0);
+}
+
+void PlayerPCM::run() {
+    host::ensure_message_queue();
+    thread_id_ = host::current_thread_id();
+    ready_.set();
+    host::Message message;
+    while (!thread_.stop_requested() && host::get_message(message)) {
+        Guard guard(lock());
+        handle(message);
+    }
+    Guard guard(lock());
+    give_up_device();
+}
+
+void PlayerPCM::handle(const host::Message& message) {
+    if (message.message == host::WM_USER) return on_command();
+    // Messages of a device given up earlier are stale: its buffers are ours again.
+    if (!device_ || message.wparam != device_->handle()) return;
+    switch (message.message) {
+        case host::MM_WOM_OPEN:
+            return on_opened();
+        case host::MM_WOM_DONE:
+            return on_done(reinterpret_cast<host::WaveHeader*>(message.lparam));
+        case host::MM_WOM_CLOSE:
+            return on_closed();
+    }
+}
+
+void PlayerPCM::on_command() {
+    if (play_requested_ && reset_requested_) {
+        reset_requested_ = false;
+        if (state_ == Draining) {
+            // A new play while the old output still drains: drop the old output
+            // and start again from whatever upstream gives now.
+            give_up_device();
+            post_command();
+        }
+    }
+    if (play_requested_ && state_ == Idle) {
+        if (pending_.empty()) pull_pending();
+        if (!pending_.empty()) {
+            channels_ = pending_.channels;
+            bits_ = pending_.bits_per_sample;
+            rate_ = pending_.sample_rate;
+            state_ = Playing;
+            open_device();
+        } else if (all_free()) {
+            finished_ = true;
+        }
+    } else if (!play_requested_ && state_ != Idle && device_) {
+        // A stop also cuts short the tail of a stream that is already draining.
+        state_ = Draining;
+        device_->reset();
+        pending_ = Block{};
+    }
+}
+
+void PlayerPCM::open_device() {
+    if (device_) return;
+    std::string note;
+    const auto format = host::WaveFormat::pcm(channels_, bits_, rate_);
+    device_ = host::WaveOut::open(format, thread_id_, &note);
+    if (!note.empty()) get_log() << "PlayerPCM::open_device " << note << "\n";
+    if (!device_) {
+        // Nothing would ever play or finish: end as after the end of the data.
+        get_log() << "PlayerPCM::open_device failed channels=" << channels_ << " bits=" << bits_
+                  << " rate=" << rate_ << "\n";
+        state_ = Idle;
+        pending_ = Block{};
+        channels_ = bits_ = rate_ = 0;
+        finished_ = true;
+        return;
+    }
+    const size_t size = size_t(format.block_align) * (size_t(rate_) * kBufferMilliseconds / 1000);
+    if (size != buffer_size_) {
+        buffer_size_ = size;
+        for (OutputBuffer& b : buffers_) b.bytes.assign(size, 0);
+    }
+    for (OutputBuffer& b : buffers_) b.header = {b.bytes.data(), 0, 0, 0};
+    // The block already taken counts as taken since the opening, or the heard
+    // position would run ahead by it.
+    total_ = frames(pending_);
+}
+
+void PlayerPCM::on_opened() {
+    const auto level = static_cast<uint32_t>(volume_ * 65535);
+    device_->set_volume(level | level << 16);
+    on_done(nullptr);
+}
+
+void PlayerPCM::on_done(host::WaveHeader* header) {
+    for (OutputBuffer& b : buffers_) {
+        if (&b.header != header) continue;
+        b.header.user = 0;
+        device_->unprepare(b.header);
+    }
+    if (state_ == Playing) {
+        if (!fill_and_queue()) state_ = Draining;
+    } else if (state_ == Draining && all_free()) {
+        device_->close();
+    }
+}
+
+void PlayerPCM::on_closed() {
+    if (state_ != Draining) return;
+    device_.reset();
+    state_ = Idle;
+    total_ = 0;
+    channels_ = bits_ = rate_ = 0;
+    if (play_requested_ && !pending_.empty()) {
+        // The stream changed its format: open again for the new one.
+        post_command();
+    } else {
+        finished_ = true;
+    }
+}
+
+void PlayerPCM::give_up_device() {
+    if (!device_) return;
+    device_->reset();
+    for (OutputBuffer& b : buffers_) {
+        device_->unprepare(b.header);
+        b.header.user = 0;
+    }
+    device_->close();
+    device_.reset();
+    state_ = Idle;
+    total_ = 0;
+}
+
+bool PlayerPCM::fill_and_queue() {
+    for (OutputBuffer& b : buffers_) {
+        if (b.header.user != 0) continue;
+        const bool full = fill(b);
+        device_->prepare(b.header);
+        // A failed write leaves the buffer marked queued; it is not retried.
+        if (!device_->write(b.header)) get_log() << "PlayerPCM::fill_and_queue write failed\n";
+        b.header.user = 1;
+        if (!full) return false;
+    }
+    return true;
+}
+
+bool PlayerPCM::fill(OutputBuffer& buffer) {
+    size_t filled = 0;
+    while (filled < buffer_size_) {
+        if (pending_.empty()) pull_pending();
+        if (pending_.empty() || !matches_device(pending_)) break;
+        const size_t n = std::min(buffer_size_ - filled, pending_.length());
+        std::memcpy(buffer.bytes.data() + filled, pending_.data.data(), n);
+        filled += n;
+        pending_.data = pending_.data.slice(n, pending_.length() - n);
+        if (pending_.empty()) pending_ = Block{};
+    }
+    buffer.header.buffer_length = static_cast<uint32_t>(filled);
+    return filled == buffer_size_;
+}
+
+void PlayerPCM::pull_pending() {
+    pending_ = pull_upstream(*this, kPullFrames);
+    total_ += frames(pending_);
+}
+
+bool PlayerPCM::matches_device(const Block& block) const {
+    return block.channels == channels_ && block.bits_per_sample == bits_ &&
+           block.sample_rate == rate_;
+}
+
+bool PlayerPCM::all_free() const {
+    return std::all_of(buffers_.begin(), buffers_.end(),
+                       [](const OutputBuffer& b) { return b.header.user == 0; });
+}
