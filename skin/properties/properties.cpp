@@ -30,6 +30,8 @@ std::int32_t cursor_id(std::u16string_view name) {
 Properties::Properties(const std::u16string& skin_path, host::Size screen, host::Size workarea)
     : impl_(std::make_unique<PropertiesImpl>(skin_path, screen, workarea)) {}
 
+Properties::Properties(std::unique_ptr<PropertiesImpl> impl) : impl_(std::move(impl)) {}
+
 Properties::~Properties() = default;
 
 void Properties::reload(const std::u16string& skin_path, host::Size screen, host::Size workarea) {

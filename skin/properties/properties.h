@@ -36,6 +36,8 @@ class Properties {
 public:
     // Loads the skin; a work area of (0, 0) is computed from the screen.
     Properties(const std::u16string& skin_path, host::Size screen, host::Size workarea);
+    // Takes a skin loaded elsewhere (from memory, by a tool).
+    explicit Properties(std::unique_ptr<PropertiesImpl> impl);
     ~Properties();
     Properties(const Properties&) = delete;
     Properties& operator=(const Properties&) = delete;
