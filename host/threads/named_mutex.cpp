@@ -19,6 +19,7 @@ namespace host {
 // One per name in the process: the lock file and who in this process owns it.
 struct NamedMutex::Shared {
     int fd = -1;
+    pid_t pid = getpid();  // a forked child opens the file anew: flock locks follow the open file
     std::mutex lock;
     std::condition_variable released;
     std::thread::id owner;
@@ -45,7 +46,8 @@ NamedMutex::NamedMutex(std::u16string_view name) {
     std::lock_guard guard(table_lock);
     auto& slot = table[std::u16string(name)];
     shared_ = slot.lock();
-    if (shared_) return;
+    if (shared_ && shared_->pid == getpid()) return;
+    shared_.reset();
     auto shared = std::make_shared<Shared>();
     const std::filesystem::path path = runtime_folder() / file_name(name);
     shared->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
