@@ -1,0 +1,71 @@
+#include "audio/encoder/file_writer_mp3.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/core/last_error.h"
+#include "host/fs/file_attributes.h"
+#include "platform/log.h"
+#include "platform/path_macros.h"
+
+FileWriterMP3::FileWriterMP3(const std::u16string& path, bool append)
+    : path_(path), append_(append) {
+    if (file_.open(path, append ? FileStream::MODE_UPDATE : FileStream::MODE_CREATE) && append) {
+        written_ = file_.size();
+        if (!file_.seek_to(static_cast<uint32_t>(written_))) file_.close();
+    }
+}
+
+FileWriterMP3::~FileWriterMP3() {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    if (!file_.is_open()) return;
+    if (ok_ && buffered_) write_out(buffer_, buffered_, "FileWriterMP3::~FileWriterMP3");
+    buffered_ = 0;
+    const bool discard = !append_ && (!ok_ || file_.size() == 0);
+    file_.close();
+    if (discard) host::delete_file(expand_path_macros(path_));
+}
+
+bool FileWriterMP3::is_ok() const {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    return ok_ && file_.is_open();
+}
+
+uint64_t FileWriterMP3::written() const {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    return written_;
+}
+
+bool FileWriterMP3::finish() {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    if (is_ok() && buffered_) {
+        write_out(buffer_, buffered_, "FileWriterMP3::finish");
+        buffered_ = 0;
+    }
+    return is_ok();
+}
+
+void FileWriterMP3::write_out(const uint8_t* bytes, uint32_t n, const char* where) {
+    ok_ = file_.write(bytes, n) == n;
+    if (!ok_) get_log() << where << " error=" << host::get_last_error() << "\n";
+}
+
+void FileWriterMP3::on_data(const Block& block) {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    if (!is_ok()) return;
+    // The byte count travels in `channels`; never trust it beyond the bytes.
+    const uint32_t n = static_cast<uint32_t>(
+        std::min<size_t>(static_cast<size_t>(std::max(block.channels, 0)), block.length()));
+    written_ += n;
+    if (buffered_ + n > sizeof buffer_) {
+        write_out(buffer_, buffered_, "FileWriterMP3::on_data1");
+        if (!is_ok()) return;
+        buffered_ = 0;
+    }
+    if (n > sizeof buffer_) {
+        write_out(block.data.data(), n, "FileWriterMP3::on_data2");
+    } else if (n) {
+        std::memcpy(buffer_ + buffered_, block.data.data(), n);
+        buffered_ += n;
+    }
+}

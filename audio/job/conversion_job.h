@@ -1,0 +1,112 @@
+#pragma once
+// ConversionJob: makes one ringtone. It opens the source file a second time
+// (apart from any player), measures the loudest moment of the fragment
+// [start, end) in a first pass, then encodes the fragment mixed to mono and,
+// when it is quieter than that, raised to 3/4 of full scale, into an MP3 file
+// at 32 or 64 kbit/s in a second pass. All audio work runs on the job's own
+// worker thread; the owner (the progress form, or the command-line cutter)
+// starts it, watches it, and may stop it.
+//
+// The owner learns what happens either by polling pass(), progress() and
+// outcome() (each safe from any thread), or through a ConversionListener,
+// whose calls come on the worker thread.
+//
+// Output file: while the job runs the file grows; a job that fails leaves no
+// file (an empty or partly written one is deleted). A stopped job leaves the
+// part written so far, which the owner deletes.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "audio/job/fraction.h"
+#include "audio/scheduler/thread.h"
+#include "audio/source/audio_source.h"
+
+enum class JobOutcome { running, completed, stopped, failed };
+
+enum class JobFailure {
+    none,
+    no_source,           // no reader accepts the file
+    unsupported_format,  // samples of a depth the chain cannot mix
+    empty_fragment,      // start is not before end
+    write_failed,        // the output could not be opened or written
+    nothing_written,     // the encoder produced nothing
+};
+
+class ConversionListener {
+public:
+    virtual ~ConversionListener() = default;
+    // The measuring pass is over and encoding begins.
+    virtual void on_encoding_begins() {}
+    // The last thing the worker does; the output file is final by then.
+    virtual void on_job_ended(JobOutcome) {}
+};
+
+class ConversionJob : public Thread {
+public:
+    // Opens the source and decides the bitrate; start and end are in the
+    // source reader's units.
+    ConversionJob(const std::u16string& source_path, const std::u16string& output_path,
+                  int64_t start, int64_t end);
+    // Waits for the worker (without asking it to stop), then closes the source.
+    ~ConversionJob() override;
+
+    // Whether the output folder's volume has more free bytes than the file
+    // will take (the fragment's seconds x bitrate / 8).
+    bool has_room() const;
+    bool has_room(double free_bytes) const;
+    double estimated_bytes() const;
+
+    // Asks the worker to stop and waits until it has.
+    void stop();
+
+    AudioSource* source() const { return source_.get(); }
+    int32_t source_bitrate() const { return source_bitrate_; }
+    // The target bitrate in bits per second: 32000 or 64000.
+    int32_t bitrate() const { return bitrate_; }
+    const std::u16string& output_path() const { return output_path_; }
+
+    // From 0 to 1, once per pass.
+    double progress() const { return progress_.load(std::memory_order_relaxed); }
+    // 0 before the worker runs, 1 while measuring, 2 while encoding.
+    int pass() const { return pass_.load(); }
+    JobOutcome outcome() const { return outcome_.load(); }
+    JobFailure failure() const { return failure_.load(); }
+    // Valid once encoding has begun: the gain applied ({0, 0}: none) and the
+    // sample rate of the MP3 frames.
+    Fraction gain() const { return {gain_numerator_.load(), gain_denominator_.load()}; }
+    int32_t out_sample_rate() const { return out_sample_rate_.load(); }
+
+    // Set before start(); called on the worker thread.
+    void set_listener(ConversionListener* listener) { listener_ = listener; }
+
+protected:
+    void run() override;
+
+private:
+    // Pumps the reader from its position to `end` in steps of at most 5000
+    // units, updating progress. True at the end of the fragment or of the
+    // data; false without a source, for an empty fragment, or when a stop was
+    // requested.
+    bool pump_fragment();
+    JobOutcome encode(class FilterMono& filter);
+    void end(JobOutcome outcome, JobFailure failure = JobFailure::none);
+
+    std::unique_ptr<AudioSource> source_;
+    std::u16string source_path_;
+    std::u16string output_path_;
+    int64_t start_;
+    int64_t end_;
+    int32_t source_bitrate_ = 32000;
+    int32_t bitrate_ = 32000;
+    ConversionListener* listener_ = nullptr;
+
+    std::atomic<double> progress_{0};
+    std::atomic<int> pass_{0};
+    std::atomic<JobOutcome> outcome_{JobOutcome::running};
+    std::atomic<JobFailure> failure_{JobFailure::none};
+    std::atomic<int32_t> gain_numerator_{0};
+    std::atomic<int32_t> gain_denominator_{0};
+    std::atomic<int32_t> out_sample_rate_{0};
+};

@@ -1,0 +1,22 @@
+#pragma once
+// FilterMono: mixes PCM down to 16-bit mono, measuring the loudest frame as it
+// goes and applying a gain once one is set. The conversion job pushes the
+// fragment through it twice: first only to measure `peak`, then with `gain`
+// set, into the encoder.
+//
+// Blocks it cannot read (no bytes, no whole frame, no channels, or a depth
+// other than 8 or 16 bits) pass through unchanged.
+#include "audio/flow/filter.h"
+#include "audio/job/fraction.h"
+
+class FilterMono : public Filter {
+public:
+    Block transform(const Block& in) override;
+
+    // The loudest frame so far as a fraction of full scale: the sum of its
+    // channels over channels x 32767 (or 32768 when negative). {0, 0} until a
+    // frame that is not silent passes.
+    Fraction peak;
+    // Multiplies every mixed frame when its denominator is not 0.
+    Fraction gain;
+};
