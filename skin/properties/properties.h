@@ -26,10 +26,8 @@ namespace skinner {
 // read its properties again. Forms register themselves with their properties.
 class PropertiesListener {
 public:
+    virtual ~PropertiesListener() = default;
     virtual void on_properties_changed() = 0;
-
-protected:
-    ~PropertiesListener() = default;
 };
 
 class Properties {
