@@ -11,18 +11,7 @@ constexpr size_t kMaxPath = 1024;
 struct AppNames {
     std::u16string full_name, path, name;
 
-    AppNames() : full_name(get_app_path()) {
-        const size_t back = full_name.rfind(u'\\'), slash = full_name.rfind(u'/');
-        size_t cut = std::u16string::npos;
-        if (back != std::u16string::npos) cut = back;
-        if (slash != std::u16string::npos && (cut == std::u16string::npos || slash > cut)) cut = slash;
-        if (cut == std::u16string::npos) {
-            name = full_name;
-        } else {
-            path = full_name.substr(0, cut);
-            name = full_name.substr(cut + 1);
-        }
-    }
+    AppNames() : full_name(get_app_path()) { split_app_full_name(full_name, path, name); }
 };
 
 const AppNames& app_names() {
@@ -31,6 +20,20 @@ const AppNames& app_names() {
 }
 
 }  // namespace
+
+void split_app_full_name(std::u16string_view full_name, std::u16string& path, std::u16string& name) {
+    const size_t back = full_name.rfind(u'\\'), slash = full_name.rfind(u'/');
+    size_t cut = std::u16string_view::npos;
+    if (back != std::u16string_view::npos) cut = back;
+    if (slash != std::u16string_view::npos && (cut == std::u16string_view::npos || slash > cut)) cut = slash;
+    if (cut == std::u16string_view::npos) {
+        path.clear();
+        name = full_name;
+    } else {
+        path = full_name.substr(0, cut);
+        name = full_name.substr(cut + 1);
+    }
+}
 
 const std::u16string& app_full_name() { return app_names().full_name; }
 const std::u16string& app_path() { return app_names().path; }

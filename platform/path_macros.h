@@ -12,6 +12,10 @@ const std::u16string& app_full_name();
 const std::u16string& app_path();
 const std::u16string& app_name();
 
+// The folder part (before the last "\" or "/", without it; empty when there is
+// none) and the file name part (after it; the whole text when there is none).
+void split_app_full_name(std::u16string_view full_name, std::u16string& path, std::u16string& name);
+
 // The running executable's device path; a path of 1024 characters or more is a
 // fatal error.
 std::u16string get_app_path();
