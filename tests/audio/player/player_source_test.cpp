@@ -1,0 +1,60 @@
+// The playback chain as the main form builds it: a source opened from a file,
+// the fade window, the player; what reaches the sound device is compared with
+// the file's own PCM.
+#include <gtest/gtest.h>
+
+#include "audio/player/fade_window.h"
+#include "audio/player/player_pcm.h"
+#include "audio/source/open_audio_source.h"
+#include "host/core/text.h"
+#include "host/fs/device_path.h"
+#include "played_audio.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::vector<uint8_t> play_file(const std::filesystem::path& path) {
+    PlayedAudio played;
+    host::mount(u"\\Played", path.parent_path());
+    auto source = open_audio_source(u"\\Played\\" + host::utf8_to_utf16(path.filename().string()));
+    EXPECT_TRUE(source) << path;
+    if (!source) return {};
+    FadeWindow fade;
+    PlayerPCM player;
+    connect(*source->output(), &fade);
+    connect(fade, &player);
+    EXPECT_TRUE(player.play());
+    EXPECT_TRUE(wait_finished(player));
+    return played.bytes();
+}
+
+std::string wav_file(const std::vector<uint8_t>& pcm, int channels, int bits, int rate) {
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    auto u16 = [](uint32_t v) { return std::string{char(v), char(v >> 8)}; };
+    const uint32_t align = uint32_t(channels * bits / 8);
+    return "RIFF" + u32(36 + uint32_t(pcm.size())) + "WAVEfmt " + u32(16) + u16(1) +
+           u16(uint32_t(channels)) + u32(uint32_t(rate)) + u32(uint32_t(rate) * align) +
+           u16(align) + u16(uint32_t(bits)) + "data" + u32(uint32_t(pcm.size())) +
+           std::string(pcm.begin(), pcm.end());
+}
+
+}  // namespace
+
+TEST(PlaybackChain, WavReachesTheDeviceBitExact) {
+    testing_support::TempDir dir;
+    // 1.3 s of 44.1 kHz stereo that never repeats a frame.
+    std::vector<uint8_t> pcm;
+    for (uint32_t i = 0; i < 57330; ++i)
+        for (uint32_t v : {i * 7u, ~i * 13u}) pcm.insert(pcm.end(), {uint8_t(v), uint8_t(v >> 8)});
+    testing_support::write_file(dir.path() / "sweep.wav", wav_file(pcm, 2, 16, 44100));
+    EXPECT_EQ(play_file(dir.path() / "sweep.wav"), pcm);
+
+    // A real file with tag chunks after its audio: only the data chunk plays.
+    const std::filesystem::path real = TL_TESTDATA_DIR "/taglib/duplicate_tags.wav";
+    const std::string bytes = testing_support::read_file(real);
+    ASSERT_EQ(bytes.compare(36, 4, "data"), 0);
+    const std::vector<uint8_t> data(bytes.begin() + 44, bytes.begin() + 44 + 14700);
+    EXPECT_EQ(play_file(real), data);
+}
