@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <regex>
+#include <thread>
+
+#include "audio/scheduler/active_scheduler.h"
+#include "audio/scheduler/timer.h"
+#include "host/core/text.h"
+#include "host/core/tick_count.h"
+#include "host/fs/device_path.h"
+#include "host/window/message_queue.h"
+#include "host/window/window.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "support/temp_dir.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs the message loop until done() or the time limit.
+void run_loop_until(const std::function<bool()>& done, int limit_ms = 3000) {
+    const uint64_t end = host::monotonic_ms() + static_cast<uint64_t>(limit_ms);
+    host::Message m;
+    while (!done() && host::monotonic_ms() < end) {
+        if (host::peek_message(m, host::kNoWindow, 0, 0, host::PM_REMOVE)) {
+            host::dispatch_message(m);
+        } else {
+            host::wait_message(10);
+        }
+    }
+}
+
+class Recorded : public CActive {
+public:
+    Recorded(std::vector<char>& log, char name) : log_(log), name_(name) {}
+    void run() override { log_.push_back(name_); }
+    void abort_request() override { notify(this); }
+
+private:
+    std::vector<char>& log_;
+    char name_;
+};
+
+class Counting : public TimerListener {
+public:
+    int expired = 0;
+    uint64_t at = 0;
+    void timer_expired(CTimer*) override {
+        ++expired;
+        at = host::monotonic_ms();
+    }
+};
+
+}  // namespace
+
+TEST(ActiveScheduler, NotifiedObjectsRunInOrderWithinOnePass) {
+    CActiveScheduler scheduler;
+    EXPECT_EQ(CActiveScheduler::instance(), &scheduler);
+    EXPECT_EQ(host::get_class_name(scheduler.window()), u"CActiveTunelathe");
+    std::vector<char> log;
+    Recorded a(log, 'A'), b(log, 'B');
+    a.set_active();
+    b.set_active();
+    EXPECT_EQ(scheduler.active_count(), 2);
+    std::thread other([&] { notify(&a); });  // completions may come from any thread
+    other.join();
+    notify(&b);
+
+    host::Message m;
+    ASSERT_TRUE(host::get_message(m));
+    EXPECT_EQ(m.message, 0x0405u);
+    host::dispatch_message(m);
+    EXPECT_EQ(log, (std::vector<char>{'A', 'B'}));  // one pass ran both
+    EXPECT_FALSE(a.is_active());
+    EXPECT_EQ(scheduler.active_count(), 0);
+    run_loop_until([] { return false; }, 20);  // the second message finds nothing to do
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(ActiveScheduler, CancelledRequestsNeverRun) {
+    CActiveScheduler scheduler;
+    std::vector<char> log;
+    Recorded a(log, 'A'), b(log, 'B');
+    a.set_active();
+    b.set_active();
+    notify(&b);
+    a.cancel();  // its abort completes it; cancel takes it out before it runs
+    EXPECT_FALSE(a.is_active());
+    run_loop_until([&] { return !log.empty(); });
+    EXPECT_EQ(log, (std::vector<char>{'B'}));
+    a.cancel();  // idle: nothing
+}
+
+TEST(CTimer, AZeroDelayRunsFromTheLoopNeverInsideAfter) {
+    CActiveScheduler scheduler;
+    Counting listener;
+    CTimer timer(&listener);
+    timer.after(0);
+    EXPECT_EQ(listener.expired, 0);
+    EXPECT_TRUE(timer.is_active());
+    run_loop_until([&] { return listener.expired > 0; });
+    EXPECT_EQ(listener.expired, 1);
+    EXPECT_FALSE(timer.is_active());
+}
+
+TEST(CTimer, RestartingAPendingTimerFiresItOnce) {
+    CActiveScheduler scheduler;
+    Counting listener;
+    CTimer timer(&listener);
+    const uint64_t start = host::monotonic_ms();
+    timer.after(0.05);
+    timer.after(0.1);
+    run_loop_until([&] { return listener.expired > 0; });
+    run_loop_until([] { return false; }, 150);
+    EXPECT_EQ(listener.expired, 1);
+    EXPECT_GE(listener.at - start, 95u);
+}
+
+TEST(CTimer, CancellingAPendingTimerReturnsAtOnceAndNeverCallsIt) {
+    CActiveScheduler scheduler;
+    Counting listener;
+    CTimer timer(&listener);
+    timer.after(0.05);
+    const uint64_t start = host::monotonic_ms();
+    timer.cancel();
+    EXPECT_LT(host::monotonic_ms() - start, 20u);
+    EXPECT_FALSE(timer.is_active());
+    run_loop_until([] { return false; }, 100);
+    EXPECT_EQ(listener.expired, 0);
+    EXPECT_EQ(scheduler.armed_period(), 0u);
+}
+
+TEST(CTimer, OnePlatformTimerArmedForTheShortestDelay) {
+    CActiveScheduler scheduler;
+    Counting slow_listener, fast_listener;
+    CTimer slow(&slow_listener), fast(&fast_listener);
+    slow.after(0.5);
+    fast.after(0.2);
+    EXPECT_GE(scheduler.armed_period(), 195u);
+    EXPECT_LE(scheduler.armed_period(), 200u);
+    run_loop_until([&] { return fast_listener.expired > 0; });
+    EXPECT_EQ(slow_listener.expired, 0);
+    EXPECT_GE(scheduler.armed_period(), 250u);  // the rest of the other one
+    EXPECT_LE(scheduler.armed_period(), 300u);
+    run_loop_until([&] { return slow_listener.expired > 0; });
+    EXPECT_EQ(scheduler.armed_period(), 0u);
+
+    CTimer far(&slow_listener);
+    far.after(10000);  // 10,000,000 ms never arms it
+    EXPECT_EQ(scheduler.armed_period(), 0u);
+    far.cancel();
+}
+
+// Each misuse ends the process with the fatal report's line in the log.
+TEST(ActiveScheduler, MisuseIsAFatalReport) {
+    struct Case {
+        std::function<void()> misuse;
+        std::string line;
+    } cases[] = {
+        {[] {
+             CActiveScheduler s;
+             std::vector<char> log;
+             Recorded* a = new Recorded(log, 'A');
+             a->set_active();
+             a->set_active();
+         },
+         "Object [0-9]+ is already active @ CActiveScheduler::set_active\\(\\)"},
+        {[] {
+             CActiveScheduler s;
+             std::vector<char> log;
+             Recorded a(log, 'A');
+             notify(&a);
+         },
+         "Active object [0-9]+ is not active @ CActiveScheduler::notify\\(\\)"},
+        {[] {
+             CActiveScheduler s;
+             std::vector<char> log;
+             Recorded a(log, 'A');
+             a.set_active();
+         },
+         "Active object [0-9]+ is already active @ CActive::~CActive\\(\\)"},
+        {[] {
+             auto* s = new CActiveScheduler;
+             std::vector<char> log;
+             auto* a = new Recorded(log, 'A');
+             a->set_active();
+             delete s;
+         },
+         "Some active objects still live while scheduler is terminating active_counter=1 @ "},
+    };
+    testing_support::IsolatedHome home;
+    registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 1);
+    for (const auto& c : cases) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            c.misuse();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kFatalErrorExitCode) << c.line;
+        const std::string bytes = testing_support::read_file(host::to_host_path(log_file_path()));
+        std::string text;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+        EXPECT_TRUE(std::regex_match(text, std::regex("Gluck: " + c.line + "\n"))) << text;
+    }
+    registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 0);
+    get_log();
+}
