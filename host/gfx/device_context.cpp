@@ -110,16 +110,30 @@ void DeviceContext::stretch_blt(const Rect& dst, const Surface& src, const Rect&
         copy = src.clone();
         from = &copy;
     }
-    for (std::int32_t j = 0; j < area.height; ++j) {
-        const std::int32_t sy = ys[static_cast<std::size_t>(j)];
-        if (sy < 0) continue;
-        const Pixel* srow = from->row(sy);
-        Pixel* drow = target_->row(area.y + j) + area.x;
-        for (std::int32_t i = 0; i < area.width; ++i) {
-            const std::int32_t sx = xs[static_cast<std::size_t>(i)];
-            if (sx < 0) continue;
-            drow[i] = apply_raster_op(op, srow[sx] & 0x00FFFFFF, drow[i]);
+    const auto rows = [&](auto combine) {
+        for (std::int32_t j = 0; j < area.height; ++j) {
+            const std::int32_t sy = ys[static_cast<std::size_t>(j)];
+            if (sy < 0) continue;
+            const Pixel* srow = from->row(sy);
+            Pixel* drow = target_->row(area.y + j) + area.x;
+            for (std::int32_t i = 0; i < area.width; ++i) {
+                const std::int32_t sx = xs[static_cast<std::size_t>(i)];
+                if (sx >= 0) drow[i] = combine(srow[sx] & 0x00FFFFFF, drow[i]);
+            }
         }
+    };
+    switch (op) {
+        case kSrcCopy:
+            rows([](Pixel s, Pixel) { return s; });
+            break;
+        case kSrcPaint:
+            rows([](Pixel s, Pixel dp) { return s | dp; });
+            break;
+        case kSrcAnd:
+            rows([](Pixel s, Pixel dp) { return s & dp; });
+            break;
+        default:
+            rows([op](Pixel s, Pixel dp) { return apply_raster_op(op, s, dp); });
     }
 }
 

@@ -1,6 +1,8 @@
 #include "skin/picture/picture.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "skin/picture/nine_slice.h"
 
@@ -64,8 +66,16 @@ void Picture::draw_alpha(host::DeviceContext& dc, const host::Rect& dst) const {
     const host::Rect area = dst.intersect(dc.clip());
     if (area.empty()) return;
     const NineSlice slice{corners_, stretch_, rep_->key.scale};
-    host::Surface alpha(area.width, area.height), colour(area.width, area.height);
-    if (alpha.empty() || colour.empty()) return;
+    // Two scratch buffers, kept between paints: fresh megabytes on every
+    // paint cost more in page faults than the blending itself.
+    static std::vector<host::Pixel> scratch;
+    const std::size_t count =
+        static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height);
+    if (scratch.size() < 2 * count) scratch.resize(2 * count);
+    std::fill_n(scratch.begin(), 2 * count, host::Pixel{0});
+    host::Surface alpha = host::Surface::view(scratch.data(), area.width, area.height, area.width);
+    host::Surface colour =
+        host::Surface::view(scratch.data() + count, area.width, area.height, area.width);
     for (auto [buffer, bitmap] :
          {std::pair{&alpha, &rep_->mask}, std::pair{&colour, &rep_->color}}) {
         host::DeviceContext bdc(*buffer);

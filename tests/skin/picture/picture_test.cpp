@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "host/gfx/png_writer.h"
 #include "picture_files.h"
 #include "skin/picture/picture.h"
 
@@ -163,6 +167,54 @@ TEST(Picture, TransparentAtMapsThePointThroughTheNineSlice) {
     // Without a mask, any inside point is opaque.
     folder.write_bmp("plain", Surface(6, 1));
     EXPECT_FALSE(Picture(folder.skin_path(), u"plain", 1).transparent_at({2, 0}, {0, 0}, {6, 1}));
+}
+
+// A button's artwork: a dark 3-pixel frame, a light face with a stripe, its
+// corners cut away by the one-bit mask. Drawn at many sizes, the corners stay
+// transparent and the frame stays 3 pixels wide.
+TEST(Picture, ButtonKeepsItsCornersAndFrameAtEverySize) {
+    SkinFolder folder("button");
+    const Pixel frame = rgb(40, 40, 90), face = rgb(200, 210, 240), stripe = rgb(240, 160, 40);
+    Surface colour(16, 16, face), mask(16, 16, host::kWhite);
+    for (std::int32_t y = 0; y < 16; ++y) {
+        for (std::int32_t x = 0; x < 16; ++x) {
+            if (x < 3 || y < 3 || x >= 13 || y >= 13) colour.set(x, y, frame);
+            if (y == 8 && x >= 3 && x < 13) colour.set(x, y, stripe);
+            const bool corner =
+                (x + y < 2) || (15 - x + y < 2) || (x + 15 - y < 2) || (30 - x - y < 2);
+            if (corner) {
+                mask.set(x, y, host::kBlack);
+                colour.set(x, y, host::kWhite);
+            }
+        }
+    }
+    folder.write_bmp("button", colour);
+    folder.write_bmp("button_1", mask);
+    Picture p(folder.skin_path(), u"button", 1);
+    p.set_corners({host::Point{0, 0}, {4, 4}, {12, 12}, {16, 16}});
+    Surface sheet(280, 172, kGrey);
+    host::DeviceContext dc(sheet);
+    std::int32_t x = 2;
+    for (const host::Size size : {host::Size{16, 16}, {40, 24}, {70, 40}, {6, 6}, {120, 80}}) {
+        for (const bool stretch : {false, true}) {
+            p.set_stretch(stretch);
+            const std::int32_t y = stretch ? 88 : 2;
+            p.draw(dc, {x, y}, size);
+            if (size.width >= 8 && size.height >= 8) {
+                EXPECT_EQ(sheet.at(x, y), kGrey);
+                EXPECT_EQ(sheet.at(x + size.width - 1, y + size.height - 1), kGrey);
+                EXPECT_EQ(sheet.at(x + 2, y + size.height / 2), frame);
+                EXPECT_EQ(sheet.at(x + size.width / 2, y + size.height - 3), frame);
+                EXPECT_EQ(sheet.at(x + size.width / 2, y + 3), face);
+            }
+        }
+        x += size.width + 4;
+    }
+    if (const char* dir = std::getenv("TL_PNG_OUT")) {
+        Surface big(sheet.width() * 3, sheet.height() * 3);
+        host::DeviceContext(big).stretch_blt(big.bounds(), sheet, sheet.bounds());
+        host::save_png(big, std::filesystem::path(dir) / "nine_slice.png");
+    }
 }
 
 }  // namespace
