@@ -4,9 +4,8 @@
 #include <cstring>
 
 #include "host/core/last_error.h"
-#include "host/fs/file_attributes.h"
+#include "platform/file_system.h"
 #include "platform/log.h"
-#include "platform/path_macros.h"
 
 FileWriterMP3::FileWriterMP3(const std::u16string& path, bool append)
     : path_(path), append_(append) {
@@ -23,7 +22,7 @@ FileWriterMP3::~FileWriterMP3() {
     buffered_ = 0;
     const bool discard = !append_ && (!ok_ || file_.size() == 0);
     file_.close();
-    if (discard) host::delete_file(expand_path_macros(path_));
+    if (discard) delete_file(path_);
 }
 
 bool FileWriterMP3::is_ok() const {

@@ -7,8 +7,7 @@
 #include "audio/job/bitrate_rules.h"
 #include "audio/job/filter_mono.h"
 #include "audio/source/open_audio_source.h"
-#include "host/fs/file_attributes.h"
-#include "platform/path_macros.h"
+#include "platform/file_system.h"
 
 ConversionJob::ConversionJob(const std::u16string& source_path, const std::u16string& output_path,
                              int64_t start, int64_t end)
@@ -40,13 +39,7 @@ bool ConversionJob::has_room(double free_bytes) const {
 }
 
 bool ConversionJob::has_room() const {
-    const std::u16string path = expand_path_macros(output_path_);
-    const size_t separator = path.find_last_of(u"\\/");
-    const std::u16string folder =
-        separator == std::u16string::npos ? std::u16string(u"\\") : path.substr(0, separator + 1);
-    uint64_t free_bytes = 0;
-    if (!host::free_space(folder, free_bytes)) free_bytes = 0;
-    return has_room(static_cast<double>(free_bytes));
+    return has_room(free_space(output_path_));
 }
 
 void ConversionJob::stop() {

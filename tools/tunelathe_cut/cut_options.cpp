@@ -1,0 +1,141 @@
+#include "tools/tunelathe_cut/cut_options.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "tools/tunelathe_cut/time_text.h"
+
+namespace cut {
+
+namespace {
+
+struct Option {
+    const char* long_name;  // without "--"
+    char short_name;
+    const char* value_name;  // null for a switch
+    const char* help;
+    // Stores the value (or sets the switch); false when the value is bad.
+    bool (*apply)(CutOptions&, const std::string& value);
+};
+
+bool apply_time(std::optional<double>& field, const std::string& value) {
+    field = parse_time(value);
+    return field.has_value();
+}
+
+const Option kOptions[] = {
+    {"start", 's', "TIME", "where the ringtone starts in INPUT",
+     [](CutOptions& o, const std::string& v) { return apply_time(o.start, v); }},
+    {"end", 'e', "TIME", "where it ends",
+     [](CutOptions& o, const std::string& v) { return apply_time(o.end, v); }},
+    {"output", 'o', "FILE",
+     "the MP3 file to write (default: INPUT's name with _001, _002 ... in the current folder)",
+     [](CutOptions& o, const std::string& v) {
+         o.output = v;
+         return !v.empty();
+     }},
+    {"quiet", 'q', nullptr, "no progress bar",
+     [](CutOptions& o, const std::string&) { return o.quiet = true; }},
+    {"help", 'h', nullptr, "show this help",
+     [](CutOptions& o, const std::string&) { return o.help = true; }},
+};
+
+const Option* find_long(const std::string& name) {
+    for (const Option& o : kOptions)
+        if (name == o.long_name) return &o;
+    return nullptr;
+}
+
+const Option* find_short(char name) {
+    for (const Option& o : kOptions)
+        if (name == o.short_name) return &o;
+    return nullptr;
+}
+
+}  // namespace
+
+bool parse_options(const std::vector<std::string>& args, CutOptions& options, std::string& error) {
+    std::vector<std::string> inputs;
+    bool options_end = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options_end || arg.size() < 2 || arg[0] != '-') {
+            inputs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            options_end = true;
+            continue;
+        }
+        const Option* option;
+        std::string shown = arg, value;
+        bool has_value = false;
+        if (arg[1] == '-') {
+            const size_t equals = arg.find('=');
+            option = find_long(arg.substr(2, equals - 2));
+            if (equals != std::string::npos) {
+                shown = arg.substr(0, equals);
+                value = arg.substr(equals + 1);
+                has_value = true;
+            }
+        } else {
+            option = arg.size() == 2 ? find_short(arg[1]) : nullptr;
+        }
+        if (!option) {
+            error = "unknown option " + shown;
+            return false;
+        }
+        if (option->value_name && !has_value) {
+            if (i + 1 >= args.size()) {
+                error = shown + " needs a " + option->value_name;
+                return false;
+            }
+            value = args[++i];
+        } else if (!option->value_name && has_value) {
+            error = shown + " takes no value";
+            return false;
+        }
+        if (!option->apply(options, value)) {
+            error = "bad value for " + shown + ": '" + value + "'";
+            if (std::string_view(option->value_name) == "TIME")
+                error += " (give seconds such as 12.5, or minutes and seconds such as 1:02.5)";
+            return false;
+        }
+    }
+    if (options.help) return true;
+    if (inputs.size() != 1) {
+        error = inputs.empty() ? "no INPUT file given" : "more than one INPUT file given";
+        return false;
+    }
+    options.input = inputs[0];
+    if (!options.start || !options.end) {
+        error = options.start ? "no --end given" : "no --start given";
+        return false;
+    }
+    return true;
+}
+
+std::string usage_text() {
+    std::string text =
+        "Usage: tunelathe-cut INPUT --start TIME --end TIME [--output FILE]\n"
+        "\n"
+        "Makes a ringtone from a fragment of INPUT (WAV, MP3, Ogg Vorbis or Musepack):\n"
+        "mixed to mono, raised to 75 % of full scale when quieter, and saved as a\n"
+        "constant-bitrate MP3 of 32 or 64 kbit/s.\n"
+        "TIME is in seconds (12.5) or minutes and seconds (1:02.5).\n"
+        "\n"
+        "Options:\n";
+    for (const Option& o : kOptions) {
+        std::string left = std::string("  -") + o.short_name + ", --" + o.long_name;
+        if (o.value_name) left += std::string(" ") + o.value_name;
+        left.resize(std::max<size_t>(left.size() + 2, 24), ' ');
+        text += left + o.help + "\n";
+    }
+    text +=
+        "\n"
+        "Ctrl-C cancels and leaves no file. Exit status: 0 done, 1 failed, 2 bad\n"
+        "command line, 130 cancelled.\n";
+    return text;
+}
+
+}  // namespace cut

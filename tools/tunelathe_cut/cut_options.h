@@ -1,0 +1,26 @@
+#pragma once
+// The command line of tunelathe-cut. Options are described by one table, so a
+// new option is one more row there plus its field here.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cut {
+
+struct CutOptions {
+    std::string input;
+    std::optional<double> start;
+    std::optional<double> end;
+    std::string output;  // empty: a free name beside the current folder's files
+    bool quiet = false;
+    bool help = false;
+};
+
+// Parses argv; on failure returns false with a message in `error`. --help
+// makes every other check moot.
+bool parse_options(const std::vector<std::string>& args, CutOptions& options, std::string& error);
+
+// The text --help prints.
+std::string usage_text();
+
+}  // namespace cut
