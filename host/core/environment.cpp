@@ -41,7 +41,9 @@ std::filesystem::path config_home() {
 }
 
 std::filesystem::path runtime_folder() {
-    std::string value = environment("XDG_RUNTIME_DIR");
+    std::string value = environment("TUNELATHE_TEMP");
+    if (!value.empty()) return value;
+    value = environment("XDG_RUNTIME_DIR");
     if (!value.empty() && access(value.c_str(), W_OK) == 0) return value;
     return temp_folder();
 }

@@ -5,7 +5,9 @@
 //   TUNELATHE_TEMP         the device's "\Temp" (default $TMPDIR, else /tmp)
 //   TUNELATHE_CONFIG_HOME  where the registry file lives
 //                          (default $XDG_CONFIG_HOME/tunelathe, else ~/.config/tunelathe)
-// plus the user's runtime folder for lock files ($XDG_RUNTIME_DIR, else the temporary folder).
+// plus the folder where the device's processes meet (lock files, window sockets):
+// TUNELATHE_TEMP when set (an emulated device), else $XDG_RUNTIME_DIR, else the
+// temporary folder.
 #include <filesystem>
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "host/core/tick_count.h"
+#include "host/window/remote_windows.h"
 #include "host/window/window.h"
 #include "host/window/window_system.h"
 
@@ -203,6 +204,7 @@ bool post_thread_message(ThreadId thread, uint32_t message, WParam wparam, LPara
 }
 
 LResult send_message(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
+    if (remote::is_remote(hwnd)) return remote::send(hwnd, message, wparam, lparam);
     WindowSystem& ws = WindowSystem::get();
     Lock lock(ws.lock);
     WindowRecord* w = ws.window(hwnd);

@@ -2,6 +2,7 @@
 
 #include "host/core/text.h"
 #include "host/window/message_queue.h"
+#include "host/window/remote_windows.h"
 #include "host/window/window_system.h"
 
 namespace host {
@@ -82,6 +83,7 @@ Hwnd create_window(const WindowCreate& create) {
         return kNoWindow;
     }
     if (create.style & WS_VISIBLE) invalidate_rect(hwnd, nullptr);
+    if (is_null(create.parent)) remote::start_listening();  // other processes may look for it
     return hwnd;
 }
 
@@ -115,6 +117,7 @@ bool destroy_window(Hwnd hwnd) {
 }
 
 bool is_window(Hwnd hwnd) {
+    if (remote::is_remote(hwnd)) return remote::info(hwnd).has_value();
     return with_window(hwnd, false, [](WindowRecord&) { return true; });
 }
 
@@ -138,10 +141,12 @@ bool set_parent(Hwnd hwnd, Hwnd parent) {
 }
 
 std::u16string get_class_name(Hwnd hwnd) {
+    if (remote::is_remote(hwnd)) return remote::info(hwnd).value_or(remote::Info{}).class_name;
     return with_window(hwnd, std::u16string(), [](WindowRecord& w) { return w.class_name; });
 }
 
 std::u16string get_window_text(Hwnd hwnd) {
+    if (remote::is_remote(hwnd)) return remote::info(hwnd).value_or(remote::Info{}).title;
     return with_window(hwnd, std::u16string(), [](WindowRecord& w) { return w.title; });
 }
 
@@ -261,9 +266,17 @@ std::vector<Hwnd> list_windows(Hwnd parent) {
 
 }  // namespace
 
-void enum_windows(const std::function<bool(Hwnd)>& callback) {
+void enum_process_windows(const std::function<bool(Hwnd)>& callback) {
     for (Hwnd h : list_windows(kNoWindow))
         if (is_window(h) && !callback(h)) return;
+}
+
+void enum_windows(const std::function<bool(Hwnd)>& callback) {
+    bool go_on = true;
+    enum_process_windows([&](Hwnd h) { return go_on = callback(h); });
+    if (!go_on) return;
+    for (Hwnd h : remote::list())
+        if (!callback(h)) return;
 }
 
 void enum_child_windows(Hwnd parent, const std::function<bool(Hwnd)>& callback) {
@@ -343,6 +356,7 @@ Hwnd get_capture() {
 }
 
 bool set_foreground_window(Hwnd hwnd) {
+    if (remote::is_remote(hwnd)) return remote::set_foreground(hwnd);
     WindowSystem& ws = WindowSystem::get();
     std::lock_guard guard(ws.lock);
     if (!ws.window(hwnd)) return false;

@@ -96,10 +96,14 @@ bool is_visible(Hwnd hwnd);
 bool enable_window(Hwnd hwnd, bool enable);
 bool is_enabled(Hwnd hwnd);
 
-// Top-level windows (no parent), all threads, oldest first, until the callback
-// returns false. The windows are listed before the first call, so the callback
-// may create or destroy windows.
+// Top-level windows (no parent) until the callback returns false: those of this
+// process (all threads, oldest first), then those of the other processes of the
+// device (see remote_windows.h; class name, title, WM_COPYDATA and the
+// foreground reach them). The windows are listed before the first call, so the
+// callback may create or destroy windows.
 void enum_windows(const std::function<bool(Hwnd)>& callback);
+// The same, this process only.
+void enum_process_windows(const std::function<bool(Hwnd)>& callback);
 // Direct children, oldest first.
 void enum_child_windows(Hwnd parent, const std::function<bool(Hwnd)>& callback);
 // The first top-level window with the class (and title, when given).

@@ -1,0 +1,39 @@
+#pragma once
+// Windows of the other processes on the same device, as this process sees
+// them: every process with a top-level window answers on a Unix socket
+// "tunelathe-<pid>.win" in the folder where the device's processes meet
+// (host/core/environment.h: runtime_folder). Listing, class names, titles,
+// sending (WM_COPYDATA carries its data along) and bringing a window to the
+// front reach across through it. Remote windows get handles of their own in
+// this process (the high bit set), never reused.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/window/message.h"
+
+namespace host::remote {
+
+inline bool is_remote(Hwnd hwnd) { return (static_cast<uint32_t>(hwnd) & 0x80000000u) != 0; }
+
+// Starts answering other processes (once per process; cheap after the first call).
+void start_listening();
+
+// The top-level windows of every other live process, as handles of this process.
+std::vector<Hwnd> list();
+
+struct Info {
+    std::u16string class_name;
+    std::u16string title;
+};
+// What the last listing said about a remote window.
+std::optional<Info> info(Hwnd hwnd);
+
+// Sends a message to a remote window and waits for its answer; 0 when the
+// process is gone. For WM_COPYDATA, lparam points to a CopyData record whose
+// bytes travel along; other messages carry their two parameters as numbers.
+LResult send(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam);
+bool set_foreground(Hwnd hwnd);
+
+}  // namespace host::remote
