@@ -34,6 +34,14 @@ const Option kOptions[] = {
          o.output = v;
          return !v.empty();
      }},
+    {"play", 'p', nullptr, "play the fragment instead of saving it",
+     [](CutOptions& o, const std::string&) { return o.play = true; }},
+    {"preview", 'P', "start|end",
+     "play the 4 s preview at the start (fading out) or before the end (fading in)",
+     [](CutOptions& o, const std::string& v) {
+         o.preview = v;
+         return v == "start" || v == "end";
+     }},
     {"quiet", 'q', nullptr, "no progress bar",
      [](CutOptions& o, const std::string&) { return o.quiet = true; }},
     {"help", 'h', nullptr, "show this help",
@@ -112,16 +120,26 @@ bool parse_options(const std::vector<std::string>& args, CutOptions& options, st
         error = options.start ? "no --end given" : "no --start given";
         return false;
     }
+    if (options.play && !options.preview.empty()) {
+        error = "give --play or --preview, not both";
+        return false;
+    }
+    if ((options.play || !options.preview.empty()) && !options.output.empty()) {
+        error = "--output has no use when only playing";
+        return false;
+    }
     return true;
 }
 
 std::string usage_text() {
     std::string text =
         "Usage: tunelathe-cut INPUT --start TIME --end TIME [--output FILE]\n"
+        "       tunelathe-cut INPUT --start TIME --end TIME --play | --preview start|end\n"
         "\n"
         "Makes a ringtone from a fragment of INPUT (WAV, MP3, Ogg Vorbis or Musepack):\n"
         "mixed to mono, raised to 75 % of full scale when quieter, and saved as a\n"
         "constant-bitrate MP3 of 32 or 64 kbit/s.\n"
+        "With --play or --preview it plays instead, on the sound device.\n"
         "TIME is in seconds (12.5) or minutes and seconds (1:02.5).\n"
         "\n"
         "Options:\n";
@@ -133,8 +151,8 @@ std::string usage_text() {
     }
     text +=
         "\n"
-        "Ctrl-C cancels and leaves no file. Exit status: 0 done, 1 failed, 2 bad\n"
-        "command line, 130 cancelled.\n";
+        "Ctrl-C cancels and leaves no file, or stops playing. Exit status: 0 done,\n"
+        "1 failed, 2 bad command line, 130 cancelled.\n";
     return text;
 }
 

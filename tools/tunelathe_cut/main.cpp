@@ -2,6 +2,7 @@
 // conversion job the program's progress form runs.
 //
 //   tunelathe-cut INPUT --start S --end E [--output FILE]
+//   tunelathe-cut INPUT --start S --end E --play | --preview start|end
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "host/fs/device_path.h"
 #include "platform/file_system.h"
 #include "tools/tunelathe_cut/cut_options.h"
+#include "tools/tunelathe_cut/fragment_player.h"
 #include "tools/tunelathe_cut/progress_bar.h"
 #include "tools/tunelathe_cut/ringtone_name.h"
 #include "tools/tunelathe_cut/time_text.h"
@@ -114,6 +116,14 @@ int main(int argc, char** argv) {
         end_units = std::min(reader.units_from_seconds(end), reader.length());
         if (start_units >= end_units) return fail("the fragment is shorter than one sample");
         seconds = reader.seconds_from_units(end_units - start_units);
+    }
+
+    if (options.play || !options.preview.empty()) {
+        const cut::Listen what = options.play               ? cut::Listen::fragment
+                                 : options.preview == "start" ? cut::Listen::preview_start
+                                                              : cut::Listen::preview_end;
+        const int status = cut::listen(input, start_units, end_units, what, options.quiet);
+        return status == kFailed ? fail("cannot play " + options.input) : status;
     }
 
     // The output: as given, or the first free name the save workflow would propose.
