@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "host/core/environment.h"
@@ -58,7 +59,12 @@ std::unique_ptr<WaveOut> WaveOut::open_with(const std::string& backend, const Wa
             if (note) *note = reason;
             return nullptr;
         }
-        if (note) *note = failed + " sound output unavailable (" + reason + "), playing headless";
+        const std::string told =
+            failed + " sound output unavailable (" + reason + "), playing headless";
+        // Told once on standard error too, so a person at a terminal knows why it is silent.
+        static std::once_flag once;
+        std::call_once(once, [&] { std::fprintf(stderr, "tunelathe: %s\n", told.c_str()); });
+        if (note) *note = told;
     }
     device->notify_(MM_WOM_OPEN, device->handle_, 0);
     return device;

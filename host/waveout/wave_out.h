@@ -113,7 +113,6 @@ private:
     const uintptr_t handle_;
     const WaveFormat format_;
     Notify notify_;
-    std::unique_ptr<WaveBackend> backend_;
 
     mutable std::mutex lock_;
     std::deque<WaveHeader*> queue_;
@@ -121,6 +120,8 @@ private:
     uint64_t played_bytes_ = 0;  // since open or reset
     uint32_t volume_ = 0xFFFFFFFF;
     bool closed_ = false;
+    // Last, so it is gone (its thread stopped) before the queue and lock it reads.
+    std::unique_ptr<WaveBackend> backend_;
 };
 
 // The backend TUNELATHE_AUDIO names: "sdl" (also when unset) or "headless".
