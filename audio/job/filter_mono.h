@@ -11,6 +11,9 @@
 
 class FilterMono : public Filter {
 public:
+    // Without a sink downstream (the measuring pass) a pushed block is only
+    // measured: no mixed block is made just to be dropped.
+    void on_data(const Block& block) override;
     Block transform(const Block& in) override;
 
     // The loudest frame so far as a fraction of full scale: the sum of its
@@ -19,4 +22,8 @@ public:
     Fraction peak;
     // Multiplies every mixed frame when its denominator is not 0.
     Fraction gain;
+
+private:
+    // Measures the block and, when out is given, writes its mixed frames there.
+    void process(const Block& in, int16_t* out);
 };

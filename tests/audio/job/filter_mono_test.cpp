@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "audio/job/bitrate_rules.h"
@@ -69,6 +70,48 @@ TEST(FilterMono, AppliesTheGainAndClamps) {
     Block out = filter.transform(block16({10000, 10000, -7, -8, 30000, 30000}, 2));
     // (-15) * 3 / 2 = -22 (toward zero), then / 2 = -11.
     EXPECT_EQ(samples_of(out), (std::vector<int16_t>{15000, -11, 32767}));
+}
+
+TEST(FilterMono, OfEquallyLoudFramesTheFirstSetsThePeak) {
+    for (bool negative_first : {true, false}) {
+        FilterMono filter;
+        std::vector<int16_t> frames_in = {100, 100, -32768, -32768, 32767, 32767, 0, 0};
+        if (!negative_first)
+            std::swap_ranges(frames_in.begin() + 2, frames_in.begin() + 4, frames_in.begin() + 4);
+        filter.transform(block16(frames_in, 2));
+        EXPECT_EQ(filter.peak.numerator, negative_first ? -65536 : 65534);
+        EXPECT_EQ(filter.peak.denominator, negative_first ? -65536 : 65534);
+    }
+}
+
+TEST(FilterMono, MeasuresPushedBlocksWithoutASink) {
+    FilterMono filter;
+    filter.on_data(block16({1000, 3000, -20000, -12767}, 2));
+    EXPECT_EQ(filter.peak.numerator, -32767);
+}
+
+TEST(FilterMono, GainIsExactIntegerArithmetic) {
+    // The mixed sample must be v * numerator / denominator truncated toward
+    // zero, then / channels, for every sum and for gains the job makes.
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int channels : {1, 2, 3}) {
+        for (int round = 0; round < 50; ++round) {
+            const int32_t loudest = int32_t(next() % (channels * 32767)) + 1;
+            FilterMono filter;
+            filter.gain = {channels * 32767 * 3, loudest * 4};
+            std::vector<int16_t> in;
+            for (int i = 0; i < 1000 * channels; ++i) in.push_back(int16_t(next() >> 16));
+            const std::vector<int16_t> out = samples_of(filter.transform(block16(in, channels)));
+            for (int f = 0; f < 1000; ++f) {
+                int64_t v = 0;
+                for (int c = 0; c < channels; ++c) v += in[size_t(f * channels + c)];
+                const int64_t expected = std::clamp<int64_t>(
+                    v * filter.gain.numerator / filter.gain.denominator / channels, -32768, 32767);
+                ASSERT_EQ(out[size_t(f)], expected) << channels << " channels, v=" << v;
+            }
+        }
+    }
 }
 
 TEST(FilterMono, SilenceLeavesThePeakUnset) {
