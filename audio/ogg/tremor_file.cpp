@@ -61,7 +61,20 @@ TremorFile::Info TremorFile::info() const {
     return result;
 }
 
-long TremorFile::bitrate() const { return open_ ? ov_bitrate(&state_->vf, -1) : 0; }
+long TremorFile::bitrate() const {
+    if (!open_) return 0;
+    // The library divides the stream's bits by its duration in milliseconds,
+    // which is 0 for a stream (or a link) without audio: fall back on the
+    // encoder's nominal rate there.
+    OggVorbis_File* vf = &state_->vf;
+    for (int link = 0; link < ov_streams(vf); ++link) {
+        if (ov_time_total(vf, link) <= 0) {
+            const vorbis_info* vi = ov_info(vf, -1);
+            return vi && vi->bitrate_nominal > 0 ? vi->bitrate_nominal : 0;
+        }
+    }
+    return ov_bitrate(vf, -1);
+}
 
 int64_t TremorFile::pcm_total() const { return open_ ? ov_pcm_total(&state_->vf, -1) : 0; }
 

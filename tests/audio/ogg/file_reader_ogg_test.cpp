@@ -94,6 +94,18 @@ TEST_F(OggFiles, ChainedFileReadsEveryLinkInItsOwnFormat) {
     EXPECT_EQ(stereo, 44100);
 }
 
+TEST_F(OggFiles, StreamWithoutAudioIsEmptyNotACrash) {
+    // Its duration is 0, which the library's own bitrate would divide by.
+    ASSERT_TRUE(run("sox -n -r 44100 -b 16 -c 1 " + q("none.wav") + " trim 0 0"));
+    ASSERT_TRUE(run("oggenc -Q -o " + q("none.ogg") + " " + q("none.wav")));
+    FileReaderOgg r(device_path(file("none.ogg")));
+    if (!r.is_open()) return;
+    EXPECT_EQ(r.length(), 0);
+    EXPECT_GE(r.bitrate(), 0);
+    EXPECT_TRUE(r.at_end());
+    EXPECT_TRUE(r.pull(4096).empty());
+}
+
 TEST_F(OggFiles, RefusesWhatIsNotVorbis) {
     write_bytes(file("junk.ogg"), std::string(3000, 'O'));
     write_bytes(file("empty.ogg"), "");
