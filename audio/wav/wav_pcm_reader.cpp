@@ -13,11 +13,14 @@ struct WavPcmFormat : WavFormat {
 }  // namespace
 
 WavPcmReader::WavPcmReader(const std::u16string& path)
-    : WavReader(path, std::make_unique<WavPcmFormat>()) {}
+    : WavReader(path, std::make_unique<WavPcmFormat>()) {
+    file_size_ = file_.size();
+    offset_ = file_.position();
+}
 
 int64_t WavPcmReader::length() const {
     std::lock_guard<std::recursive_mutex> guard(lock_);
-    const int64_t present = std::max<int64_t>(int64_t{file_.size()} - format_->data_start, 0);
+    const int64_t present = std::max<int64_t>(file_size_ - format_->data_start, 0);
     if (format_->data_size >= 1) return std::min<int64_t>(format_->data_size, present);
     return present;
 }
@@ -25,16 +28,16 @@ int64_t WavPcmReader::length() const {
 int64_t WavPcmReader::position() const {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     if (!file_.is_open()) return 0;
-    return int64_t{file_.position()} - format_->data_start;
+    return offset_ - format_->data_start;
 }
 
 void WavPcmReader::seek(int64_t bytes) {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     if (!file_.is_open()) return;
     if (format_->block_align != 0) bytes -= bytes % format_->block_align;
-    bytes = std::clamp<int64_t>(bytes, 0, file_.size());
+    bytes = std::clamp<int64_t>(bytes, 0, file_size_);
     const int64_t offset = std::min<int64_t>(format_->data_start + bytes, UINT32_MAX);
-    file_.seek_to(static_cast<uint32_t>(offset));
+    offset_ = file_.seek_to(static_cast<uint32_t>(offset)) ? offset : int64_t{file_.position()};
 }
 
 int64_t WavPcmReader::units_from_seconds(double seconds) const {
@@ -78,7 +81,9 @@ Block WavPcmReader::pull(int32_t n) {
         std::min<int64_t>(int64_t{std::max(n, 0)} * format_->block_align, length() - position());
     if (size <= 0) return Block{};
     Buffer bytes(static_cast<size_t>(size));
-    if (file_.read(bytes.writable_data(), static_cast<uint32_t>(size)) != size) {
+    const uint32_t got = file_.read(bytes.writable_data(), static_cast<uint32_t>(size));
+    offset_ += got;
+    if (got != size) {
         valid_ = false;
         return Block{};
     }

@@ -25,4 +25,10 @@ public:
     // At most n frames from the position; an empty block at the end. A read
     // that comes up short marks the reader as no longer open.
     Block pull(int32_t n) override;
+
+private:
+    // The file's size at opening and the file offset, kept here so that the
+    // position queries of every pump step cost no system call.
+    int64_t file_size_ = 0;
+    int64_t offset_ = 0;
 };

@@ -64,10 +64,14 @@ for round in $(seq 1 "$rounds"); do
   echo "round $round of $rounds done" >&2
 done
 
+# Medians in ms: of the wall time over all runs of all rounds (what = times),
+# or of the processor time, user + system, over the rounds' means (what = cpu;
+# hyperfine keeps no per-run processor times).
 median_ms() {
-  jq -s --arg name "$1" '[.[].results[] | select(.command == $name) | .times[]] | sort |
-    (if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end)
-    * 1000' round-*.json
+  jq -s --arg name "$1" --arg what "$2" '[.[].results[] | select(.command == $name) |
+      if $what == "cpu" then .user + .system else .times[] end] |
+    sort | (if length % 2 == 1 then .[length / 2 | floor]
+            else (.[length / 2 - 1] + .[length / 2]) / 2 end) * 1000' round-*.json
 }
 peak_kb() {
   # The largest of three runs.
@@ -79,19 +83,23 @@ peak_kb() {
   echo "$worst"
 }
 
-declare -A median rss
+declare -A median cpu rss
 for i in "${!names[@]}"; do
-  median[${names[$i]}]=$(median_ms "${names[$i]}")
+  median[${names[$i]}]=$(median_ms "${names[$i]}" times)
+  cpu[${names[$i]}]=$(median_ms "${names[$i]}" cpu)
   rss[${names[$i]}]=$(peak_kb "${commands[$i]}")
 done
 
 echo
 echo "Cut 60-90 s of a 5-minute 44.1 kHz stereo WAV to a 64 kbit/s mono MP3, normalised"
 echo "($rounds rounds x $runs runs, commands shuffled each round; medians)"
-printf '%-14s %10s %14s %14s\n' command "median ms" "tunelathe/it" "peak RSS MB"
+echo "wall: elapsed time; cpu: user + system time, steadier on a busy machine"
+printf '%-14s %9s %12s %9s %12s %12s\n' command "wall ms" "tunelathe/it" "cpu ms" "tunelathe/it" \
+  "peak RSS MB"
 for n in "${names[@]}"; do
-  ratio=$(echo "${median[tunelathe-cut]} / ${median[$n]}" | bc -l)
-  printf '%-14s %10.1f %14.3f %14.1f\n' "$n" "${median[$n]}" "$ratio" "$(echo "${rss[$n]} / 1024" | bc -l)"
+  printf '%-14s %9.1f %12.3f %9.1f %12.3f %12.1f\n' "$n" "${median[$n]}" \
+    "$(echo "${median[tunelathe-cut]} / ${median[$n]}" | bc -l)" "${cpu[$n]}" \
+    "$(echo "${cpu[tunelathe-cut]} / ${cpu[$n]}" | bc -l)" "$(echo "${rss[$n]} / 1024" | bc -l)"
 done
 for f in out-*.mp3; do
   printf '%-20s %s\n' "$f" "$(ffprobe -v error -show_entries stream=sample_rate,channels,bit_rate \
