@@ -1,14 +1,17 @@
 #include "skin/picture/bitmap_loader.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/core/text.h"
+#include "host/fs/find_file.h"
 #include "host/gfx/device_context.h"
 #include "host/gfx/image_decoder.h"
 #include "platform/file_stream.h"
 #include "platform/log.h"
+#include "platform/path_macros.h"
 #include "skin/file/stored_archive.h"
 #include "skin/picture/bmp_reader.h"
 
@@ -37,8 +40,10 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::u16string& path) {
 
 class PictureFinder {
 public:
-    explicit PictureFinder(const std::u16string& skin_path)
-        : archive_(skin_path), folder_(folder_of(skin_path)) {}
+    PictureFinder(const std::u16string& skin_path, const std::u16string& name)
+        : archive_(skin_path), folder_(folder_of(skin_path)) {
+        list_folder(name);
+    }
 
     Search find(const std::u16string& name) {
         // Entries of the archive: GIF, then BMP (the decoder, then the direct
@@ -57,9 +62,9 @@ public:
         if (auto bytes = archive_.read(name + u".png")) return {true, host::decode_image(*bytes)};
         // Files beside the skin.
         for (const char16_t* extension : {u".bmp", u".gif", u".jpg", u".png"}) {
-            if (auto bytes = read_file(folder_ + name + extension)) {
-                return {true, host::decode_image(*bytes)};
-            }
+            const std::u16string file = name + extension;
+            if (!listed(file)) continue;
+            if (auto bytes = read_file(folder_ + file)) return {true, host::decode_image(*bytes)};
         }
         return {};
     }
@@ -70,8 +75,32 @@ private:
         return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash + 1);
     }
 
+    // Every candidate file of a picture begins with its name, so one look at
+    // the folder tells which ones exist; a dozen failed opens, each a search
+    // of the folder for a name in any case, would cost far more.
+    void list_folder(const std::u16string& name) {
+        if (folder_.empty()) return;
+        host::FileFind find;
+        host::FindData data;
+        listing_.emplace();
+        for (bool more = find.first(expand_path_macros(folder_ + name + u"*"), data); more;
+             more = find.next(data)) {
+            listing_->push_back(host::to_lower(data.name));
+        }
+    }
+    bool listed(const std::u16string& file) const {
+        if (!listing_) return true;
+        // The listing holds names only: a picture in a sub-folder ("icons/ok")
+        // was listed from that sub-folder.
+        const std::size_t slash = file.find_last_of(u"/\\");
+        const std::u16string lower =
+            host::to_lower(slash == std::u16string::npos ? file : file.substr(slash + 1));
+        return std::find(listing_->begin(), listing_->end(), lower) != listing_->end();
+    }
+
     StoredArchive archive_;
     std::u16string folder_;
+    std::optional<std::vector<std::u16string>> listing_;
 };
 
 // The colour bitmap of a name and its mask: "_1" (one bit) first, else "_8" (alpha).
@@ -97,7 +126,7 @@ host::Surface enlarge(const host::Surface& s, std::int32_t scale) {
 }  // namespace
 
 BitmapRep load_bitmaps(const BitmapKey& key) {
-    PictureFinder finder(key.path);
+    PictureFinder finder(key.path, key.name);
     if (key.scale != 1) {
         // Artwork drawn for this scale is used as it is.
         BitmapRep pre =

@@ -65,6 +65,11 @@ TEST(Picture, PrefersScaledArtworkAndOtherwiseEnlarges) {
     const Surface out = draw(enlarged, 8, 4);
     for (std::int32_t x = 0; x < 8; ++x) EXPECT_EQ(out.at(x, 3), x < 4 ? kRed : kBlue) << x;
 
+    // A name with a sub-folder, spelled in another case than the file.
+    SkinFolder nested("nested");
+    nested.write("Icons/OK.BMP", picture_test::bmp_bytes(halves()));
+    EXPECT_TRUE(Picture(nested.skin_path(), u"icons/ok", 1).has_bitmap());
+
     SkinFolder both("scale_x2");
     both.write_bmp("btn", halves());
     both.write_bmp("btn_x2", Surface(6, 6, kGrey));
