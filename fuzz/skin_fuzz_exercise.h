@@ -19,7 +19,8 @@ inline void exercise_node(const skinner::SkinImage& image, std::uint32_t node) {
         const auto kind = static_cast<fmt::RecordKind>(k);
         const std::uint32_t begin = image.u32(node + fmt::array_at(kind));
         const std::uint32_t end = image.u32(node + fmt::array_at(kind) + 4);
-        for (std::uint32_t i = 0, at = begin; i < 8 && at != 0 && at < end; ++i, at += fmt::record_size(kind)) {
+        for (std::uint32_t i = 0, at = begin; i < 8 && at != 0 && at < end;
+             ++i, at += fmt::record_size(kind)) {
             const std::u16string name = image.text(image.u16(at)).value_or(u"");
             image.integer(node, name);
             image.point(node, name);
@@ -52,11 +53,14 @@ inline void exercise_skin(std::vector<std::uint8_t> bytes) {
     skinner::choose_scale(image, {480, 640});
     std::vector<std::uint32_t> forms;
     image.visit_preorder(image.form_root(), [&](std::uint32_t node) { forms.push_back(node); });
-    image.visit_preorder(image.kind_root(), [&](std::uint32_t node) { exercise_node(image, node); });
+    image.visit_preorder(image.kind_root(),
+                         [&](std::uint32_t node) { exercise_node(image, node); });
     for (std::uint32_t form : forms) {
         exercise_node(image, form);
-        image.visit_preorder(image.control_root(form), [&](std::uint32_t node) { exercise_node(image, node); });
-        for (std::uint32_t i = 0; i < image.control_count(form) && i < 64; ++i) image.control(form, i);
+        image.visit_preorder(image.control_root(form),
+                             [&](std::uint32_t node) { exercise_node(image, node); });
+        for (std::uint32_t i = 0; i < image.control_count(form) && i < 64; ++i)
+            image.control(form, i);
     }
 
     // The property queries, over the same image without pictures and fonts
@@ -64,9 +68,8 @@ inline void exercise_skin(std::vector<std::uint8_t> bytes) {
     if (!image.valid()) return;
     for (std::uint32_t at : {skinner::format::picture_count_at, skinner::format::font_count_at})
         for (std::uint32_t i = 0; i < 4; ++i) bytes[at + i] = 0;
-    skinner::Properties properties(
-        std::make_unique<skinner::PropertiesImpl>(std::move(bytes), u"/fuzz/fuzz.skin", host::Size{480, 640},
-                                                  host::Size{480, 536}));
+    skinner::Properties properties(std::make_unique<skinner::PropertiesImpl>(
+        std::move(bytes), u"/fuzz/fuzz.skin", host::Size{480, 640}, host::Size{480, 536}));
     properties.check_version(u"Tunelathe_1.1", {480, 640});
     const skinner::SkinImage& loaded = properties.impl().image();
     for (std::size_t f = 0; f < forms.size() && f < 16; ++f) {
@@ -79,7 +82,8 @@ inline void exercise_skin(std::vector<std::uint8_t> bytes) {
         properties.form_picture(name, u"Background", {});
         for (std::uint32_t i = 0; i < properties.control_count(name) && i < 16; ++i) {
             const skinner::ControlEntry entry = properties.control(name, i);
-            if (!entry.name.empty() && loaded.find_node(loaded.control_root(variant), entry.name) != 0)
+            if (!entry.name.empty() &&
+                loaded.find_node(loaded.control_root(variant), entry.name) != 0)
                 exercise_properties(properties, loaded, name, entry.name);
         }
     }

@@ -17,19 +17,22 @@ namespace fs = std::filesystem;
 
 void write(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
     fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> bmp(int size, std::uint8_t shade) {
     const std::uint32_t row = static_cast<std::uint32_t>((size * 3 + 3) / 4 * 4);
     std::vector<std::uint8_t> out(54 + row * static_cast<std::uint32_t>(size), shade);
-    const std::uint32_t fields[] = {static_cast<std::uint32_t>(out.size()), 0, 54, 40, static_cast<std::uint32_t>(size),
-                                    static_cast<std::uint32_t>(size)};
+    const std::uint32_t fields[] = {
+        static_cast<std::uint32_t>(out.size()), 0, 54, 40, static_cast<std::uint32_t>(size),
+        static_cast<std::uint32_t>(size)};
     out[0] = 'B';
     out[1] = 'M';
     for (int i = 0; i < 6; ++i)
-        for (int b = 0; b < 4; ++b) out[2 + 4 * i + b] = static_cast<std::uint8_t>(fields[i] >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            out[2 + 4 * i + b] = static_cast<std::uint8_t>(fields[i] >> (8 * b));
     out[26] = 1;
     out[27] = 0;
     out[28] = 24;
@@ -48,7 +51,8 @@ skinc::Property prop(const std::string& name, std::int32_t value) {
 // and 40 pictures of 16 x 16 pixels, written under a scratch device root.
 const std::u16string& bench_skin() {
     static const std::u16string path = [] {
-        const fs::path root = fs::temp_directory_path() / ("tl-bench-skin-" + std::to_string(getpid()));
+        const fs::path root =
+            fs::temp_directory_path() / ("tl-bench-skin-" + std::to_string(getpid()));
         setenv("TUNELATHE_ROOT", root.c_str(), 1);
         setenv("TUNELATHE_TEMP", (root / "tmp").c_str(), 1);
         setenv("TUNELATHE_CONFIG_HOME", (root / "config").c_str(), 1);
@@ -57,9 +61,11 @@ const std::u16string& bench_skin() {
         skin.resolutions = {{240, 320}};
         for (int i = 0; i < 40; ++i) {
             skin.pictures.push_back(host::utf8_to_utf16("pic" + std::to_string(i)));
-            write(root / "skin" / ("pic" + std::to_string(i) + ".bmp"), bmp(16, static_cast<std::uint8_t>(i * 6)));
+            write(root / "skin" / ("pic" + std::to_string(i) + ".bmp"),
+                  bmp(16, static_cast<std::uint8_t>(i * 6)));
         }
-        skin.fonts = {u"12 1 0 0 Tahoma", u"9 0 0 0 Tahoma", u"10 0 0 0 Tahoma", u"14 1 0 0 Tahoma"};
+        skin.fonts = {u"12 1 0 0 Tahoma", u"9 0 0 0 Tahoma", u"10 0 0 0 Tahoma",
+                      u"14 1 0 0 Tahoma"};
         for (int f = 0; f < 10; ++f) {
             skinc::FormSource form;
             form.set.name = host::utf8_to_utf16("Form" + std::to_string(f));
@@ -67,8 +73,8 @@ const std::u16string& bench_skin() {
                 skinc::ControlSource control;
                 control.set.name = host::utf8_to_utf16("ctl" + std::to_string(c));
                 control.class_name = u"Auto.Button";
-                for (const char* name : {"Anchor", "Enabled", "Height", "Left", "Style", "TabIndex", "Top", "Visible",
-                                         "Width", "ZOrder"})
+                for (const char* name : {"Anchor", "Enabled", "Height", "Left", "Style", "TabIndex",
+                                         "Top", "Visible", "Width", "ZOrder"})
                     control.set.properties.push_back(prop(name, c));
                 form.controls.push_back(control);
             }

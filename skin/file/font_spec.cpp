@@ -11,8 +11,12 @@ namespace {
 // arithmetic of font creation far from overflow.
 constexpr long max_height = 32767;
 
-bool is_space(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
-bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool is_space(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+bool is_digit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 class SpecReader {
 public:
@@ -27,7 +31,8 @@ public:
         skip_space();
         std::size_t p = pos_;
         bool negative = false;
-        if (p < text_.size() && (text_[p] == u'+' || text_[p] == u'-')) negative = text_[p++] == u'-';
+        if (p < text_.size() && (text_[p] == u'+' || text_[p] == u'-'))
+            negative = text_[p++] == u'-';
         if (p >= text_.size() || !is_digit(text_[p])) return std::nullopt;
         long value = 0;
         for (; p < text_.size() && is_digit(text_[p]); ++p)

@@ -34,13 +34,15 @@ constexpr std::uint32_t node_size = 60;
 constexpr std::uint32_t control_root_at = 60;
 constexpr std::uint32_t control_count_at = 64;
 constexpr std::uint32_t control_list_at = 68;
-constexpr std::uint32_t form_node_size = 68;  // plus 4 bytes per listed control
+constexpr std::uint32_t form_node_size = 68;     // plus 4 bytes per listed control
 constexpr std::uint32_t control_entry_size = 4;  // u16 name offset, u16 class offset
 
 // The six record arrays of a node, in node order; each is (begin, end).
 enum class RecordKind { integer, point, string, picture, color, font };
 constexpr std::size_t record_kind_count = 6;
-constexpr std::uint32_t array_at(RecordKind kind) { return 12 + 8 * static_cast<std::uint32_t>(kind); }
+constexpr std::uint32_t array_at(RecordKind kind) {
+    return 12 + 8 * static_cast<std::uint32_t>(kind);
+}
 constexpr std::uint32_t record_size(RecordKind kind) {
     constexpr std::uint32_t sizes[] = {8, 6, 4, 20, 6, 8};
     return sizes[static_cast<std::size_t>(kind)];

@@ -40,7 +40,8 @@ std::uint16_t SkinImage::u16(std::uint64_t at) const {
 
 std::uint32_t SkinImage::u32(std::uint64_t at) const {
     if (!fits(at, 4)) return 0;
-    return static_cast<std::uint32_t>(bytes_[at]) | static_cast<std::uint32_t>(bytes_[at + 1]) << 8 |
+    return static_cast<std::uint32_t>(bytes_[at]) |
+           static_cast<std::uint32_t>(bytes_[at + 1]) << 8 |
            static_cast<std::uint32_t>(bytes_[at + 2]) << 16 |
            static_cast<std::uint32_t>(bytes_[at + 3]) << 24;
 }
@@ -61,8 +62,12 @@ std::u16string SkinImage::fixed_text(std::uint32_t at) const {
     return text(at).value_or(std::u16string());
 }
 
-std::u16string SkinImage::version_tag() const { return fixed_text(format::version_tag_at); }
-std::u16string SkinImage::device_letters() const { return fixed_text(format::device_letters_at); }
+std::u16string SkinImage::version_tag() const {
+    return fixed_text(format::version_tag_at);
+}
+std::u16string SkinImage::device_letters() const {
+    return fixed_text(format::device_letters_at);
+}
 
 host::Point SkinImage::design_resolution(std::uint32_t index) const {
     if (!valid_ || index >= format::resolution_count) return {};
@@ -108,10 +113,16 @@ std::uint32_t SkinImage::find_node(std::uint32_t root, std::u16string_view name)
     for (std::uint64_t steps = 0; node != 0 && steps < max_walk(); ++steps) {
         if (!node_fits(node, format::node_size)) return 0;
         switch (compare_at(u32(node + format::node_name_at), name)) {
-            case Order::same: return node;
-            case Order::before: node = u32(node + format::left_at); break;
-            case Order::after: node = u32(node + format::right_at); break;
-            case Order::broken: return 0;
+            case Order::same:
+                return node;
+            case Order::before:
+                node = u32(node + format::left_at);
+                break;
+            case Order::after:
+                node = u32(node + format::right_at);
+                break;
+            case Order::broken:
+                return 0;
         }
     }
     return 0;
@@ -127,10 +138,16 @@ std::uint32_t SkinImage::find_record(std::uint32_t begin, std::uint32_t end, std
         const std::uint32_t record = begin + mid * size;
         // Names are 16-bit offsets into the image's first 64 KB.
         switch (compare_at(u16(record), name)) {
-            case Order::same: return record;
-            case Order::before: hi = mid; break;
-            case Order::after: lo = mid + 1; break;
-            case Order::broken: return 0;
+            case Order::same:
+                return record;
+            case Order::before:
+                hi = mid;
+                break;
+            case Order::after:
+                lo = mid + 1;
+                break;
+            case Order::broken:
+                return 0;
         }
     }
     return 0;
@@ -175,7 +192,8 @@ std::optional<std::int32_t> SkinImage::integer(std::uint32_t node, std::u16strin
 std::optional<host::Point> SkinImage::point(std::uint32_t node, std::u16string_view name) const {
     const std::uint32_t r = find_record(node, RecordKind::point, name);
     if (r == 0) return std::nullopt;
-    return host::Point{static_cast<std::int16_t>(u16(r + 2)), static_cast<std::int16_t>(u16(r + 4))};
+    return host::Point{static_cast<std::int16_t>(u16(r + 2)),
+                       static_cast<std::int16_t>(u16(r + 4))};
 }
 
 std::optional<ColorBytes> SkinImage::color(std::uint32_t node, std::u16string_view name) const {
@@ -184,7 +202,8 @@ std::optional<ColorBytes> SkinImage::color(std::uint32_t node, std::u16string_vi
     return ColorBytes{bytes_[r + 2], bytes_[r + 3], bytes_[r + 4], bytes_[r + 5]};
 }
 
-std::optional<std::u16string> SkinImage::string(std::uint32_t node, std::u16string_view name) const {
+std::optional<std::u16string> SkinImage::string(std::uint32_t node,
+                                                std::u16string_view name) const {
     const std::uint32_t r = find_record(node, RecordKind::string, name);
     if (r == 0) return std::nullopt;
     return text(u16(r + 2));
@@ -197,7 +216,8 @@ std::optional<std::uint32_t> SkinImage::font_index(std::uint32_t node,
     return u32(r + 4);
 }
 
-std::optional<PictureRecord> SkinImage::picture(std::uint32_t node, std::u16string_view name) const {
+std::optional<PictureRecord> SkinImage::picture(std::uint32_t node,
+                                                std::u16string_view name) const {
     const std::uint32_t r = find_record(node, RecordKind::picture, name);
     if (r == 0) return std::nullopt;
     PictureRecord record;
@@ -215,14 +235,16 @@ std::uint32_t SkinImage::control_root(std::uint32_t form) const {
 
 std::uint32_t SkinImage::control_count(std::uint32_t form) const {
     if (!valid_ || !node_fits(form, format::form_node_size)) return 0;
-    const std::uint64_t room = (bytes_.size() - form - format::form_node_size) / format::control_entry_size;
+    const std::uint64_t room =
+        (bytes_.size() - form - format::form_node_size) / format::control_entry_size;
     const std::uint32_t count = u32(form + format::control_count_at);
     return count < room ? count : static_cast<std::uint32_t>(room);
 }
 
 std::optional<ControlEntry> SkinImage::control(std::uint32_t form, std::uint32_t index) const {
     if (index >= control_count(form)) return std::nullopt;
-    const std::uint64_t at = std::uint64_t{form} + format::control_list_at + 4 * std::uint64_t{index};
+    const std::uint64_t at =
+        std::uint64_t{form} + format::control_list_at + 4 * std::uint64_t{index};
     const std::uint16_t name_at = u16(at);
     const std::uint16_t class_at = u16(at + 2);
     if (name_at == 0 || class_at == 0) return std::nullopt;

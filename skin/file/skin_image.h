@@ -106,7 +106,9 @@ private:
     bool fits(std::uint64_t at, std::uint64_t length) const {
         return at <= bytes_.size() && length <= bytes_.size() - at;
     }
-    bool node_fits(std::uint32_t node, std::uint32_t size) const { return node != 0 && fits(node, size); }
+    bool node_fits(std::uint32_t node, std::uint32_t size) const {
+        return node != 0 && fits(node, size);
+    }
     std::uint32_t header_u32(std::uint32_t at) const { return valid_ ? u32(at) : 0; }
     std::u16string fixed_text(std::uint32_t at) const;
     std::uint64_t max_walk() const { return bytes_.size() / format::node_size + 1; }

@@ -7,8 +7,8 @@
 
 namespace skinner {
 
-using format::RecordKind;
 using format::record_size;
+using format::RecordKind;
 
 std::vector<std::uint8_t> read_skin_image(const std::u16string& path) {
     std::vector<std::uint8_t> image;

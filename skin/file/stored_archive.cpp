@@ -14,12 +14,16 @@ constexpr std::uint32_t local_header_signature = 0x04034B50;
 constexpr std::uint32_t local_header_size = 30;
 constexpr std::uint16_t method_stored = 0;
 
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 std::uint32_t le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(le16(p)) | static_cast<std::uint32_t>(le16(p + 2)) << 16;
 }
 
-bool is_separator(char16_t c) { return c == u'/' || c == u'\\'; }
+bool is_separator(char16_t c) {
+    return c == u'/' || c == u'\\';
+}
 
 bool same_path(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
@@ -45,7 +49,8 @@ static std::size_t read_at(FileStream* file, std::span<const std::uint8_t> memor
                            void* buffer, std::size_t n) {
     if (file) {
         // The file stream addresses 4 GB; nothing past that is read.
-        if (at > 0xFFFFFFFFu || n > 0xFFFFFFFFu || !file->seek_to(static_cast<std::uint32_t>(at))) return 0;
+        if (at > 0xFFFFFFFFu || n > 0xFFFFFFFFu || !file->seek_to(static_cast<std::uint32_t>(at)))
+            return 0;
         return file->read(buffer, static_cast<std::uint32_t>(n));
     }
     if (at >= memory.size()) return 0;
@@ -62,7 +67,9 @@ StoredArchive::StoredArchive(const std::u16string& path) : file_(std::make_uniqu
     scan(file_->size());
 }
 
-StoredArchive::StoredArchive(std::span<const std::uint8_t> bytes) : memory_(bytes) { scan(bytes.size()); }
+StoredArchive::StoredArchive(std::span<const std::uint8_t> bytes) : memory_(bytes) {
+    scan(bytes.size());
+}
 
 StoredArchive::~StoredArchive() = default;
 
@@ -80,7 +87,8 @@ void StoredArchive::scan(std::uint64_t total) {
         const std::uint16_t name_length = le16(header + 26);
         const std::uint16_t extra_length = le16(header + 28);
         std::string name(name_length, '\0');
-        if (read_at(file_.get(), memory_, at + local_header_size, name.data(), name_length) != name_length)
+        if (read_at(file_.get(), memory_, at + local_header_size, name.data(), name_length) !=
+            name_length)
             return;
         if (compressed != size || method != method_stored) return;
         const std::uint64_t data = at + local_header_size + name_length + extra_length;

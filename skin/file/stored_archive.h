@@ -17,7 +17,7 @@ class FileStream;
 namespace skinner {
 
 struct ArchiveEntry {
-    std::u16string name;           // as stored, from the ANSI code page
+    std::u16string name;            // as stored, from the ANSI code page
     std::uint64_t data_offset = 0;  // first data byte within the archive
     std::uint32_t size = 0;         // stored size (equal to the uncompressed size)
 };

@@ -32,6 +32,8 @@ bool good_for_device(std::u16string_view letters, bool smartphone) {
     return letters.empty() || letters.find(smartphone ? u'S' : u'P') != std::u16string_view::npos;
 }
 
-bool good_for_device(std::u16string_view letters) { return good_for_device(letters, is_smartphone()); }
+bool good_for_device(std::u16string_view letters) {
+    return good_for_device(letters, is_smartphone());
+}
 
 }  // namespace skinner

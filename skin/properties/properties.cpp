@@ -11,7 +11,9 @@ namespace skinner {
 
 namespace {
 
-std::u16string number(std::int64_t n) { return host::utf8_to_utf16(std::to_string(n)); }
+std::u16string number(std::int64_t n) {
+    return host::utf8_to_utf16(std::to_string(n));
+}
 
 }  // namespace
 
@@ -19,9 +21,10 @@ std::int32_t cursor_id(std::u16string_view name) {
     static constexpr struct {
         std::u16string_view name;
         std::int32_t id;
-    } cursors[] = {{u"ARROW", 32512},    {u"IBEAM", 32513},   {u"WAIT", 32514},        {u"SIZENWSE", 32642},
-                   {u"SIZENESW", 32643}, {u"SIZEWE", 32644},  {u"SIZENS", 32645},      {u"SIZEALL", 32646},
-                   {u"NO", 32648},       {u"HAND", 32649},    {u"APPSTARTING", 32650}, {u"HELP", 32651}};
+    } cursors[] = {{u"ARROW", 32512},    {u"IBEAM", 32513},       {u"WAIT", 32514},
+                   {u"SIZENWSE", 32642}, {u"SIZENESW", 32643},    {u"SIZEWE", 32644},
+                   {u"SIZENS", 32645},   {u"SIZEALL", 32646},     {u"NO", 32648},
+                   {u"HAND", 32649},     {u"APPSTARTING", 32650}, {u"HELP", 32651}};
     for (const auto& c : cursors)
         if (c.name == name) return c.id;
     return 0;
@@ -55,13 +58,18 @@ bool Properties::load_language(const std::u16string& path) {
     return true;
 }
 
-std::u16string Properties::translate(const std::u16string& key) const { return dictionary_.get(key); }
+std::u16string Properties::translate(const std::u16string& key) const {
+    return dictionary_.get(key);
+}
 
-std::u16string Properties::translate(const std::u16string& key, const std::u16string& default_value) const {
+std::u16string Properties::translate(const std::u16string& key,
+                                     const std::u16string& default_value) const {
     return dictionary_.get(key, default_value);
 }
 
-void Properties::add_listener(PropertiesListener* listener) { listeners_.push_back(listener); }
+void Properties::add_listener(PropertiesListener* listener) {
+    listeners_.push_back(listener);
+}
 
 void Properties::remove_listener(PropertiesListener* listener) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
@@ -71,7 +79,8 @@ void Properties::notify() {
     // A listener may remove itself (or another) while being told.
     const std::vector<PropertiesListener*> listeners = listeners_;
     for (PropertiesListener* l : listeners)
-        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) l->on_properties_changed();
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
+            l->on_properties_changed();
 }
 
 std::uint32_t Properties::choose_form(std::u16string_view name) {
@@ -96,7 +105,8 @@ std::uint32_t Properties::choose_form(std::u16string_view name) {
         const host::Point size = s.point(node, u"Size").value_or(host::Point{});
         const std::u16string devices = image.string(node, u"Devices").value_or(u"");
         const bool fullscreen = image.integer(node, u"Fullscreen").value_or(0) != 0;
-        s.selection_log += u"+" + node_name + u" Size=" + number(size.x) + u" " + number(size.y) + u" Devices=" + devices;
+        s.selection_log += u"+" + node_name + u" Size=" + number(size.x) + u" " + number(size.y) +
+                           u" Devices=" + devices;
         if (good_for_device(devices)) {
             s.selection_log += u" good_for_device";
             const host::Size area = fullscreen ? s.screen_size() : s.workarea_size();
@@ -144,8 +154,8 @@ std::uint32_t Properties::form_node(std::u16string_view form) {
     return variant;
 }
 
-Color Properties::color(std::u16string_view form, std::u16string_view control, std::u16string_view property,
-                        const Color& default_value) {
+Color Properties::color(std::u16string_view form, std::u16string_view control,
+                        std::u16string_view property, const Color& default_value) {
     const std::uint32_t node = control_node(form, control);
     return impl_->image().color(node, property).value_or(default_value);
 }
@@ -162,7 +172,8 @@ std::int32_t Properties::scaled_integer(std::u16string_view form, std::u16string
                                         std::u16string_view property, std::int32_t default_value) {
     const std::uint32_t node = control_node(form, control);
     const std::optional<std::int32_t> value = impl_->image().integer(node, property);
-    return value ? static_cast<std::int32_t>(static_cast<std::int64_t>(*value) * impl_->scale()) : default_value;
+    return value ? static_cast<std::int32_t>(static_cast<std::int64_t>(*value) * impl_->scale())
+                 : default_value;
 }
 
 std::int32_t Properties::integer(std::u16string_view form, std::u16string_view control,
@@ -191,8 +202,8 @@ Picture Properties::picture(std::u16string_view form, std::u16string_view contro
     return impl_->picture(node, property).value_or(default_value);
 }
 
-Font Properties::font(std::u16string_view form, std::u16string_view control, std::u16string_view property,
-                      const Font& default_value) {
+Font Properties::font(std::u16string_view form, std::u16string_view control,
+                      std::u16string_view property, const Font& default_value) {
     const std::uint32_t node = control_node(form, control);
     return impl_->font(node, property).value_or(default_value);
 }
@@ -221,24 +232,27 @@ ControlEntry Properties::control(std::u16string_view form, std::uint32_t index) 
 }
 
 void Properties::report_no_skin() const {
-    report_fatal_error(u"report_no_skin",
-                       u"Skin file {" + skin_path() + u"} was invalid, but no check_version performed");
+    report_fatal_error(u"report_no_skin", u"Skin file {" + skin_path() +
+                                              u"} was invalid, but no check_version performed");
 }
 
 void Properties::report_no_kind(std::u16string_view kind) const {
-    report_fatal_error(u"report_no_form", u"Skin file {" + skin_path() + u"} has no kind {" + std::u16string(kind) + u"}");
+    report_fatal_error(u"report_no_form", u"Skin file {" + skin_path() + u"} has no kind {" +
+                                              std::u16string(kind) + u"}");
 }
 
 void Properties::report_no_control(std::u16string_view form, std::u16string_view control) const {
-    report_fatal_error(u"report_no_control", u"Skin file {" + skin_path() + u"} form {" + std::u16string(form) +
-                                                 u"} has no control {" + std::u16string(control) + u"}");
+    report_fatal_error(u"report_no_control", u"Skin file {" + skin_path() + u"} form {" +
+                                                 std::u16string(form) + u"} has no control {" +
+                                                 std::u16string(control) + u"}");
 }
 
 void Properties::report_no_form(std::u16string_view form) const {
     const host::Size area = impl_->workarea_size();
-    report_fatal_error(u"report_no_form", u"Skin file {" + skin_path() + u"} has no form {" + std::u16string(form) +
-                                              u"} for workarea_size=" + number(area.width) + u" " +
-                                              number(area.height) + u". list of all forms:\n" + selection_log());
+    report_fatal_error(u"report_no_form", u"Skin file {" + skin_path() + u"} has no form {" +
+                                              std::u16string(form) + u"} for workarea_size=" +
+                                              number(area.width) + u" " + number(area.height) +
+                                              u". list of all forms:\n" + selection_log());
 }
 
 }  // namespace skinner

@@ -106,7 +106,8 @@ private:
     void notify();
     [[noreturn]] void report_no_skin() const;
     [[noreturn]] void report_no_kind(std::u16string_view kind) const;
-    [[noreturn]] void report_no_control(std::u16string_view form, std::u16string_view control) const;
+    [[noreturn]] void report_no_control(std::u16string_view form,
+                                        std::u16string_view control) const;
     [[noreturn]] void report_no_form(std::u16string_view form) const;
 
     std::unique_ptr<PropertiesImpl> impl_;

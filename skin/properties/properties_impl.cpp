@@ -58,7 +58,8 @@ void PropertiesImpl::load() {
         fonts_.emplace_back(FontDescription::from_spec(parse_font_spec(spec), scale_));
 }
 
-std::optional<host::Point> PropertiesImpl::point(std::uint32_t node, std::u16string_view name) const {
+std::optional<host::Point> PropertiesImpl::point(std::uint32_t node,
+                                                 std::u16string_view name) const {
     const std::optional<host::Point> p = image_.point(node, name);
     if (!p) return std::nullopt;
     return host::Point{scaled(p->x), scaled(p->y)};

@@ -57,7 +57,9 @@ public:
 
 private:
     void load();
-    std::int32_t scaled(std::int32_t v) const { return static_cast<std::int32_t>(static_cast<double>(v) * scale_); }
+    std::int32_t scaled(std::int32_t v) const {
+        return static_cast<std::int32_t>(static_cast<double>(v) * scale_);
+    }
 
     SkinImage image_;
     std::u16string path_;

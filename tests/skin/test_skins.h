@@ -21,7 +21,8 @@ inline std::vector<std::uint8_t> compile_skin(std::string_view source) {
     skinc::SkinSource skin;
     std::string error;
     std::vector<std::uint8_t> image;
-    if (!skinc::read_source(source, "test.json", skin, error) || !skinc::write_skin(skin, image, error))
+    if (!skinc::read_source(source, "test.json", skin, error) ||
+        !skinc::write_skin(skin, image, error))
         ADD_FAILURE() << error;
     return image;
 }
@@ -35,7 +36,8 @@ inline void write_bytes(const std::filesystem::path& p, const std::vector<std::u
 }
 
 // A 24-bit bottom-up BMP of one colour.
-inline std::vector<std::uint8_t> solid_bmp(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+inline std::vector<std::uint8_t> solid_bmp(int width, int height, std::uint8_t r, std::uint8_t g,
+                                           std::uint8_t b) {
     const std::uint32_t row = static_cast<std::uint32_t>((width * 3 + 3) / 4 * 4);
     const std::uint32_t pixels = row * static_cast<std::uint32_t>(height);
     std::vector<std::uint8_t> out(54 + pixels, 0);

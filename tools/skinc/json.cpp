@@ -65,14 +65,26 @@ private:
         if (depth > max_depth) return fail("nesting too deep");
         value.line = line_;
         switch (peek()) {
-            case '{': return parse_object(value, depth);
-            case '[': return parse_array(value, depth);
-            case '"': value.type = JsonValue::Type::string; return parse_string(value.string);
-            case 't': value.type = JsonValue::Type::boolean; value.boolean = true; return expect_word("true");
-            case 'f': value.type = JsonValue::Type::boolean; return expect_word("false");
-            case 'n': return expect_word("null");
-            case '\0': return fail("unexpected end of text");
-            default: return parse_number(value);
+            case '{':
+                return parse_object(value, depth);
+            case '[':
+                return parse_array(value, depth);
+            case '"':
+                value.type = JsonValue::Type::string;
+                return parse_string(value.string);
+            case 't':
+                value.type = JsonValue::Type::boolean;
+                value.boolean = true;
+                return expect_word("true");
+            case 'f':
+                value.type = JsonValue::Type::boolean;
+                return expect_word("false");
+            case 'n':
+                return expect_word("null");
+            case '\0':
+                return fail("unexpected end of text");
+            default:
+                return parse_number(value);
         }
     }
 
@@ -96,7 +108,10 @@ private:
             if (!parse_value(member, depth + 1)) return false;
             value.object.emplace_back(std::move(key), std::move(member));
             skip_space();
-            if (peek() == ',') { ++pos_; continue; }
+            if (peek() == ',') {
+                ++pos_;
+                continue;
+            }
             if (peek() == '}') return ++pos_, true;
             return fail("expected ',' or '}'");
         }
@@ -113,7 +128,10 @@ private:
             if (!parse_value(element, depth + 1)) return false;
             value.array.push_back(std::move(element));
             skip_space();
-            if (peek() == ',') { ++pos_; continue; }
+            if (peek() == ',') {
+                ++pos_;
+                continue;
+            }
             if (peek() == ']') return ++pos_, true;
             return fail("expected ',' or ']'");
         }
@@ -125,10 +143,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char c = text_[pos_++];
             unit <<= 4;
-            if (c >= '0' && c <= '9') unit |= static_cast<std::uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f') unit |= static_cast<std::uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') unit |= static_cast<std::uint32_t>(c - 'A' + 10);
-            else return fail("bad \\u escape");
+            if (c >= '0' && c <= '9')
+                unit |= static_cast<std::uint32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                unit |= static_cast<std::uint32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                unit |= static_cast<std::uint32_t>(c - 'A' + 10);
+            else
+                return fail("bad \\u escape");
         }
         return true;
     }
@@ -146,21 +168,38 @@ private:
                 if (at_end()) return fail("unterminated string");
                 const char e = text_[pos_++];
                 switch (e) {
-                    case '"': out += u'"'; break;
-                    case '\\': out += u'\\'; break;
-                    case '/': out += u'/'; break;
-                    case 'b': out += u'\b'; break;
-                    case 'f': out += u'\f'; break;
-                    case 'n': out += u'\n'; break;
-                    case 'r': out += u'\r'; break;
-                    case 't': out += u'\t'; break;
+                    case '"':
+                        out += u'"';
+                        break;
+                    case '\\':
+                        out += u'\\';
+                        break;
+                    case '/':
+                        out += u'/';
+                        break;
+                    case 'b':
+                        out += u'\b';
+                        break;
+                    case 'f':
+                        out += u'\f';
+                        break;
+                    case 'n':
+                        out += u'\n';
+                        break;
+                    case 'r':
+                        out += u'\r';
+                        break;
+                    case 't':
+                        out += u'\t';
+                        break;
                     case 'u': {
                         std::uint32_t unit = 0;
                         if (!hex4(unit)) return false;
                         out += static_cast<char16_t>(unit);  // surrogates pass through as units
                         break;
                     }
-                    default: return fail("bad escape in string");
+                    default:
+                        return fail("bad escape in string");
                 }
                 run = pos_;
             } else if (static_cast<unsigned char>(c) < 0x20) {
@@ -212,22 +251,26 @@ bool parse_json(std::string_view text, JsonValue& value, std::string& error) {
 std::string json_quote(std::u16string_view text) {
     std::string out = "\"";
     std::size_t run = 0;
-    auto flush = [&](std::size_t end) {
-        out += host::utf16_to_utf8(text.substr(run, end - run));
-    };
+    auto flush = [&](std::size_t end) { out += host::utf16_to_utf8(text.substr(run, end - run)); };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         const bool lone_surrogate =
-            (c >= 0xD800 && c <= 0xDBFF && !(i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)) ||
-            (c >= 0xDC00 && c <= 0xDFFF && !(i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF));
+            (c >= 0xD800 && c <= 0xDBFF &&
+             !(i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)) ||
+            (c >= 0xDC00 && c <= 0xDFFF &&
+             !(i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF));
         if (c >= 0x20 && c != u'"' && c != u'\\' && !lone_surrogate) continue;
         flush(i);
         run = i + 1;
         char escape[8];
-        if (c == u'"') out += "\\\"";
-        else if (c == u'\\') out += "\\\\";
-        else if (c == u'\n') out += "\\n";
-        else if (c == u'\t') out += "\\t";
+        if (c == u'"')
+            out += "\\\"";
+        else if (c == u'\\')
+            out += "\\\\";
+        else if (c == u'\n')
+            out += "\\n";
+        else if (c == u'\t')
+            out += "\\t";
         else {
             std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
             out += escape;

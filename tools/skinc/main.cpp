@@ -50,16 +50,25 @@ bool parse_arguments(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
-        if (a == "--zip") o.mode = Options::Mode::zip;
-        else if (a == "--dump") o.mode = Options::Mode::dump;
-        else if (a == "--check") o.mode = Options::Mode::check;
-        else if (a == "-o" && has_value) o.output = argv[++i];
-        else if (a == "--pictures" && has_value) o.pictures = argv[++i];
+        if (a == "--zip")
+            o.mode = Options::Mode::zip;
+        else if (a == "--dump")
+            o.mode = Options::Mode::dump;
+        else if (a == "--check")
+            o.mode = Options::Mode::check;
+        else if (a == "-o" && has_value)
+            o.output = argv[++i];
+        else if (a == "--pictures" && has_value)
+            o.pictures = argv[++i];
         else if (a == "--screen" && has_value) {
-            if (std::sscanf(argv[++i], "%dx%d", &o.screen_width, &o.screen_height) != 2) return false;
-        } else if (!a.empty() && a[0] == '-') return false;
-        else if (o.input.empty()) o.input = a;
-        else return false;
+            if (std::sscanf(argv[++i], "%dx%d", &o.screen_width, &o.screen_height) != 2)
+                return false;
+        } else if (!a.empty() && a[0] == '-')
+            return false;
+        else if (o.input.empty())
+            o.input = a;
+        else
+            return false;
     }
     if (o.input.empty()) return false;
     return o.mode == Options::Mode::dump || o.mode == Options::Mode::check || !o.output.empty();
@@ -78,7 +87,8 @@ bool write_file(const std::string& path, const void* data, std::size_t size) {
     const std::string temporary = path + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size)) || !out.flush()) {
+        if (!out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size)) ||
+            !out.flush()) {
             std::error_code ec;
             fs::remove(temporary, ec);
             return false;
@@ -103,18 +113,21 @@ int compile(const Options& o) {
     std::vector<std::uint8_t> image;
     if (!skinc::write_skin(skin, image, error)) return fail(o.input + ": " + error);
     if (o.mode == Options::Mode::compile) {
-        if (!write_file(o.output, image.data(), image.size())) return fail("cannot write " + o.output);
+        if (!write_file(o.output, image.data(), image.size()))
+            return fail("cannot write " + o.output);
         return 0;
     }
     std::vector<skinc::ZipEntry> entries;
     const std::string skin_name = fs::path(o.output).stem().string() + ".skin";
     entries.push_back({skin_name, std::move(image)});
-    const fs::path folder = o.pictures.empty() ? fs::path(o.input).parent_path() : fs::path(o.pictures);
+    const fs::path folder =
+        o.pictures.empty() ? fs::path(o.input).parent_path() : fs::path(o.pictures);
     if (!skinc::gather_pictures(skin, folder.empty() ? fs::path(".") : folder, entries, error))
         return fail(o.input + ": " + error);
     std::vector<std::uint8_t> archive;
     if (!skinc::write_stored_zip(entries, archive, error)) return fail(error);
-    if (!write_file(o.output, archive.data(), archive.size())) return fail("cannot write " + o.output);
+    if (!write_file(o.output, archive.data(), archive.size()))
+        return fail("cannot write " + o.output);
     return 0;
 }
 
@@ -142,10 +155,13 @@ int main(int argc, char** argv) {
     if (!parse_arguments(argc, argv, o)) return usage();
     switch (o.mode) {
         case Options::Mode::compile:
-        case Options::Mode::zip: return compile(o);
-        case Options::Mode::dump: return dump(o);
+        case Options::Mode::zip:
+            return compile(o);
+        case Options::Mode::dump:
+            return dump(o);
         case Options::Mode::check:
-            return skinc::check_skin(fs::absolute(o.input).string(), {o.screen_width, o.screen_height}, std::cout);
+            return skinc::check_skin(fs::absolute(o.input).string(),
+                                     {o.screen_width, o.screen_height}, std::cout);
     }
     return 2;
 }

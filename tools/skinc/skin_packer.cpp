@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool is_image_extension(std::string ext) {
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return ext == ".gif" || ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".png";
 }
 
@@ -68,9 +69,10 @@ bool gather_pictures(const SkinSource& skin, const fs::path& folder, std::vector
         }
         std::sort(found.begin(), found.end());
         for (const fs::path& p : found) {
-            std::string entry = fs::path(name).parent_path().empty()
-                                    ? p.filename().string()
-                                    : (fs::path(name).parent_path() / p.filename()).generic_string();
+            std::string entry =
+                fs::path(name).parent_path().empty()
+                    ? p.filename().string()
+                    : (fs::path(name).parent_path() / p.filename()).generic_string();
             if (!packed.insert(entry).second) continue;
             ZipEntry z{entry, {}};
             if (!read_bytes(p, z.data)) {

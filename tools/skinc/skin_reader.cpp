@@ -19,14 +19,19 @@ Property read_record(const SkinImage& image, RecordKind kind, std::uint32_t at) 
     p.name = image.text(image.u16(at)).value_or(u"");
     switch (kind) {
         case RecordKind::integer:
-        case RecordKind::font: p.integer = static_cast<std::int32_t>(image.u32(at + 4)); break;
+        case RecordKind::font:
+            p.integer = static_cast<std::int32_t>(image.u32(at + 4));
+            break;
         case RecordKind::point:
-            p.point = {static_cast<std::int16_t>(image.u16(at + 2)), static_cast<std::int16_t>(image.u16(at + 4))};
+            p.point = {static_cast<std::int16_t>(image.u16(at + 2)),
+                       static_cast<std::int16_t>(image.u16(at + 4))};
             break;
         case RecordKind::color:
             for (std::uint32_t i = 0; i < 4; ++i) p.color[i] = image.bytes()[at + 2 + i];
             break;
-        case RecordKind::string: p.text = image.text(image.u16(at + 2)).value_or(u""); break;
+        case RecordKind::string:
+            p.text = image.text(image.u16(at + 2)).value_or(u"");
+            break;
         case RecordKind::picture:
             for (std::uint32_t i = 0; i < 4; ++i)
                 p.picture.corners[i] = {image.u16(at + 2 + 4 * i), image.u16(at + 4 + 4 * i)};
@@ -45,7 +50,8 @@ PropertySet read_set(const SkinImage& image, std::uint32_t node) {
         const std::uint32_t end = image.u32(node + fmt::array_at(kind) + 4);
         const std::uint32_t size = fmt::record_size(kind);
         if (begin == 0 || end < begin || end > image.bytes().size()) continue;
-        for (std::uint32_t at = begin; at + size <= end; at += size) set.properties.push_back(read_record(image, kind, at));
+        for (std::uint32_t at = begin; at + size <= end; at += size)
+            set.properties.push_back(read_record(image, kind, at));
     }
     return set;
 }
@@ -64,7 +70,8 @@ FormSource read_form(const SkinImage& image, std::uint32_t node) {
         const std::optional<skinner::ControlEntry> entry = image.control(node, i);
         if (!entry || !listed.insert(entry->name).second) continue;
         const std::uint32_t control = image.find_node(root, entry->name);
-        ControlSource c{control ? read_set(image, control) : PropertySet{entry->name, {}}, entry->class_name, true};
+        ControlSource c{control ? read_set(image, control) : PropertySet{entry->name, {}},
+                        entry->class_name, true};
         form.controls.push_back(std::move(c));
     }
     std::vector<ControlSource> unlisted;
@@ -72,7 +79,8 @@ FormSource read_form(const SkinImage& image, std::uint32_t node) {
         ControlSource c{read_set(image, control), u"", false};
         if (!listed.count(c.set.name)) unlisted.push_back(std::move(c));
     }
-    std::sort(unlisted.begin(), unlisted.end(), [](auto& a, auto& b) { return a.set.name < b.set.name; });
+    std::sort(unlisted.begin(), unlisted.end(),
+              [](auto& a, auto& b) { return a.set.name < b.set.name; });
     for (ControlSource& c : unlisted) form.controls.push_back(std::move(c));
     return form;
 }
@@ -91,10 +99,14 @@ bool read_skin(const std::vector<std::uint8_t>& bytes, SkinSource& skin, std::st
     for (std::uint32_t i = 0; i < used; ++i) skin.resolutions.push_back(image.design_resolution(i));
     if (!image.read_name_list(skin.pictures, skin.fonts))
         return error = "the name list of pictures and fonts runs past the end of the skin", false;
-    for (std::uint32_t node : nodes_of(image, image.form_root())) skin.forms.push_back(read_form(image, node));
-    for (std::uint32_t node : nodes_of(image, image.kind_root())) skin.kinds.push_back(read_set(image, node));
-    std::sort(skin.forms.begin(), skin.forms.end(), [](auto& a, auto& b) { return a.set.name < b.set.name; });
-    std::sort(skin.kinds.begin(), skin.kinds.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    for (std::uint32_t node : nodes_of(image, image.form_root()))
+        skin.forms.push_back(read_form(image, node));
+    for (std::uint32_t node : nodes_of(image, image.kind_root()))
+        skin.kinds.push_back(read_set(image, node));
+    std::sort(skin.forms.begin(), skin.forms.end(),
+              [](auto& a, auto& b) { return a.set.name < b.set.name; });
+    std::sort(skin.kinds.begin(), skin.kinds.end(),
+              [](auto& a, auto& b) { return a.name < b.name; });
     return true;
 }
 

@@ -14,11 +14,11 @@ namespace skinc {
 struct Property {
     std::u16string name;
     skinner::format::RecordKind kind = skinner::format::RecordKind::integer;
-    std::int32_t integer = 0;           // integer value, or font index
-    host::Point point;                  // point value
-    skinner::ColorBytes color{};        // colour value
-    std::u16string text;                // string value
-    skinner::PictureRecord picture;     // picture region
+    std::int32_t integer = 0;        // integer value, or font index
+    host::Point point;               // point value
+    skinner::ColorBytes color{};     // colour value
+    std::u16string text;             // string value
+    skinner::PictureRecord picture;  // picture region
 };
 
 struct PropertySet {
@@ -42,7 +42,7 @@ struct SkinSource {
     std::u16string devices;
     std::vector<host::Point> resolutions;  // design resolutions, table order
     std::vector<std::u16string> pictures;
-    std::vector<std::u16string> fonts;     // font specs
+    std::vector<std::u16string> fonts;  // font specs
     std::vector<FormSource> forms;
     std::vector<PropertySet> kinds;
 };

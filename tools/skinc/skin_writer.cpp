@@ -12,7 +12,9 @@ using fmt::RecordKind;
 
 namespace {
 
-std::string utf8(std::u16string_view text) { return host::utf16_to_utf8(text); }
+std::string utf8(std::u16string_view text) {
+    return host::utf16_to_utf8(text);
+}
 
 bool name_less(const std::u16string& a, const std::u16string& b) {
     return skinner::compare_names(a, b) < 0;
@@ -38,7 +40,8 @@ public:
     }
     std::uint32_t append_text(std::u16string_view text) {
         const std::uint32_t at = append(2 * (text.size() + 1));
-        for (std::size_t i = 0; i < text.size(); ++i) put16(at + 2 * static_cast<std::uint32_t>(i), text[i]);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            put16(at + 2 * static_cast<std::uint32_t>(i), text[i]);
         return at;
     }
     // One copy of each text; later requests share it.
@@ -81,7 +84,7 @@ public:
 private:
     struct SortedForm {
         const FormSource* form;
-        std::vector<PropertySet> sets;  // [0] the form's own, then its controls by name
+        std::vector<PropertySet> sets;             // [0] the form's own, then its controls by name
         std::vector<const ControlSource*> listed;  // list order
     };
 
@@ -92,23 +95,27 @@ private:
 
     bool check_fixed_text(const std::u16string& text, const char* what) {
         if (text.size() > 31) return fail(std::string(what) + " is longer than 31 characters");
-        if (text.find(u'\0') != std::u16string::npos) return fail(std::string(what) + " holds a NUL");
+        if (text.find(u'\0') != std::u16string::npos)
+            return fail(std::string(what) + " holds a NUL");
         return true;
     }
 
     bool check_header() {
-        if (!check_fixed_text(source_.version, "version") || !check_fixed_text(source_.devices, "devices"))
+        if (!check_fixed_text(source_.version, "version") ||
+            !check_fixed_text(source_.devices, "devices"))
             return false;
-        if (source_.resolutions.size() > fmt::resolution_count) return fail("more than 32 design resolutions");
+        if (source_.resolutions.size() > fmt::resolution_count)
+            return fail("more than 32 design resolutions");
         return true;
     }
 
     static PropertySet sorted(const PropertySet& set) {
         PropertySet copy = set;
-        std::stable_sort(copy.properties.begin(), copy.properties.end(), [](const Property& a, const Property& b) {
-            if (a.kind != b.kind) return a.kind < b.kind;
-            return name_less(a.name, b.name);
-        });
+        std::stable_sort(copy.properties.begin(), copy.properties.end(),
+                         [](const Property& a, const Property& b) {
+                             if (a.kind != b.kind) return a.kind < b.kind;
+                             return name_less(a.name, b.name);
+                         });
         return copy;
     }
 
@@ -120,15 +127,18 @@ private:
                 by_name.push_back(&c);
                 if (c.listed) f.listed.push_back(&c);
             }
-            std::stable_sort(by_name.begin(), by_name.end(), [](auto* a, auto* b) { return name_less(a->set.name, b->set.name); });
+            std::stable_sort(by_name.begin(), by_name.end(),
+                             [](auto* a, auto* b) { return name_less(a->set.name, b->set.name); });
             for (const ControlSource* c : by_name) f.sets.push_back(sorted(c->set));
             forms_.push_back(std::move(f));
         }
-        std::stable_sort(forms_.begin(), forms_.end(), [](const SortedForm& a, const SortedForm& b) {
-            return name_less(a.form->set.name, b.form->set.name);
-        });
+        std::stable_sort(forms_.begin(), forms_.end(),
+                         [](const SortedForm& a, const SortedForm& b) {
+                             return name_less(a.form->set.name, b.form->set.name);
+                         });
         for (const PropertySet& kind : source_.kinds) kinds_.push_back(sorted(kind));
-        std::stable_sort(kinds_.begin(), kinds_.end(), [](auto& a, auto& b) { return name_less(a.name, b.name); });
+        std::stable_sort(kinds_.begin(), kinds_.end(),
+                         [](auto& a, auto& b) { return name_less(a.name, b.name); });
     }
 
     bool check_unique(const std::vector<PropertySet>& sets, std::size_t first, const char* what,
@@ -140,16 +150,22 @@ private:
         return true;
     }
 
-    bool check_set(const PropertySet& set, const std::u16string& owner, const std::u16string* control, bool kind) {
+    bool check_set(const PropertySet& set, const std::u16string& owner,
+                   const std::u16string* control, bool kind) {
         for (std::size_t i = 0; i < set.properties.size(); ++i) {
             const Property& p = set.properties[i];
-            if (p.name.empty()) return fail(where(owner, control, kind, &p) + ": empty property name");
-            if (i > 0 && p.kind == set.properties[i - 1].kind && p.name == set.properties[i - 1].name)
+            if (p.name.empty())
+                return fail(where(owner, control, kind, &p) + ": empty property name");
+            if (i > 0 && p.kind == set.properties[i - 1].kind &&
+                p.name == set.properties[i - 1].name)
                 return fail(where(owner, control, kind, &p) + ": appears twice");
             if (p.kind == RecordKind::picture && p.picture.picture >= source_.pictures.size())
-                return fail(where(owner, control, kind, &p) + ": no picture with index " + std::to_string(p.picture.picture));
-            if (p.kind == RecordKind::font && (p.integer < 0 || static_cast<std::size_t>(p.integer) >= source_.fonts.size()))
-                return fail(where(owner, control, kind, &p) + ": no font with index " + std::to_string(p.integer));
+                return fail(where(owner, control, kind, &p) + ": no picture with index " +
+                            std::to_string(p.picture.picture));
+            if (p.kind == RecordKind::font &&
+                (p.integer < 0 || static_cast<std::size_t>(p.integer) >= source_.fonts.size()))
+                return fail(where(owner, control, kind, &p) + ": no font with index " +
+                            std::to_string(p.integer));
         }
         return true;
     }
@@ -160,9 +176,13 @@ private:
             const std::u16string& form = f.form->set.name;
             if (form.empty()) return fail("a form has an empty name");
             names.push_back({form, {}});
-            if (!check_set(f.sets[0], form, nullptr, false) || !check_unique(f.sets, 1, "control", form)) return false;
+            if (!check_set(f.sets[0], form, nullptr, false) ||
+                !check_unique(f.sets, 1, "control", form))
+                return false;
             for (std::size_t i = 1; i < f.sets.size(); ++i) {
-                if (f.sets[i].name.empty()) return fail(where(form, nullptr, false, nullptr) + ": a control has an empty name");
+                if (f.sets[i].name.empty())
+                    return fail(where(form, nullptr, false, nullptr) +
+                                ": a control has an empty name");
                 if (!check_set(f.sets[i], form, &f.sets[i].name, false)) return false;
             }
         }
@@ -178,14 +198,18 @@ private:
     bool window_text(const std::u16string& text, const std::string& context) {
         const std::uint32_t at = out_.shared_text(text);
         if (at + 2 * (text.size() + 1) > fmt::name_window)
-            return fail(context + ": names and string values do not fit in the first 64 KB of the skin");
+            return fail(context +
+                        ": names and string values do not fit in the first 64 KB of the skin");
         return true;
     }
 
-    bool window_set(const PropertySet& set, const std::u16string& owner, const std::u16string* control, bool kind) {
+    bool window_set(const PropertySet& set, const std::u16string& owner,
+                    const std::u16string* control, bool kind) {
         for (const Property& p : set.properties) {
             if (!window_text(p.name, where(owner, control, kind, &p))) return false;
-            if (p.kind == RecordKind::string && !window_text(p.text, where(owner, control, kind, &p))) return false;
+            if (p.kind == RecordKind::string &&
+                !window_text(p.text, where(owner, control, kind, &p)))
+                return false;
         }
         return true;
     }
@@ -217,8 +241,9 @@ private:
     std::uint32_t place_arrays(std::uint32_t node, const PropertySet& set) {
         for (std::size_t k = 0; k < fmt::record_kind_count; ++k) {
             const RecordKind kind = static_cast<RecordKind>(k);
-            const std::size_t count = std::count_if(set.properties.begin(), set.properties.end(),
-                                                    [&](const Property& p) { return p.kind == kind; });
+            const std::size_t count =
+                std::count_if(set.properties.begin(), set.properties.end(),
+                              [&](const Property& p) { return p.kind == kind; });
             if (count == 0) continue;
             const std::uint32_t size = fmt::record_size(kind);
             const std::uint32_t begin = out_.append(count * size);
@@ -238,7 +263,9 @@ private:
         out_.put16(at, static_cast<std::uint16_t>(out_.shared_text(p.name)));
         switch (p.kind) {
             case RecordKind::integer:
-            case RecordKind::font: out_.put32(at + 4, static_cast<std::uint32_t>(p.integer)); break;
+            case RecordKind::font:
+                out_.put32(at + 4, static_cast<std::uint32_t>(p.integer));
+                break;
             case RecordKind::point:
                 out_.put16(at + 2, static_cast<std::uint16_t>(p.point.x));
                 out_.put16(at + 4, static_cast<std::uint16_t>(p.point.y));
@@ -246,7 +273,9 @@ private:
             case RecordKind::color:
                 std::copy(p.color.begin(), p.color.end(), out_.bytes.begin() + at + 2);
                 break;
-            case RecordKind::string: out_.put16(at + 2, static_cast<std::uint16_t>(out_.shared_text(p.text))); break;
+            case RecordKind::string:
+                out_.put16(at + 2, static_cast<std::uint16_t>(out_.shared_text(p.text)));
+                break;
             case RecordKind::picture:
                 for (std::uint32_t i = 0; i < 4; ++i) {
                     out_.put16(at + 2 + 4 * i, static_cast<std::uint16_t>(p.picture.corners[i].x));
@@ -277,15 +306,19 @@ private:
     std::uint32_t place_forms() {
         std::vector<std::uint32_t> nodes;
         for (const SortedForm& f : forms_) {
-            const std::uint32_t form = place_node(f.sets[0], fmt::form_node_size + fmt::control_entry_size * f.listed.size());
+            const std::uint32_t form = place_node(
+                f.sets[0], fmt::form_node_size + fmt::control_entry_size * f.listed.size());
             out_.put32(form + fmt::control_count_at, static_cast<std::uint32_t>(f.listed.size()));
             for (std::size_t i = 0; i < f.listed.size(); ++i) {
-                const std::uint32_t at = form + fmt::control_list_at + fmt::control_entry_size * static_cast<std::uint32_t>(i);
+                const std::uint32_t at = form + fmt::control_list_at +
+                                         fmt::control_entry_size * static_cast<std::uint32_t>(i);
                 out_.put16(at, static_cast<std::uint16_t>(out_.shared_text(f.listed[i]->set.name)));
-                out_.put16(at + 2, static_cast<std::uint16_t>(out_.shared_text(f.listed[i]->class_name)));
+                out_.put16(at + 2,
+                           static_cast<std::uint16_t>(out_.shared_text(f.listed[i]->class_name)));
             }
             std::vector<std::uint32_t> controls;
-            for (std::size_t i = 1; i < f.sets.size(); ++i) controls.push_back(place_node(f.sets[i], fmt::node_size));
+            for (std::size_t i = 1; i < f.sets.size(); ++i)
+                controls.push_back(place_node(f.sets[i], fmt::node_size));
             out_.put32(form + fmt::control_root_at, link(controls, 0, controls.size()));
             nodes.push_back(form);
         }
@@ -299,18 +332,21 @@ private:
     }
 
     void write_header(std::uint32_t form_root, std::uint32_t kind_root) {
-        for (std::uint32_t i = 0; i < fmt::magic.size(); ++i) out_.put16(fmt::magic_at + 2 * i, fmt::magic[i]);
+        for (std::uint32_t i = 0; i < fmt::magic.size(); ++i)
+            out_.put16(fmt::magic_at + 2 * i, fmt::magic[i]);
         for (std::size_t i = 0; i < source_.version.size(); ++i)
             out_.put16(fmt::version_tag_at + 2 * static_cast<std::uint32_t>(i), source_.version[i]);
         for (std::size_t i = 0; i < source_.devices.size(); ++i)
-            out_.put16(fmt::device_letters_at + 2 * static_cast<std::uint32_t>(i), source_.devices[i]);
+            out_.put16(fmt::device_letters_at + 2 * static_cast<std::uint32_t>(i),
+                       source_.devices[i]);
         out_.put32(fmt::form_root_at, form_root);
         out_.put32(fmt::kind_root_at, kind_root);
         out_.put32(fmt::picture_count_at, static_cast<std::uint32_t>(source_.pictures.size()));
         out_.put32(fmt::font_count_at, static_cast<std::uint32_t>(source_.fonts.size()));
         out_.put32(fmt::name_list_at, name_list_);
         for (std::size_t i = 0; i < source_.resolutions.size(); ++i) {
-            const std::uint32_t at = fmt::resolutions_at + fmt::resolution_size * static_cast<std::uint32_t>(i);
+            const std::uint32_t at =
+                fmt::resolutions_at + fmt::resolution_size * static_cast<std::uint32_t>(i);
             out_.put32(at, static_cast<std::uint32_t>(source_.resolutions[i].x));
             out_.put32(at + 4, static_cast<std::uint32_t>(source_.resolutions[i].y));
         }

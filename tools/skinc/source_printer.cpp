@@ -11,11 +11,14 @@ using skinner::format::RecordKind;
 
 namespace {
 
-std::string point(host::Point p) { return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]"; }
+std::string point(host::Point p) {
+    return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + "]";
+}
 
 // A list entry by its text when that text is unique in the list, else by index.
 std::string entry(const std::vector<std::u16string>& list, std::size_t index) {
-    if (index < list.size() && std::count(list.begin(), list.end(), list[index]) == 1) return json_quote(list[index]);
+    if (index < list.size() && std::count(list.begin(), list.end(), list[index]) == 1)
+        return json_quote(list[index]);
     return std::to_string(index);
 }
 
@@ -28,12 +31,14 @@ public:
         line(1, "\"version\": " + json_quote(skin_.version) + ",");
         line(1, "\"devices\": " + json_quote(skin_.devices) + ",");
         std::string resolutions;
-        for (const host::Point& r : skin_.resolutions) resolutions += (resolutions.empty() ? "" : ", ") + point(r);
+        for (const host::Point& r : skin_.resolutions)
+            resolutions += (resolutions.empty() ? "" : ", ") + point(r);
         line(1, "\"resolutions\": [" + resolutions + "],");
         texts("pictures", skin_.pictures);
         texts("fonts", skin_.fonts);
         line(1, "\"forms\": {");
-        for (std::size_t i = 0; i < skin_.forms.size(); ++i) form(skin_.forms[i], i + 1 == skin_.forms.size());
+        for (std::size_t i = 0; i < skin_.forms.size(); ++i)
+            form(skin_.forms[i], i + 1 == skin_.forms.size());
         line(1, "},");
         line(1, "\"kinds\": {");
         for (std::size_t i = 0; i < skin_.kinds.size(); ++i) {
@@ -46,20 +51,28 @@ public:
     }
 
 private:
-    void line(int depth, const std::string& text) { out_ += std::string(2 * depth, ' ') + text + "\n"; }
+    void line(int depth, const std::string& text) {
+        out_ += std::string(2 * depth, ' ') + text + "\n";
+    }
 
     void texts(const char* name, const std::vector<std::u16string>& list) {
         line(1, "\"" + std::string(name) + "\": [");
-        for (std::size_t i = 0; i < list.size(); ++i) line(2, json_quote(list[i]) + (i + 1 == list.size() ? "" : ","));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            line(2, json_quote(list[i]) + (i + 1 == list.size() ? "" : ","));
         line(1, "],");
     }
 
     std::string value(const Property& p) {
         switch (p.kind) {
-            case RecordKind::integer: return std::to_string(p.integer);
-            case RecordKind::point: return point(p.point);
-            case RecordKind::string: return json_quote(p.text);
-            case RecordKind::font: return "{\"font\": " + entry(skin_.fonts, static_cast<std::size_t>(p.integer)) + "}";
+            case RecordKind::integer:
+                return std::to_string(p.integer);
+            case RecordKind::point:
+                return point(p.point);
+            case RecordKind::string:
+                return json_quote(p.text);
+            case RecordKind::font:
+                return "{\"font\": " + entry(skin_.fonts, static_cast<std::size_t>(p.integer)) +
+                       "}";
             case RecordKind::color: {
                 char hex[16];
                 std::snprintf(hex, sizeof hex, "#%02X%02X%02X", p.color[0], p.color[1], p.color[2]);
@@ -72,8 +85,10 @@ private:
             }
             case RecordKind::picture: {
                 std::string corners;
-                for (const host::Point& c : p.picture.corners) corners += (corners.empty() ? "" : ", ") + point(c);
-                return "{\"picture\": " + entry(skin_.pictures, p.picture.picture) + ", \"corners\": [" + corners +
+                for (const host::Point& c : p.picture.corners)
+                    corners += (corners.empty() ? "" : ", ") + point(c);
+                return "{\"picture\": " + entry(skin_.pictures, p.picture.picture) +
+                       ", \"corners\": [" + corners +
                        "], \"stretch\": " + (p.picture.stretch ? "true" : "false") + "}";
             }
         }
@@ -95,8 +110,10 @@ private:
         for (std::size_t i = 0; i < f.controls.size(); ++i) {
             const ControlSource& c = f.controls[i];
             line(4, json_quote(c.set.name) + ": {");
-            if (c.listed) line(5, "\"class\": " + json_quote(c.class_name) + ",");
-            else line(5, "\"listed\": false,");
+            if (c.listed)
+                line(5, "\"class\": " + json_quote(c.class_name) + ",");
+            else
+                line(5, "\"listed\": false,");
             properties(5, c.set, true);
             line(4, i + 1 == f.controls.size() ? "}" : "},");
         }
@@ -110,6 +127,8 @@ private:
 
 }  // namespace
 
-std::string print_source(const SkinSource& skin) { return Printer(skin).print(); }
+std::string print_source(const SkinSource& skin) {
+    return Printer(skin).print();
+}
 
 }  // namespace skinc

@@ -33,16 +33,16 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 // The fields that the local header and the central directory share, from the
 // version needed to the extra length. Bit 11 of the flags marks UTF-8 names.
 void common_fields(std::vector<std::uint8_t>& out, const ZipEntry& e, std::uint32_t crc) {
-    put16(out, 10);       // version needed: 1.0, stored
-    put16(out, 0x0800);   // flags: UTF-8 name
-    put16(out, 0);        // method: stored
-    put16(out, 0);        // time
-    put16(out, 0x21);     // date: 1980-01-01
+    put16(out, 10);      // version needed: 1.0, stored
+    put16(out, 0x0800);  // flags: UTF-8 name
+    put16(out, 0);       // method: stored
+    put16(out, 0);       // time
+    put16(out, 0x21);    // date: 1980-01-01
     put32(out, crc);
     put32(out, static_cast<std::uint32_t>(e.data.size()));
     put32(out, static_cast<std::uint32_t>(e.data.size()));
     put16(out, static_cast<std::uint32_t>(e.name.size()));
-    put16(out, 0);        // extra length
+    put16(out, 0);  // extra length
 }
 
 }  // namespace
@@ -53,8 +53,10 @@ bool write_stored_zip(const std::vector<ZipEntry>& entries, std::vector<std::uin
     if (entries.size() > 0xFFFF) return error = "too many entries for a ZIP archive", false;
     std::vector<std::uint8_t> directory;
     for (const ZipEntry& e : entries) {
-        if (e.name.size() > 0xFFFF) return error = "entry name too long: " + e.name.substr(0, 64), false;
-        if (e.data.size() >= 0xFFFFFFFFu || archive.size() + e.data.size() + 30 + e.name.size() >= 0xFFFFFFFFu)
+        if (e.name.size() > 0xFFFF)
+            return error = "entry name too long: " + e.name.substr(0, 64), false;
+        if (e.data.size() >= 0xFFFFFFFFu ||
+            archive.size() + e.data.size() + 30 + e.name.size() >= 0xFFFFFFFFu)
             return error = "the archive would exceed 4 GB at " + e.name, false;
         const std::uint32_t crc = crc32(e.data);
         const std::uint32_t offset = static_cast<std::uint32_t>(archive.size());
@@ -66,10 +68,10 @@ bool write_stored_zip(const std::vector<ZipEntry>& entries, std::vector<std::uin
         put32(directory, 0x02014B50);
         put16(directory, 20);  // made by
         common_fields(directory, e, crc);
-        put16(directory, 0);   // comment length
-        put16(directory, 0);   // disk number
-        put16(directory, 0);   // internal attributes
-        put32(directory, 0);   // external attributes
+        put16(directory, 0);  // comment length
+        put16(directory, 0);  // disk number
+        put16(directory, 0);  // internal attributes
+        put32(directory, 0);  // external attributes
         put32(directory, offset);
         directory.insert(directory.end(), e.name.begin(), e.name.end());
     }

@@ -23,7 +23,8 @@ TEST(FontSpec, FieldsReadUntilTheFirstThatIsNoNumber) {
         {u"99999999999999999999 0 0 0 Big", {32767, false, false, false, u"Big"}},
         {u"-99999999999 0 0 0 Neg", {-32767, false, false, false, u"Neg"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_font_spec(c.spec), c.expected) << std::string(c.spec.begin(), c.spec.end());
+    for (const Case& c : cases)
+        EXPECT_EQ(parse_font_spec(c.spec), c.expected) << std::string(c.spec.begin(), c.spec.end());
 }
 
 }  // namespace

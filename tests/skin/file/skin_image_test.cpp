@@ -37,10 +37,27 @@ TEST(SkinImageHeader, ValidityFollowsSizeMagicAndFixedTextFields) {
         {"540 bytes, no forms", [](std::vector<std::uint8_t>&) {}, true},
         {"539 bytes", [](std::vector<std::uint8_t>& b) { b.pop_back(); }, false},
         {"wrong magic", [](std::vector<std::uint8_t>& b) { b[0] ^= 1; }, false},
-        {"31-character tag", [](std::vector<std::uint8_t>& b) { for (int i = 0; i < 31; ++i) put16(b, 8 + 2 * i, u'v'); }, true},
-        {"32-character tag", [](std::vector<std::uint8_t>& b) { for (int i = 0; i < 32; ++i) put16(b, 8 + 2 * i, u'v'); }, false},
-        {"unit after the tag's NUL", [](std::vector<std::uint8_t>& b) { put16(b, 8, u'a'); put16(b, 12, u'b'); }, false},
-        {"32 device letters", [](std::vector<std::uint8_t>& b) { for (int i = 0; i < 32; ++i) put16(b, 476 + 2 * i, u'P'); }, false},
+        {"31-character tag",
+         [](std::vector<std::uint8_t>& b) {
+             for (int i = 0; i < 31; ++i) put16(b, 8 + 2 * i, u'v');
+         },
+         true},
+        {"32-character tag",
+         [](std::vector<std::uint8_t>& b) {
+             for (int i = 0; i < 32; ++i) put16(b, 8 + 2 * i, u'v');
+         },
+         false},
+        {"unit after the tag's NUL",
+         [](std::vector<std::uint8_t>& b) {
+             put16(b, 8, u'a');
+             put16(b, 12, u'b');
+         },
+         false},
+        {"32 device letters",
+         [](std::vector<std::uint8_t>& b) {
+             for (int i = 0; i < 32; ++i) put16(b, 476 + 2 * i, u'P');
+         },
+         false},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bytes = bare_header();
@@ -103,16 +120,20 @@ TEST(SkinImageQueries, BalancedTreesAndSortedArraysFindEveryName) {
     std::string forms, properties;
     for (int i = 0; i < 100; ++i) {
         forms += (i ? ", " : "") + std::string("\"Form") + std::to_string(i * 37 % 100) + "\": {}";
-        properties += (i ? ", " : "") + std::string("\"P") + std::to_string(i) + "\": " + std::to_string(i);
+        properties +=
+            (i ? ", " : "") + std::string("\"P") + std::to_string(i) + "\": " + std::to_string(i);
     }
-    const SkinImage image(compile_skin("{\"forms\": {" + forms + ", \"Z\": {\"properties\": {" + properties + "}}}}"));
+    const SkinImage image(compile_skin("{\"forms\": {" + forms + ", \"Z\": {\"properties\": {" +
+                                       properties + "}}}}"));
     int deepest = 0;
     for (int i = 0; i < 100; ++i) {
         const std::u16string name = u"Form" + host::utf8_to_utf16(std::to_string(i));
         EXPECT_NE(image.find_node(image.form_root(), name), 0u) << i;
         int depth = 0;
         for (std::uint32_t n = image.form_root(); n && image.node_name(n) != name; ++depth)
-            n = image.u32(n + (skinner::compare_names(name, image.node_name(n)) < 0 ? fmt::left_at : fmt::right_at));
+            n = image.u32(n + (skinner::compare_names(name, image.node_name(n)) < 0
+                                   ? fmt::left_at
+                                   : fmt::right_at));
         deepest = std::max(deepest, depth);
     }
     EXPECT_LE(deepest, 7);  // 101 nodes, balanced
@@ -140,7 +161,8 @@ TEST(SkinImageRobustness, DamagedOffsetsYieldNothing) {
         {"right child back to the root", root + fmt::right_at, root},
         {"node beyond the image", fmt::form_root_at, 0xFFFFFFF0u},
         {"node name beyond the image", root + fmt::node_name_at, 0x7FFFFFFF},
-        {"array end beyond the image", a + fmt::array_at(fmt::RecordKind::integer) + 4, 0xFFFFFFFFu},
+        {"array end beyond the image", a + fmt::array_at(fmt::RecordKind::integer) + 4,
+         0xFFFFFFFFu},
         {"array end before its begin", a + fmt::array_at(fmt::RecordKind::integer) + 4, 4},
         {"control count beyond the image", a + fmt::control_count_at, 0x40000000},
         {"name list count beyond the image", fmt::font_count_at, 0xFFFFFFFFu},

@@ -13,13 +13,16 @@ using skin_tests::write_bytes;
 using skinner::SkinImage;
 using skinner::StoredArchive;
 
-const char* const kSource = R"({"version": "Tunelathe_1.1", "forms": {"FormMain": {"properties": {"Size": [240, 320]}}}})";
+const char* const kSource =
+    R"({"version": "Tunelathe_1.1", "forms": {"FormMain": {"properties": {"Size": [240, 320]}}}})";
 
-std::vector<std::uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> bytes_of(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 // Turns the stored entry at `header` into one that claims compression.
 void mark_compressed(std::vector<std::uint8_t>& zip, std::size_t header, bool keep_sizes) {
-    zip[header + 8] = 8;  // method: deflate
+    zip[header + 8] = 8;                     // method: deflate
     if (!keep_sizes) zip[header + 18] ^= 1;  // compressed size differs
 }
 
@@ -35,8 +38,9 @@ protected:
 };
 
 TEST_F(StoredArchiveTest, PlainSkinAndStoredArchiveGiveTheSameImage) {
-    const std::vector<std::uint8_t> zip =
-        stored_zip({{"readme.txt", bytes_of("not a skin")}, {"Skins/DEFAULT.SKIN", image}, {"later.skin", bytes_of("x")}});
+    const std::vector<std::uint8_t> zip = stored_zip({{"readme.txt", bytes_of("not a skin")},
+                                                      {"Skins/DEFAULT.SKIN", image},
+                                                      {"later.skin", bytes_of("x")}});
     EXPECT_EQ(load(image), image);
     EXPECT_EQ(load(zip), image);
     EXPECT_TRUE(SkinImage(load(zip)).valid());
@@ -47,16 +51,43 @@ TEST_F(StoredArchiveTest, PlainSkinAndStoredArchiveGiveTheSameImage) {
 TEST_F(StoredArchiveTest, CompressedOrCutEntriesFallBackToThePlainFileWhichIsInvalid) {
     const std::vector<std::uint8_t> zip = stored_zip({{"default.skin", image}});
     const std::size_t second = 30 + 4 + 3;  // after "a.txt" with 3 bytes of data
-    const std::vector<std::uint8_t> two = stored_zip({{"a.txt", bytes_of("abc")}, {"default.skin", image}});
+    const std::vector<std::uint8_t> two =
+        stored_zip({{"a.txt", bytes_of("abc")}, {"default.skin", image}});
     struct Case {
         const char* what;
         std::vector<std::uint8_t> file;
     } cases[] = {
-        {"deflated skin entry", [&] { auto z = zip; mark_compressed(z, 0, false); return z; }()},
-        {"deflated entry whose sizes agree", [&] { auto z = zip; mark_compressed(z, 0, true); return z; }()},
-        {"compressed entry before the skin", [&] { auto z = two; mark_compressed(z, 0, false); return z; }()},
-        {"archive cut inside the skin entry", [&] { auto z = two; z.resize(second + 30 + 12 + 100); return z; }()},
-        {"huge claimed entry size", [&] { auto z = zip; z[22] = z[18] = 0xFF; z[25] = z[21] = 0x7F; return z; }()},
+        {"deflated skin entry",
+         [&] {
+             auto z = zip;
+             mark_compressed(z, 0, false);
+             return z;
+         }()},
+        {"deflated entry whose sizes agree",
+         [&] {
+             auto z = zip;
+             mark_compressed(z, 0, true);
+             return z;
+         }()},
+        {"compressed entry before the skin",
+         [&] {
+             auto z = two;
+             mark_compressed(z, 0, false);
+             return z;
+         }()},
+        {"archive cut inside the skin entry",
+         [&] {
+             auto z = two;
+             z.resize(second + 30 + 12 + 100);
+             return z;
+         }()},
+        {"huge claimed entry size",
+         [&] {
+             auto z = zip;
+             z[22] = z[18] = 0xFF;
+             z[25] = z[21] = 0x7F;
+             return z;
+         }()},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> loaded = load(c.file);
@@ -67,8 +98,9 @@ TEST_F(StoredArchiveTest, CompressedOrCutEntriesFallBackToThePlainFileWhichIsInv
 }
 
 TEST_F(StoredArchiveTest, EntriesAreFoundIgnoringCaseAndSlashStyle) {
-    const std::vector<std::uint8_t> zip =
-        stored_zip({{"pics/Btn.BMP", bytes_of("bitmap")}, {"empty.gif", {}}, {"pics/btn.bmp", bytes_of("second")}});
+    const std::vector<std::uint8_t> zip = stored_zip({{"pics/Btn.BMP", bytes_of("bitmap")},
+                                                      {"empty.gif", {}},
+                                                      {"pics/btn.bmp", bytes_of("second")}});
     write_bytes(home.root() / "s.zip", zip);
     StoredArchive archive(u"/s.zip");
     ASSERT_EQ(archive.entries().size(), 3u);

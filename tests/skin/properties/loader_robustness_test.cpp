@@ -23,8 +23,9 @@ std::vector<std::uint8_t> read_bytes(const fs::path& p) {
 TEST(SkinLoaderRobustness, KeptInputsLoadWithoutFault) {
     testing_support::IsolatedHome home;
     int replayed = 0;
-    for (const fs::path& folder : {fs::path(TL_FIXTURES_DIR) / "skin_loader", fs::path(TL_SOURCE_DIR) / "fuzz/corpus/skin_image",
-                                  fs::path(TL_SOURCE_DIR) / "fuzz/corpus/skin_archive"}) {
+    for (const fs::path& folder : {fs::path(TL_FIXTURES_DIR) / "skin_loader",
+                                   fs::path(TL_SOURCE_DIR) / "fuzz/corpus/skin_image",
+                                   fs::path(TL_SOURCE_DIR) / "fuzz/corpus/skin_archive"}) {
         if (!fs::is_directory(folder)) continue;
         for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
             SCOPED_TRACE(e.path().string());

@@ -15,10 +15,12 @@ class LoaderTest : public SkinFixture {};
 
 TEST_F(LoaderTest, EveryLoadLogsTheTenRecordSizes) {
     load("{}");
-    EXPECT_NE(log_text().find("sizeof(IntegerNode)=8\nIntegerNode::Size=8\nsizeof(PointNode)=6\nPointNode::Size=6\n"
-                              "sizeof(ColorNode)=6\nColorNode::Size=6\nsizeof(StringNode)=4\nStringNode::Size=4\n"
-                              "sizeof(PictureNode)=20\nPictureNode::Size=20\n"),
-              std::string::npos);
+    EXPECT_NE(
+        log_text().find(
+            "sizeof(IntegerNode)=8\nIntegerNode::Size=8\nsizeof(PointNode)=6\nPointNode::Size=6\n"
+            "sizeof(ColorNode)=6\nColorNode::Size=6\nsizeof(StringNode)=4\nStringNode::Size=4\n"
+            "sizeof(PictureNode)=20\nPictureNode::Size=20\n"),
+        std::string::npos);
 }
 
 TEST_F(LoaderTest, PicturesAndFontsOfTheNameListAreLoaded) {
@@ -46,7 +48,8 @@ TEST_F(LoaderTest, AMissingSecondPictureInvalidatesTheSkinAndLoadsNoFonts) {
     EXPECT_TRUE(p->impl().pictures()[0].has_bitmap());
     EXPECT_TRUE(p->impl().fonts().empty());
     EXPECT_FALSE(p->check_version(u"", {240, 320}));
-    EXPECT_NE(log_text().find("PropertiesImpl::PropertiesImpl picture failed to load {second}\n"), std::string::npos);
+    EXPECT_NE(log_text().find("PropertiesImpl::PropertiesImpl picture failed to load {second}\n"),
+              std::string::npos);
     EXPECT_EQ(log_text().find("{first}"), std::string::npos);
 }
 
@@ -57,8 +60,10 @@ TEST_F(LoaderTest, PlainSkinAndStoredArchiveLoadToTheSameState) {
     skin_tests::write_bytes(home.root() / "plain" / "default.skin", image);
     skin_tests::write_bytes(home.root() / "plain" / "first.bmp", first);
     skin_tests::write_bytes(home.root() / "plain" / "second.bmp", second);
-    skin_tests::write_bytes(home.root() / "zipped" / "default.skin",
-                            skin_tests::stored_zip({{"DEFAULT.SKIN", image}, {"first.bmp", first}, {"second.bmp", second}}));
+    skin_tests::write_bytes(
+        home.root() / "zipped" / "default.skin",
+        skin_tests::stored_zip(
+            {{"DEFAULT.SKIN", image}, {"first.bmp", first}, {"second.bmp", second}}));
     skinner::Properties plain(u"/plain/default.skin", {480, 640}, {0, 0});
     skinner::Properties zipped(u"/zipped/default.skin", {480, 640}, {0, 0});
     for (skinner::Properties* p : {&plain, &zipped}) {

@@ -22,13 +22,14 @@ const char* const kSkin = R"({
 })";
 
 TEST(ScaleChoice, PicksTheDesignThatLeavesTheLeastOfTheScreenUnused) {
-    const skinner::SkinImage image(skin_tests::compile_skin(R"({"resolutions": [[240, 320], [320, 240]]})"));
+    const skinner::SkinImage image(
+        skin_tests::compile_skin(R"({"resolutions": [[240, 320], [320, 240]]})"));
     struct Case {
         host::Size screen;
         bool found;
         int scale;
     } cases[] = {
-        {{480, 640}, true, 2}, {{240, 320}, true, 1}, {{640, 480}, true, 2}, {{320, 240}, true, 1},
+        {{480, 640}, true, 2}, {{240, 320}, true, 1},  {{640, 480}, true, 2}, {{320, 240}, true, 1},
         {{300, 400}, true, 1}, {{200, 200}, false, 1}, {{0, 0}, false, 1},
     };
     for (const Case& c : cases) {
@@ -37,7 +38,9 @@ TEST(ScaleChoice, PicksTheDesignThatLeavesTheLeastOfTheScreenUnused) {
         EXPECT_EQ(choice.scale, c.scale) << c.screen.width << "x" << c.screen.height;
     }
     // All-zero entries never win.
-    EXPECT_FALSE(skinner::choose_scale(skinner::SkinImage(skin_tests::compile_skin("{}")), {240, 320}).found);
+    EXPECT_FALSE(
+        skinner::choose_scale(skinner::SkinImage(skin_tests::compile_skin("{}")), {240, 320})
+            .found);
 }
 
 TEST(DeviceClass, LettersSuitTheDevice) {
@@ -69,8 +72,10 @@ TEST_F(PropertiesTest, CheckVersionWantsValidSkinDeviceTagAndFittingScreen) {
     EXPECT_TRUE(p->check_version(u"", {0, 0}));
     EXPECT_FALSE(p->check_version(u"Tunelathe_1.0", {480, 640}));
     EXPECT_FALSE(p->check_version(u"", {200, 300}));
-    EXPECT_TRUE(load(R"({"devices": "P", "resolutions": [[240, 320]]})")->check_version(u"", {240, 320}));
-    EXPECT_FALSE(load(R"({"devices": "S", "resolutions": [[240, 320]]})")->check_version(u"", {240, 320}));
+    EXPECT_TRUE(
+        load(R"({"devices": "P", "resolutions": [[240, 320]]})")->check_version(u"", {240, 320}));
+    EXPECT_FALSE(
+        load(R"({"devices": "S", "resolutions": [[240, 320]]})")->check_version(u"", {240, 320}));
     // Without design resolutions a skin fits only the (0, 0) screen.
     EXPECT_FALSE(load("{}", {0, 0}, {0, 0}, "none.skin")->check_version(u"", {240, 320}));
     EXPECT_TRUE(load("{}", {0, 0}, {0, 0}, "none.skin")->check_version(u"", {0, 0}));
@@ -78,7 +83,8 @@ TEST_F(PropertiesTest, CheckVersionWantsValidSkinDeviceTagAndFittingScreen) {
 
 TEST_F(PropertiesTest, GettersReadScaleAndTranslate) {
     picture("pic");
-    testing_support::write_file(home.root() / "English.lng", "Hello_key=Hello there\r\nOther x\r\n");
+    testing_support::write_file(home.root() / "English.lng",
+                                "Hello_key=Hello there\r\nOther x\r\n");
     auto p = load(kSkin);  // 240 x 320 design on 480 x 640: scale 2
     ASSERT_EQ(p->scale(), 2);
     EXPECT_TRUE(p->load_language(u"/English.lng"));
@@ -160,9 +166,11 @@ TEST_F(PropertiesTest, MissingSkinControlOrKindIsFatalWithItsReport) {
         const char* line;
     } cases[] = {
         {"control", [](Properties& p) { p.integer(u"FormMain", u"nope", u"Width", 0); },
-         "Gluck: Skin file {/skins/t.skin} form {FormMain} has no control {nope} @ report_no_control\n"},
+         "Gluck: Skin file {/skins/t.skin} form {FormMain} has no control {nope} @ "
+         "report_no_control\n"},
         {"form of a control", [](Properties& p) { p.integer(u"FormOther", u"lbl", u"Width", 0); },
-         "Gluck: Skin file {/skins/t.skin} form {FormOther} has no control {lbl} @ report_no_control\n"},
+         "Gluck: Skin file {/skins/t.skin} form {FormOther} has no control {lbl} @ "
+         "report_no_control\n"},
         {"kind", [](Properties& p) { p.integer(u"", u"Slider", u"Width", 0); },
          "Gluck: Skin file {/skins/t.skin} has no kind {Slider} @ report_no_form\n"},
     };
@@ -170,14 +178,19 @@ TEST_F(PropertiesTest, MissingSkinControlOrKindIsFatalWithItsReport) {
         auto p = load(kSkin);
         EXPECT_EXIT(c.query(*p), ::testing::ExitedWithCode(kFatalErrorExitCode), "") << c.what;
         const std::string log = log_text();
-        EXPECT_EQ(log.substr(log.size() - std::min(log.size(), std::string(c.line).size())), c.line) << c.what;
+        EXPECT_EQ(log.substr(log.size() - std::min(log.size(), std::string(c.line).size())), c.line)
+            << c.what;
     }
     testing_support::write_file(home.root() / "skins" / "bad.skin", "too short");
-    auto invalid = std::make_unique<Properties>(u"/skins/bad.skin", host::Size{480, 640}, host::Size{0, 0});
-    EXPECT_EXIT(invalid->integer(u"", u"", u"Width", 0), ::testing::ExitedWithCode(kFatalErrorExitCode), "");
-    EXPECT_NE(log_text().find("Gluck: Skin file {/skins/bad.skin} was invalid, but no check_version performed @ "
-                              "report_no_skin\n"),
-              std::string::npos);
+    auto invalid =
+        std::make_unique<Properties>(u"/skins/bad.skin", host::Size{480, 640}, host::Size{0, 0});
+    EXPECT_EXIT(invalid->integer(u"", u"", u"Width", 0),
+                ::testing::ExitedWithCode(kFatalErrorExitCode), "");
+    EXPECT_NE(
+        log_text().find(
+            "Gluck: Skin file {/skins/bad.skin} was invalid, but no check_version performed @ "
+            "report_no_skin\n"),
+        std::string::npos);
 }
 
 }  // namespace

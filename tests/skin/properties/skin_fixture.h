@@ -29,10 +29,13 @@ protected:
     }
 
     // Compiles `source` to "/skins/<name>" and loads it.
-    std::unique_ptr<skinner::Properties> load(const std::string& source, host::Size screen = {480, 640},
-                                              host::Size workarea = {0, 0}, const std::string& name = "t.skin") {
+    std::unique_ptr<skinner::Properties> load(const std::string& source,
+                                              host::Size screen = {480, 640},
+                                              host::Size workarea = {0, 0},
+                                              const std::string& name = "t.skin") {
         write_bytes(home.root() / "skins" / name, compile_skin(source));
-        return std::make_unique<skinner::Properties>(host::utf8_to_utf16("/skins/" + name), screen, workarea);
+        return std::make_unique<skinner::Properties>(host::utf8_to_utf16("/skins/" + name), screen,
+                                                     workarea);
     }
 
     void picture(const std::string& name, int w = 8, int h = 8) {
@@ -43,7 +46,8 @@ protected:
         const std::string raw = testing_support::read_file(host::to_host_path(log_file_path()));
         std::u16string text;
         for (std::size_t i = 2; i + 1 < raw.size(); i += 2)
-            text += static_cast<char16_t>(static_cast<unsigned char>(raw[i]) | static_cast<unsigned char>(raw[i + 1]) << 8);
+            text += static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
+                                          static_cast<unsigned char>(raw[i + 1]) << 8);
         return host::utf16_to_utf8(text);
     }
 };

@@ -18,7 +18,8 @@ const std::string kSkinc = std::string(TL_BINARY_DIR) + "/tools/skinc/skinc";
 const std::string kSample = std::string(TL_SOURCE_DIR) + "/skins/sample/sample.json";
 
 int run(const std::string& arguments, const fs::path& output) {
-    const int status = std::system((kSkinc + " " + arguments + " >" + output.string() + " 2>&1").c_str());
+    const int status =
+        std::system((kSkinc + " " + arguments + " >" + output.string() + " 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -53,9 +54,11 @@ TEST(Skinc, CommandLineCompilesPacksDumpsAndChecks) {
     const fs::path again = dir.path() / "again.skin";
     const fs::path out = dir.path() / "out.txt";
     ASSERT_EQ(run(kSample + " -o " + skin.string(), out), 0) << testing_support::read_file(out);
-    ASSERT_EQ(run(kSample + " --zip -o " + zip.string(), out), 0) << testing_support::read_file(out);
+    ASSERT_EQ(run(kSample + " --zip -o " + zip.string(), out), 0)
+        << testing_support::read_file(out);
     ASSERT_EQ(run("--dump " + zip.string() + " -o " + dumped.string(), out), 0);
-    ASSERT_EQ(run(dumped.string() + " -o " + again.string(), out), 0) << testing_support::read_file(out);
+    ASSERT_EQ(run(dumped.string() + " -o " + again.string(), out), 0)
+        << testing_support::read_file(out);
     EXPECT_EQ(testing_support::read_file(again), testing_support::read_file(skin));
 
     // The archive holds the skin and its pictures; the loader takes it whole.
@@ -63,12 +66,14 @@ TEST(Skinc, CommandLineCompilesPacksDumpsAndChecks) {
     const std::string report = testing_support::read_file(out);
     for (const char* line : {"valid: yes\n", "version: Tunelathe_1.1\n", "devices: any\n",
                              "design resolutions: 240x320 320x240\n", "screen 480x640: scale 2\n",
-                             "pictures: 2 of 2 loaded\n", "  FormMain\n    lblTitle (Auto.Label)\n    btnStart (Auto.Button)\n"})
+                             "pictures: 2 of 2 loaded\n",
+                             "  FormMain\n    lblTitle (Auto.Label)\n    btnStart (Auto.Button)\n"})
         EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
 
     // The plain skin alone, away from its pictures, is invalid and names the picture.
     EXPECT_EQ(run("--check " + skin.string() + " --screen 240x320", out), 1);
-    EXPECT_NE(testing_support::read_file(out).find("failed picture: background\n"), std::string::npos);
+    EXPECT_NE(testing_support::read_file(out).find("failed picture: background\n"),
+              std::string::npos);
 
     EXPECT_EQ(run("--dump " + out.string(), out), 1);  // not a skin
     EXPECT_EQ(run("", out), 2);
@@ -88,9 +93,12 @@ TEST(Skinc, SourceErrorsNameFileFormControlAndProperty) {
          "form \"F\" property \"P\": no picture \"nope\""},
         {R"({"fonts": ["12"], "forms": {"F": {"properties": {"Fn": {"font": 3}}}}})",
          "form \"F\" property \"Fn\": no font with index 3"},
-        {R"({"forms": {"F": {"properties": {"W": 2147483648}}}})", "property \"W\": number 2147483648 is outside"},
-        {R"({"forms": {"F": {"properties": {"W": 1.5}}}})", "property \"W\": expected a whole number"},
-        {R"({"version": "0123456789012345678901234567890123"})", "version is longer than 31 characters"},
+        {R"({"forms": {"F": {"properties": {"W": 2147483648}}}})",
+         "property \"W\": number 2147483648 is outside"},
+        {R"({"forms": {"F": {"properties": {"W": 1.5}}}})",
+         "property \"W\": expected a whole number"},
+        {R"({"version": "0123456789012345678901234567890123"})",
+         "version is longer than 31 characters"},
         {R"({"forms": {"F": {"propertys": {}}}})", "form \"F\": unknown member \"propertys\""},
         {R"({"forms": {"F": {}, "F": {}}})", "duplicate member \"F\""},
         {R"({"forms": {"F": {"properties": {"A": 1)", "bad.json: line 1: expected ',' or '}'"},
@@ -98,9 +106,14 @@ TEST(Skinc, SourceErrorsNameFileFormControlAndProperty) {
     const fs::path out = dir.path() / "out.txt";
     for (const Case& c : cases) {
         testing_support::write_file(dir.path() / "bad.json", c.source);
-        EXPECT_EQ(run((dir.path() / "bad.json").string() + " -o " + (dir.path() / "x.skin").string(), out), 1) << c.source;
+        EXPECT_EQ(
+            run((dir.path() / "bad.json").string() + " -o " + (dir.path() / "x.skin").string(),
+                out),
+            1)
+            << c.source;
         EXPECT_NE(testing_support::read_file(out).find(c.message), std::string::npos)
-            << c.message << "\n" << testing_support::read_file(out);
+            << c.message << "\n"
+            << testing_support::read_file(out);
         EXPECT_FALSE(fs::exists(dir.path() / "x.skin")) << c.source;
     }
 }
@@ -109,10 +122,12 @@ TEST(Skinc, NamesAndStringValuesMustFitTheFirst64KB) {
     const std::string long_text(1000, 'x');
     std::string properties;
     for (int i = 0; i < 40; ++i)
-        properties += (i ? ", " : "") + std::string("\"T") + std::to_string(i) + "\": \"" + long_text + std::to_string(i) + "\"";
+        properties += (i ? ", " : "") + std::string("\"T") + std::to_string(i) + "\": \"" +
+                      long_text + std::to_string(i) + "\"";
     skinc::SkinSource skin;
     std::string error;
-    ASSERT_TRUE(skinc::read_source("{\"forms\": {\"F\": {\"properties\": {" + properties + "}}}}", "big.json", skin, error));
+    ASSERT_TRUE(skinc::read_source("{\"forms\": {\"F\": {\"properties\": {" + properties + "}}}}",
+                                   "big.json", skin, error));
     std::vector<std::uint8_t> image;
     EXPECT_FALSE(skinc::write_skin(skin, image, error));
     EXPECT_NE(error.find("do not fit in the first 64 KB"), std::string::npos) << error;
@@ -121,7 +136,8 @@ TEST(Skinc, NamesAndStringValuesMustFitTheFirst64KB) {
     skin.forms[0].set.properties.resize(30);
     ASSERT_TRUE(skinc::write_skin(skin, image, error)) << error;
     const skinner::SkinImage loaded(image);
-    EXPECT_EQ(loaded.string(loaded.find_node(loaded.form_root(), u"F"), u"T29"), host::utf8_to_utf16(long_text + "29"));
+    EXPECT_EQ(loaded.string(loaded.find_node(loaded.form_root(), u"F"), u"T29"),
+              host::utf8_to_utf16(long_text + "29"));
 }
 
 }  // namespace
