@@ -105,17 +105,22 @@ TEST(BmpReaderRobustness, RefusesAnythingItCannotReadWholly) {
     }
 }
 
-// Inputs the fuzzer once found troublesome stay here as regression fixtures.
-TEST(BmpReaderRobustness, ReplaysKeptFuzzInputs) {
+// The fuzzer's minimised corpus (every header path it reached) replayed, so
+// that sanitizer builds check each of them on every run.
+TEST(BmpReaderRobustness, ReplaysTheKeptFuzzCorpus) {
     const std::filesystem::path dir = std::filesystem::path(TL_FIXTURES_DIR) / "bmp_reader";
-    if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no kept inputs";
+    std::size_t replayed = 0, read = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string raw = testing_support::read_file(entry.path());
         const auto r = read_bmp(Bytes(raw.begin(), raw.end()));
-        if (!r.surface.empty()) {
-            EXPECT_LE(r.surface.width(), 10000) << entry.path();
-        }
+        ++replayed;
+        if (r.surface.empty()) continue;
+        ++read;
+        EXPECT_LE(r.surface.width(), 10000) << entry.path();
+        EXPECT_LE(r.byte_count, raw.size()) << entry.path();
     }
+    EXPECT_GT(replayed, 50u);
+    EXPECT_GT(read, 0u);
 }
 
 }  // namespace
