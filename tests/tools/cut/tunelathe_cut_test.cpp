@@ -138,7 +138,10 @@ TEST_F(TunelatheCutTest, CtrlCCancelsAndLeavesNoFile) {
               static_cast<char*>(nullptr));
         _exit(98);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Once the ringtone file appears the encoding pass is under way.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(dir_.path() / "ring.mp3") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     kill(child, SIGINT);
     int raw = 0;
     ASSERT_EQ(waitpid(child, &raw, 0), child);
