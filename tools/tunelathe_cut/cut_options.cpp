@@ -42,6 +42,9 @@ const Option kOptions[] = {
          o.preview = v;
          return v == "start" || v == "end";
      }},
+    {"info", 'i', nullptr,
+     "print what INPUT holds (format, channels, rate, bits, bitrate, length, name) and stop",
+     [](CutOptions& o, const std::string&) { return o.info = true; }},
     {"quiet", 'q', nullptr, "no progress bar",
      [](CutOptions& o, const std::string&) { return o.quiet = true; }},
     {"help", 'h', nullptr, "show this help",
@@ -116,6 +119,7 @@ bool parse_options(const std::vector<std::string>& args, CutOptions& options, st
         return false;
     }
     options.input = inputs[0];
+    if (options.info) return true;
     if (!options.start || !options.end) {
         error = options.start ? "no --end given" : "no --start given";
         return false;
@@ -135,6 +139,7 @@ std::string usage_text() {
     std::string text =
         "Usage: tunelathe-cut INPUT --start TIME --end TIME [--output FILE]\n"
         "       tunelathe-cut INPUT --start TIME --end TIME --play | --preview start|end\n"
+        "       tunelathe-cut INPUT --info\n"
         "\n"
         "Makes a ringtone from a fragment of INPUT (WAV, MP3, Ogg Vorbis or Musepack):\n"
         "mixed to mono, raised to 75 % of full scale when quieter, and saved as a\n"

@@ -15,6 +15,7 @@ struct CutOptions {
     bool play = false;    // play the fragment instead of saving it
     std::string preview;  // "start" or "end": play that preview instead of saving
     bool quiet = false;
+    bool info = false;    // print what INPUT holds and stop
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 //
 //   tunelathe-cut INPUT --start S --end E [--output FILE]
 //   tunelathe-cut INPUT --start S --end E --play | --preview start|end
+//   tunelathe-cut INPUT --info
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "tools/tunelathe_cut/fragment_player.h"
 #include "tools/tunelathe_cut/progress_bar.h"
 #include "tools/tunelathe_cut/ringtone_name.h"
+#include "tools/tunelathe_cut/source_info.h"
 #include "tools/tunelathe_cut/time_text.h"
 
 namespace fs = std::filesystem;
@@ -80,7 +82,6 @@ int main(int argc, char** argv) {
         std::fputs(cut::usage_text().c_str(), stdout);
         return 0;
     }
-    const double start = *options.start, end = *options.end;
 
     // The input, and the fragment in its reader's own units.
     std::error_code ec;
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
     if (fs::is_directory(options.input, ec))
         return fail(options.input + " is a folder, not a file");
     const std::u16string input = device_file_of(options.input, u"\\tunelathe-cut-input");
+    if (options.info) return cut::print_source_info(options.input, input);
+    const double start = *options.start, end = *options.end;
     int64_t start_units, end_units;
     double seconds;
     {
@@ -98,6 +101,12 @@ int main(int argc, char** argv) {
                         ": not a WAV, MP3, Ogg Vorbis or Musepack file (or unreadable)");
         }
         const AudioReader& reader = *source->reader();
+        // An empty file is an empty MP3 stream: say so, rather than make nothing.
+        if (reader.channels() == 0 || reader.sample_rate() == 0 || reader.length() == 0) {
+            return fail(options.input + " holds no audio (" + std::to_string(reader.channels()) +
+                        " channels, " + cut::format_seconds(reader.duration_seconds()) +
+                        "): there is nothing to cut");
+        }
         const int bits = reader.bits_per_sample();
         if (bits != 8 && bits != 16) {
             return fail(options.input + " holds " + std::to_string(bits) +
