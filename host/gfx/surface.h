@@ -25,6 +25,12 @@ constexpr std::uint8_t blue_of(Pixel p) {
     return static_cast<std::uint8_t>(p);
 }
 
+// A colour value in the classic 0x00BBGGRR order (red in the low byte).
+constexpr Pixel from_colorref(std::uint32_t c) {
+    return rgb(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+               static_cast<std::uint8_t>(c >> 16));
+}
+
 constexpr Pixel kBlack = 0x000000;
 constexpr Pixel kWhite = 0xFFFFFF;
 

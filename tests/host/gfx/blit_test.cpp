@@ -117,6 +117,7 @@ TEST(Stretch, ClippedStretchKeepsTheUnclippedMapping) {
 }
 
 TEST(SurfaceView, DrawsIntoForeignPixelsWithTheirPitch) {
+    static_assert(from_colorref(0x00FFFF00) == rgb(0, 255, 255));
     std::vector<Pixel> memory(6 * 2, 0xAB);
     Surface view = Surface::view(memory.data(), 4, 2, 6);
     DeviceContext dc(view);
