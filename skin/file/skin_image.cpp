@@ -96,14 +96,17 @@ bool SkinImage::read_name_list(std::vector<std::u16string>& pictures,
 }
 
 SkinImage::Order SkinImage::compare_at(std::uint64_t at, std::u16string_view wanted) const {
-    for (std::size_t i = 0;; ++i) {
-        const std::uint64_t p = at + 2 * i;
-        if (at == 0 || !fits(p, 2)) return Order::broken;
-        const char16_t unit = u16(p);
+    // The hot path of every query: one bound check per unit, no helper calls.
+    if (at == 0 || at >= bytes_.size()) return Order::broken;
+    const std::uint64_t units = (bytes_.size() - at) / 2;
+    const std::uint8_t* text = bytes_.data() + at;
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t unit = static_cast<char16_t>(text[2 * i] | text[2 * i + 1] << 8);
         if (i == wanted.size()) return unit == 0 ? Order::same : Order::before;
         if (unit == 0) return Order::after;
         if (wanted[i] != unit) return wanted[i] < unit ? Order::before : Order::after;
     }
+    return Order::broken;  // no NUL inside the image
 }
 
 std::uint32_t SkinImage::find_node(std::uint32_t root, std::u16string_view name) const {
