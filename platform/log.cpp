@@ -58,6 +58,8 @@ namespace {
 std::mutex sink_mutex;
 TextOutput* sink = nullptr;
 bool sink_on = false;
+// Replaced sinks stay alive (and reachable) for the rest of the process.
+std::vector<TextOutput*>* retired = new std::vector<TextOutput*>;
 
 }  // namespace
 
@@ -69,6 +71,7 @@ TextOutput& get_log() {
     if (sink && on == sink_on) return *sink;
     // The old sink is closed but never freed: another thread may be inside it.
     if (auto* file = dynamic_cast<LogFile*>(sink)) file->close();
+    if (sink) retired->push_back(sink);
     sink_on = on;
     sink = on ? static_cast<TextOutput*>(new LogFile(log_file_path())) : new NullTextOutput;
     return *sink;
