@@ -214,6 +214,10 @@ Value* Key::find(std::u16string_view name) {
     return nullptr;
 }
 
+bool Key::erase(std::u16string_view name) {
+    return std::erase_if(values, [&](const Value& v) { return same(v.name, name); }) > 0;
+}
+
 Key* Hive::find(std::u16string_view path) {
     for (Key& k : keys)
         if (same(k.path, path)) return &k;

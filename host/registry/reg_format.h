@@ -20,6 +20,8 @@ struct Key {
     std::vector<Value> values;
 
     Value* find(std::u16string_view name);
+    // Removes the value; false when there is none.
+    bool erase(std::u16string_view name);
 };
 
 struct Hive {

@@ -79,9 +79,7 @@ int32_t RegistryKey::delete_value(std::u16string_view name) {
     const bool ok = HiveFile::instance().modify([&](Hive& h) {
         reg::Key* key = h.find(path_);
         if (!key) return false;
-        found = std::erase_if(key->values, [&](const reg::Value& v) {
-                    return reg::Key{u"", {v}}.find(name) != nullptr;
-                }) > 0;
+        found = key->erase(name);
         return found;
     });
     if (!ok) return ERROR_WRITE_FAULT;
