@@ -75,6 +75,12 @@ TEST(Skinc, CommandLineCompilesPacksDumpsAndChecks) {
     EXPECT_NE(testing_support::read_file(out).find("failed picture: background\n"),
               std::string::npos);
 
+    // Packing needs every listed picture; the error names the missing one.
+    testing_support::write_file(dir.path() / "lonely.json", R"({"pictures": ["nowhere"]})");
+    EXPECT_EQ(run((dir.path() / "lonely.json").string() + " --zip -o " + (dir.path() / "l.zip").string(), out), 1);
+    EXPECT_NE(testing_support::read_file(out).find("picture \"nowhere\": no image file"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.path() / "l.zip"));
+
     EXPECT_EQ(run("--dump " + out.string(), out), 1);  // not a skin
     EXPECT_EQ(run("", out), 2);
 }
