@@ -8,7 +8,8 @@
 #include "host/registry/reg_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const host::reg::Hive hive = host::reg::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    const host::reg::Hive hive =
+        host::reg::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string once = host::reg::serialize(hive);
     if (host::reg::serialize(host::reg::parse(once)) != once) std::abort();
     return 0;

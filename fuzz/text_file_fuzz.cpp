@@ -13,7 +13,8 @@ namespace {
 
 class MemoryStream : public InputStream {
 public:
-    MemoryStream(const uint8_t* data, size_t size) : data_(data), size_(static_cast<uint32_t>(size)) {}
+    MemoryStream(const uint8_t* data, size_t size)
+        : data_(data), size_(static_cast<uint32_t>(size)) {}
     uint32_t read(void* buffer, uint32_t n) override {
         n = std::min(n, size_ - at_);
         if (n) std::memcpy(buffer, data_ + at_, n);

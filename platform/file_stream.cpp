@@ -11,31 +11,43 @@ using host::File;
 
 FileStream::FileStream() = default;
 
-FileStream::FileStream(const std::u16string& path, int mode) { open(path, mode); }
+FileStream::FileStream(const std::u16string& path, int mode) {
+    open(path, mode);
+}
 
 FileStream::~FileStream() = default;
 
 bool FileStream::open(const std::u16string& path, int mode) {
     const std::u16string expanded = expand_path_macros(path);
     switch (mode) {
-        case MODE_READ: return file_.open(expanded, File::Access::read, File::Disposition::open_existing);
-        case MODE_CREATE: return file_.open(expanded, File::Access::write, File::Disposition::create_always);
+        case MODE_READ:
+            return file_.open(expanded, File::Access::read, File::Disposition::open_existing);
+        case MODE_CREATE:
+            return file_.open(expanded, File::Access::write, File::Disposition::create_always);
         case MODE_APPEND:
-            if (!file_.open(expanded, File::Access::write, File::Disposition::open_always)) return false;
+            if (!file_.open(expanded, File::Access::write, File::Disposition::open_always))
+                return false;
             if (file_.seek(0, File::Origin::end) < 0) {
                 file_.close();
                 return false;
             }
             return true;
-        default: return file_.open(expanded, File::Access::read_write, File::Disposition::open_always);
+        default:
+            return file_.open(expanded, File::Access::read_write, File::Disposition::open_always);
     }
 }
 
-void FileStream::close() { file_.close(); }
+void FileStream::close() {
+    file_.close();
+}
 
-bool FileStream::flush() { return file_.is_open() && file_.flush(); }
+bool FileStream::flush() {
+    return file_.is_open() && file_.flush();
+}
 
-bool FileStream::is_open() const { return file_.is_open(); }
+bool FileStream::is_open() const {
+    return file_.is_open();
+}
 
 uint32_t FileStream::read(void* buffer, uint32_t n) {
     if (n == 0 || !file_.is_open()) return 0;
@@ -79,7 +91,9 @@ bool FileStream::seek_to(uint32_t offset) {
 uint32_t FileStream::position() {
     if (!file_.is_open()) return 0;
     const int64_t p = file_.position();
-    return p < 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(p, std::numeric_limits<uint32_t>::max()));
+    return p < 0
+               ? 0
+               : static_cast<uint32_t>(std::min<int64_t>(p, std::numeric_limits<uint32_t>::max()));
 }
 
 namespace {

@@ -10,9 +10,13 @@
 
 namespace {
 
-bool is_separator(char16_t c) { return c == u'\\' || c == u'/'; }
+bool is_separator(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
 
-size_t last_separator(std::u16string_view path) { return path.find_last_of(u"\\/"); }
+size_t last_separator(std::u16string_view path) {
+    return path.find_last_of(u"\\/");
+}
 
 void create_folder_tree(const std::u16string& path) {
     if (path.empty()) return;
@@ -23,8 +27,9 @@ void create_folder_tree(const std::u16string& path) {
 }
 
 // False when the visitor ended the walk.
-bool walk_folder(FolderVisitor& visitor, const std::u16string& folder, const std::u16string& file_pattern,
-                 const std::u16string& folder_pattern, bool recursive) {
+bool walk_folder(FolderVisitor& visitor, const std::u16string& folder,
+                 const std::u16string& file_pattern, const std::u16string& folder_pattern,
+                 bool recursive) {
     host::FileFind find;
     host::FindData found;
     for (bool more = find.first(join(folder, file_pattern), found); more; more = find.next(found)) {
@@ -32,12 +37,14 @@ bool walk_folder(FolderVisitor& visitor, const std::u16string& folder, const std
         if (!visitor.on_file(join(folder, found.name))) return false;
     }
     find.close();
-    for (bool more = find.first(join(folder, folder_pattern), found); more; more = find.next(found)) {
+    for (bool more = find.first(join(folder, folder_pattern), found); more;
+         more = find.next(found)) {
         if (!(found.status.attributes & host::FILE_ATTRIBUTE_DIRECTORY)) continue;
         if (found.name == u"." || found.name == u"..") continue;
         const std::u16string sub = join(folder, found.name);
         if (!visitor.on_folder(sub)) return false;
-        if (recursive && !walk_folder(visitor, sub, file_pattern, folder_pattern, recursive)) return false;
+        if (recursive && !walk_folder(visitor, sub, file_pattern, folder_pattern, recursive))
+            return false;
     }
     return true;
 }
@@ -51,7 +58,8 @@ std::u16string strip_separator(std::u16string_view path) {
 
 std::u16string folder_part(std::u16string_view path) {
     const size_t cut = last_separator(path);
-    return cut == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, cut + 1));
+    return cut == std::u16string_view::npos ? std::u16string()
+                                            : std::u16string(path.substr(0, cut + 1));
 }
 
 std::u16string file_name_part(std::u16string_view path) {
@@ -59,7 +67,9 @@ std::u16string file_name_part(std::u16string_view path) {
     return std::u16string(cut == std::u16string_view::npos ? path : path.substr(cut + 1));
 }
 
-std::u16string parent(std::u16string_view path) { return folder_part(strip_separator(path)); }
+std::u16string parent(std::u16string_view path) {
+    return folder_part(strip_separator(path));
+}
 
 std::u16string join(std::u16string_view folder, std::u16string_view name) {
     if (folder.empty()) return std::u16string(name);
@@ -84,13 +94,17 @@ std::u16string without_extension(std::u16string_view path) {
     return std::u16string(dot < 0 ? path : path.substr(0, static_cast<size_t>(dot)));
 }
 
-std::u16string base_name(std::u16string_view path) { return without_extension(file_name_part(path)); }
+std::u16string base_name(std::u16string_view path) {
+    return without_extension(file_name_part(path));
+}
 
 std::u16string normalized(std::u16string_view path) {
     return host::to_lower(strip_separator(expand_path_macros(path)));
 }
 
-bool path_equal(std::u16string_view a, std::u16string_view b) { return normalized(a) == normalized(b); }
+bool path_equal(std::u16string_view a, std::u16string_view b) {
+    return normalized(a) == normalized(b);
+}
 
 FileInfo file_info(const std::u16string& path) {
     FileInfo info;
@@ -108,11 +122,17 @@ FileInfo file_info(const std::u16string& path) {
     return info;
 }
 
-bool exists(const std::u16string& path) { return file_info(path).attributes != 0xFFFFFFFFu; }
+bool exists(const std::u16string& path) {
+    return file_info(path).attributes != 0xFFFFFFFFu;
+}
 
-bool delete_file(const std::u16string& path) { return host::delete_file(expand_path_macros(path)); }
+bool delete_file(const std::u16string& path) {
+    return host::delete_file(expand_path_macros(path));
+}
 
-void create_folders(const std::u16string& path) { create_folder_tree(expand_path_macros(path)); }
+void create_folders(const std::u16string& path) {
+    create_folder_tree(expand_path_macros(path));
+}
 
 double free_space(const std::u16string& path) {
     uint64_t bytes = 0;

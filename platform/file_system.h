@@ -22,7 +22,7 @@ bool path_equal(std::u16string_view a, std::u16string_view b);
 
 // Calendar times are nanoseconds since 1970-01-01 UTC.
 struct FileInfo {
-    std::u16string path;  // as the query was made
+    std::u16string path;                // as the query was made
     uint32_t attributes = 0xFFFFFFFFu;  // 0xFFFFFFFF (-1) when nothing was found
     uint32_t size = 0;                  // low 32 bits
     int64_t creation_time = 0;

@@ -18,7 +18,9 @@ bool is_space(char16_t c) {
            c == 0x205F || c == 0x3000;
 }
 
-bool is_line_end(char16_t c) { return c == u'\n' || c == u'\r'; }
+bool is_line_end(char16_t c) {
+    return c == u'\n' || c == u'\r';
+}
 
 }  // namespace
 
@@ -44,7 +46,9 @@ std::map<std::u16string, std::u16string> KeyValueFile::parse(const std::u16strin
     return map;
 }
 
-KeyValueFile::KeyValueFile(const std::u16string& path) { reload(path); }
+KeyValueFile::KeyValueFile(const std::u16string& path) {
+    reload(path);
+}
 
 bool KeyValueFile::reload(const std::u16string& path) {
     FileStream stream;
@@ -54,7 +58,8 @@ bool KeyValueFile::reload(const std::u16string& path) {
     return true;
 }
 
-std::u16string KeyValueFile::get(const std::u16string& key, const std::u16string& default_value) const {
+std::u16string KeyValueFile::get(const std::u16string& key,
+                                 const std::u16string& default_value) const {
     auto it = map_.find(key);
     return it == map_.end() ? default_value : it->second;
 }
@@ -64,19 +69,24 @@ std::u16string KeyValueFile::get(const std::u16string& key) const {
     return it == map_.end() ? key : it->second;
 }
 
-void KeyValueFile::set(const std::u16string& key, const std::u16string& value) { map_[key] = value; }
+void KeyValueFile::set(const std::u16string& key, const std::u16string& value) {
+    map_[key] = value;
+}
 
 bool KeyValueFile::save(const std::u16string& path) const {
     if (path.empty()) return false;
     std::u16string text;
     for (const auto& [key, value] : map_) text += key + u" " + value + u"\n";
     std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) bytes.push_back(static_cast<char>(c & 0xFF)), bytes.push_back(static_cast<char>(c >> 8));
+    for (char16_t c : text)
+        bytes.push_back(static_cast<char>(c & 0xFF)), bytes.push_back(static_cast<char>(c >> 8));
 
     const std::u16string target = expand_path_macros(path);
-    const std::u16string temporary = target + u"." + host::ansi_to_wide(std::to_string(getpid())) + u".tmp";
+    const std::u16string temporary =
+        target + u"." + host::ansi_to_wide(std::to_string(getpid())) + u".tmp";
     FileStream out(temporary, FileStream::MODE_CREATE);
-    bool ok = out.is_open() && out.write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size() &&
+    bool ok = out.is_open() &&
+              out.write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size() &&
               out.flush();
     out.close();
     ok = ok && host::replace_file(temporary, target);

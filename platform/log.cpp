@@ -86,11 +86,17 @@ TextOutput& operator<<(TextOutput& out, const char16_t* text) {
     return out << std::u16string_view(text ? text : u"");
 }
 
-TextOutput& operator<<(TextOutput& out, const std::u16string& text) { return out << std::u16string_view(text); }
+TextOutput& operator<<(TextOutput& out, const std::u16string& text) {
+    return out << std::u16string_view(text);
+}
 
-TextOutput& operator<<(TextOutput& out, std::string_view text) { return out << host::ansi_to_wide(text); }
+TextOutput& operator<<(TextOutput& out, std::string_view text) {
+    return out << host::ansi_to_wide(text);
+}
 
-TextOutput& operator<<(TextOutput& out, const char* text) { return out << std::string_view(text ? text : ""); }
+TextOutput& operator<<(TextOutput& out, const char* text) {
+    return out << std::string_view(text ? text : "");
+}
 
 TextOutput& operator<<(TextOutput& out, double value) {
     char buffer[512];
@@ -98,11 +104,17 @@ TextOutput& operator<<(TextOutput& out, double value) {
     return out << std::string_view(buffer);
 }
 
-TextOutput& operator<<(TextOutput& out, bool value) { return out << (value ? "true" : "false"); }
+TextOutput& operator<<(TextOutput& out, bool value) {
+    return out << (value ? "true" : "false");
+}
 
-TextOutput& operator<<(TextOutput& out, KeyCode key) { return out << key_name(key); }
+TextOutput& operator<<(TextOutput& out, KeyCode key) {
+    return out << key_name(key);
+}
 
-TextOutput& write_decimal(TextOutput& out, long long value) { return out << std::string_view(std::to_string(value)); }
+TextOutput& write_decimal(TextOutput& out, long long value) {
+    return out << std::string_view(std::to_string(value));
+}
 
 TextOutput& write_decimal(TextOutput& out, unsigned long long value) {
     return out << std::string_view(std::to_string(value));

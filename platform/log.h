@@ -88,9 +88,10 @@ TextOutput& write_decimal(TextOutput& out, unsigned long long value);
 // Every integer type as a decimal number (like "%d"). Single characters are no
 // numbers: inserting a char or char16_t does not compile, use a string.
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
-             !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>)
-TextOutput& operator<<(TextOutput& out, T value) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+         !std::same_as<T, char16_t> && !std::same_as<T, char32_t> &&
+         !std::same_as<T, wchar_t>) TextOutput&
+operator<<(TextOutput& out, T value) {
     if constexpr (std::is_signed_v<T>) {
         return write_decimal(out, static_cast<long long>(value));
     } else {

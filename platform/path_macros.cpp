@@ -21,11 +21,13 @@ const AppNames& app_names() {
 
 }  // namespace
 
-void split_app_full_name(std::u16string_view full_name, std::u16string& path, std::u16string& name) {
+void split_app_full_name(std::u16string_view full_name, std::u16string& path,
+                         std::u16string& name) {
     const size_t back = full_name.rfind(u'\\'), slash = full_name.rfind(u'/');
     size_t cut = std::u16string_view::npos;
     if (back != std::u16string_view::npos) cut = back;
-    if (slash != std::u16string_view::npos && (cut == std::u16string_view::npos || slash > cut)) cut = slash;
+    if (slash != std::u16string_view::npos && (cut == std::u16string_view::npos || slash > cut))
+        cut = slash;
     if (cut == std::u16string_view::npos) {
         path.clear();
         name = full_name;
@@ -35,13 +37,20 @@ void split_app_full_name(std::u16string_view full_name, std::u16string& path, st
     }
 }
 
-const std::u16string& app_full_name() { return app_names().full_name; }
-const std::u16string& app_path() { return app_names().path; }
-const std::u16string& app_name() { return app_names().name; }
+const std::u16string& app_full_name() {
+    return app_names().full_name;
+}
+const std::u16string& app_path() {
+    return app_names().path;
+}
+const std::u16string& app_name() {
+    return app_names().name;
+}
 
 std::u16string get_app_path() {
     std::u16string path = host::module_file_name();
-    if (path.size() >= kMaxPath) report_fatal_error(u"get_app_path()", u"path is more then MAX_PATH long");
+    if (path.size() >= kMaxPath)
+        report_fatal_error(u"get_app_path()", u"path is more then MAX_PATH long");
     return path;
 }
 

@@ -19,7 +19,8 @@ bool split_registry_path(std::u16string_view path, uint32_t& root, std::u16strin
     for (const auto& r : roots) {
         if (path.substr(0, r.name.size()) != r.name) continue;
         root = r.key;
-        sub_key = path.size() > r.name.size() ? std::u16string(path.substr(r.name.size() + 1)) : u"";
+        sub_key =
+            path.size() > r.name.size() ? std::u16string(path.substr(r.name.size() + 1)) : u"";
         return true;
     }
     return false;
@@ -30,7 +31,8 @@ namespace {
 bool open_key(std::u16string_view path, uint32_t access, RegistryKey& key) {
     uint32_t root = 0;
     std::u16string sub_key;
-    return split_registry_path(path, root, sub_key) && key.create(root, sub_key, access) == ERROR_SUCCESS;
+    return split_registry_path(path, root, sub_key) &&
+           key.create(root, sub_key, access) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -40,7 +42,8 @@ bool registry_read_dword(std::u16string_view path, std::u16string_view name, uin
     if (!open_key(path, KEY_READ, key)) return false;
     uint8_t probe = 0;
     uint32_t type = 0, size = 1;
-    if (key.query_value(name, &type, &probe, &size) != ERROR_MORE_DATA || type != REG_DWORD) return false;
+    if (key.query_value(name, &type, &probe, &size) != ERROR_MORE_DATA || type != REG_DWORD)
+        return false;
     // The value is exactly four bytes by its type; never read more into out.
     if (size != sizeof out) return false;
     return key.query_value(name, &type, &out, &size) == ERROR_SUCCESS;
@@ -64,11 +67,12 @@ bool registry_read_string(std::u16string_view path, std::u16string_view name, st
     return true;
 }
 
-bool registry_write_string(std::u16string_view path, std::u16string_view name, const std::u16string& text) {
+bool registry_write_string(std::u16string_view path, std::u16string_view name,
+                           const std::u16string& text) {
     RegistryKey key;
     if (!open_key(path, KEY_ALL_ACCESS, key)) return false;
-    return key.set_value(name, REG_SZ, text.c_str(), static_cast<uint32_t>((text.size() + 1) * 2)) ==
-           ERROR_SUCCESS;
+    return key.set_value(name, REG_SZ, text.c_str(),
+                         static_cast<uint32_t>((text.size() + 1) * 2)) == ERROR_SUCCESS;
 }
 
 bool registry_write_dword(std::u16string_view path, std::u16string_view name, uint32_t value) {
@@ -79,6 +83,7 @@ bool registry_write_dword(std::u16string_view path, std::u16string_view name, ui
 
 bool is_phone_call_active() {
     uint32_t calls = 0;
-    return registry_read_dword(u"HKEY_LOCAL_MACHINE\\System\\State\\Phone", u"Active Call Count", calls) &&
+    return registry_read_dword(u"HKEY_LOCAL_MACHINE\\System\\State\\Phone", u"Active Call Count",
+                               calls) &&
            calls != 0;
 }

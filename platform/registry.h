@@ -16,7 +16,8 @@ bool split_registry_path(std::u16string_view path, uint32_t& root, std::u16strin
 bool registry_read_dword(std::u16string_view path, std::u16string_view name, uint32_t& out);
 // A string value; a value of 0 or 1 bytes reads as an empty text.
 bool registry_read_string(std::u16string_view path, std::u16string_view name, std::u16string& out);
-bool registry_write_string(std::u16string_view path, std::u16string_view name, const std::u16string& text);
+bool registry_write_string(std::u16string_view path, std::u16string_view name,
+                           const std::u16string& text);
 // Not in the handheld's program, but the tests and tools need to set switches.
 bool registry_write_dword(std::u16string_view path, std::u16string_view name, uint32_t value);
 

@@ -21,11 +21,12 @@ std::map<host::Hwnd, HookedWindow>& table() {
 
 bool still_hooked(host::Hwnd hwnd, WindowHook* hook) {
     auto it = table().find(hwnd);
-    return it != table().end() &&
-           std::find(it->second.hooks.begin(), it->second.hooks.end(), hook) != it->second.hooks.end();
+    return it != table().end() && std::find(it->second.hooks.begin(), it->second.hooks.end(),
+                                            hook) != it->second.hooks.end();
 }
 
-host::LResult dispatcher(host::Hwnd hwnd, uint32_t message, host::WParam wparam, host::LParam lparam) {
+host::LResult dispatcher(host::Hwnd hwnd, uint32_t message, host::WParam wparam,
+                         host::LParam lparam) {
     auto it = table().find(hwnd);
     if (it == table().end()) return 0;
     const host::WindowProc saved = it->second.saved;
@@ -39,15 +40,19 @@ host::LResult dispatcher(host::Hwnd hwnd, uint32_t message, host::WParam wparam,
         if (!not_handled) handled = true, result = r;
     }
     if (message == host::WM_DESTROY) {
-        while (table().count(hwnd) && !table()[hwnd].hooks.empty()) remove_hook(table()[hwnd].hooks.back());
+        while (table().count(hwnd) && !table()[hwnd].hooks.empty())
+            remove_hook(table()[hwnd].hooks.back());
     }
     if (handled) return result;
-    return saved ? saved(hwnd, message, wparam, lparam) : host::def_window_proc(hwnd, message, wparam, lparam);
+    return saved ? saved(hwnd, message, wparam, lparam)
+                 : host::def_window_proc(hwnd, message, wparam, lparam);
 }
 
 }  // namespace
 
-WindowHook::~WindowHook() { remove_hook(this); }
+WindowHook::~WindowHook() {
+    remove_hook(this);
+}
 
 void install_hook(WindowHook* hook, host::Hwnd window) {
     if (!hook) return;

@@ -15,7 +15,9 @@ namespace {
 std::atomic<int32_t> next_id{1};
 std::atomic<CActiveScheduler*> the_scheduler{nullptr};
 
-std::u16string id_text(int32_t id) { return host::ansi_to_wide(std::to_string(id)); }
+std::u16string id_text(int32_t id) {
+    return host::ansi_to_wide(std::to_string(id));
+}
 
 CActiveScheduler& scheduler_for(const char16_t* location) {
     CActiveScheduler* s = CActiveScheduler::instance();
@@ -31,23 +33,29 @@ CActive::CActive() : id_(next_id.fetch_add(1)) {}
 
 CActive::~CActive() {
     if (active_)
-        report_fatal_error(u"CActive::~CActive()", u"Active object " + id_text(id_) + u" is already active");
+        report_fatal_error(u"CActive::~CActive()",
+                           u"Active object " + id_text(id_) + u" is already active");
 }
 
-void CActive::set_active() { scheduler_for(u"CActive::set_active()").set_active(this); }
+void CActive::set_active() {
+    scheduler_for(u"CActive::set_active()").set_active(this);
+}
 
 void CActive::cancel() {
     if (active_) scheduler_for(u"CActive::cancel()").cancel(this);
 }
 
-void notify(CActive* object) { scheduler_for(u"notify()").notify(object); }
+void notify(CActive* object) {
+    scheduler_for(u"notify()").notify(object);
+}
 
 // ---- CActiveScheduler
 
 CActiveScheduler::CActiveScheduler(const std::u16string& instance_name)
     : lock_(std::make_unique<host::CriticalSection>()), class_name_(u"CActive" + instance_name) {
-    registered_class_ = host::register_class(
-        {class_name_, host::CS_HREDRAW | host::CS_VREDRAW | host::CS_DBLCLKS, &CActiveScheduler::window_proc});
+    registered_class_ =
+        host::register_class({class_name_, host::CS_HREDRAW | host::CS_VREDRAW | host::CS_DBLCLKS,
+                              &CActiveScheduler::window_proc});
     host::WindowCreate create;
     create.class_name = class_name_;
     create.title = class_name_;
@@ -61,15 +69,18 @@ CActiveScheduler::CActiveScheduler(const std::u16string& instance_name)
 
 CActiveScheduler::~CActiveScheduler() {
     if (active_counter_ != 0)
-        report_fatal_error(u"", u"Some active objects still live while scheduler is terminating active_counter=" +
-                                    id_text(active_counter_));
+        report_fatal_error(
+            u"", u"Some active objects still live while scheduler is terminating active_counter=" +
+                     id_text(active_counter_));
     host::destroy_window(window_);
     if (registered_class_) host::unregister_class(class_name_);
     CActiveScheduler* self = this;
     the_scheduler.compare_exchange_strong(self, nullptr);
 }
 
-CActiveScheduler* CActiveScheduler::instance() { return the_scheduler; }
+CActiveScheduler* CActiveScheduler::instance() {
+    return the_scheduler;
+}
 
 host::LResult CActiveScheduler::window_proc(host::Hwnd hwnd, uint32_t message, host::WParam wparam,
                                             host::LParam lparam) {
@@ -142,7 +153,8 @@ void CActiveScheduler::cancel(CActive* object) {
 
 void CActiveScheduler::after(CTimedActive* object, double seconds) {
     object->cancel();
-    object->due = host::get_tick_count() + static_cast<uint32_t>(static_cast<int64_t>(seconds * 1000 + 0.5));
+    object->due =
+        host::get_tick_count() + static_cast<uint32_t>(static_cast<int64_t>(seconds * 1000 + 0.5));
     set_active(object);
     timers_.push_back(object);
     check_timers();

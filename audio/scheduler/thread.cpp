@@ -6,11 +6,16 @@ namespace {
 
 host::ThreadPriority to_host(int level) {
     switch (std::clamp(level, -2, 2)) {
-        case -2: return host::ThreadPriority::lowest;
-        case -1: return host::ThreadPriority::below_normal;
-        case 1: return host::ThreadPriority::above_normal;
-        case 2: return host::ThreadPriority::highest;
-        default: return host::ThreadPriority::normal;
+        case -2:
+            return host::ThreadPriority::lowest;
+        case -1:
+            return host::ThreadPriority::below_normal;
+        case 1:
+            return host::ThreadPriority::above_normal;
+        case 2:
+            return host::ThreadPriority::highest;
+        default:
+            return host::ThreadPriority::normal;
     }
 }
 

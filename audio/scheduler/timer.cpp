@@ -21,9 +21,12 @@ private:
     CTimer* owner_;
 };
 
-CTimer::CTimer(TimerListener* listener) : active_(std::make_unique<Active>(this)), listener_(listener) {}
+CTimer::CTimer(TimerListener* listener)
+    : active_(std::make_unique<Active>(this)), listener_(listener) {}
 
-CTimer::~CTimer() { cancel(); }
+CTimer::~CTimer() {
+    cancel();
+}
 
 void CTimer::after(double seconds) {
     CActiveScheduler* s = CActiveScheduler::instance();
@@ -31,6 +34,10 @@ void CTimer::after(double seconds) {
     s->after(active_.get(), seconds);
 }
 
-void CTimer::cancel() { active_->cancel(); }
+void CTimer::cancel() {
+    active_->cancel();
+}
 
-bool CTimer::is_active() const { return active_->is_active(); }
+bool CTimer::is_active() const {
+    return active_->is_active();
+}

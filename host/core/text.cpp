@@ -125,9 +125,13 @@ std::string utf16_to_utf8(std::u16string_view text) {
     return out;
 }
 
-std::string wide_to_ansi(std::u16string_view text) { return utf16_to_utf8(text); }
+std::string wide_to_ansi(std::u16string_view text) {
+    return utf16_to_utf8(text);
+}
 
-char16_t to_lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c; }
+char16_t to_lower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c;
+}
 
 std::u16string to_lower(std::u16string_view text) {
     std::u16string out(text);

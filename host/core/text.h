@@ -25,6 +25,8 @@ std::u16string to_lower(std::u16string_view text);
 
 // Convenience for literals in code and tests: u"..." is preferred, this is for
 // runtime narrow texts known to be UTF-8.
-inline std::u16string w(std::string_view utf8) { return utf8_to_utf16(utf8); }
+inline std::u16string w(std::string_view utf8) {
+    return utf8_to_utf16(utf8);
+}
 
 }  // namespace host

@@ -61,7 +61,7 @@ bool starts_with(const Components& path, const Components& prefix) {
 }
 
 bool exists_no_follow(const fs::path& p) {
-    struct stat st{};
+    struct stat st {};
     return lstat(p.c_str(), &st) == 0;
 }
 

@@ -22,21 +22,36 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
-File::~File() { close(); }
+File::~File() {
+    close();
+}
 
 bool File::open(std::u16string_view device_path, Access access, Disposition disposition) {
     close();
     int flags = O_CLOEXEC;
     switch (access) {
-        case Access::read: flags |= O_RDONLY; break;
-        case Access::write: flags |= O_WRONLY; break;
-        case Access::read_write: flags |= O_RDWR; break;
+        case Access::read:
+            flags |= O_RDONLY;
+            break;
+        case Access::write:
+            flags |= O_WRONLY;
+            break;
+        case Access::read_write:
+            flags |= O_RDWR;
+            break;
     }
     switch (disposition) {
-        case Disposition::open_existing: break;
-        case Disposition::create_always: flags |= O_CREAT | O_TRUNC; break;
-        case Disposition::open_always: flags |= O_CREAT; break;
-        case Disposition::create_new: flags |= O_CREAT | O_EXCL; break;
+        case Disposition::open_existing:
+            break;
+        case Disposition::create_always:
+            flags |= O_CREAT | O_TRUNC;
+            break;
+        case Disposition::open_always:
+            flags |= O_CREAT;
+            break;
+        case Disposition::create_new:
+            flags |= O_CREAT | O_EXCL;
+            break;
     }
     // Emptying a file needs write access; a read-only open of it stays read-only.
     if (access == Access::read) flags &= ~O_TRUNC;
@@ -48,7 +63,7 @@ bool File::open(std::u16string_view device_path, Access access, Disposition disp
         set_last_error_from_errno();
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
         close();
         set_last_error(EISDIR);
@@ -89,14 +104,16 @@ size_t File::write(const void* buffer, size_t n) {
 }
 
 int64_t File::seek(int64_t offset, Origin origin) {
-    const int whence = origin == Origin::begin ? SEEK_SET : origin == Origin::current ? SEEK_CUR : SEEK_END;
+    const int whence = origin == Origin::begin     ? SEEK_SET
+                       : origin == Origin::current ? SEEK_CUR
+                                                   : SEEK_END;
     off_t pos = ::lseek(fd_, static_cast<off_t>(offset), whence);
     if (pos < 0) set_last_error_from_errno();
     return pos;
 }
 
 int64_t File::size() const {
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd_, &st) != 0) {
         set_last_error_from_errno();
         return -1;

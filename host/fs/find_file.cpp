@@ -25,7 +25,8 @@ bool match_from(std::u16string_view name, std::u16string_view pattern) {
     // Iterative wildcard match with one backtrack point for the last "*".
     size_t n = 0, p = 0, star = std::u16string_view::npos, resume = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || to_lower(pattern[p]) == to_lower(name[n]))) {
+        if (p < pattern.size() &&
+            (pattern[p] == u'?' || to_lower(pattern[p]) == to_lower(name[n]))) {
             ++n, ++p;
         } else if (p < pattern.size() && pattern[p] == u'*') {
             star = p++, resume = n;
@@ -49,13 +50,16 @@ bool matches_pattern(std::u16string_view name, std::u16string_view pattern) {
 FileFind::FileFind() = default;
 FileFind::~FileFind() = default;
 
-void FileFind::close() { state_.reset(); }
+void FileFind::close() {
+    state_.reset();
+}
 
 bool FileFind::first(std::u16string_view device_pattern, FindData& out) {
     close();
     const size_t cut = device_pattern.find_last_of(u"\\/");
-    const std::u16string_view folder =
-        cut == std::u16string_view::npos ? std::u16string_view(u"\\") : device_pattern.substr(0, cut + 1);
+    const std::u16string_view folder = cut == std::u16string_view::npos
+                                           ? std::u16string_view(u"\\")
+                                           : device_pattern.substr(0, cut + 1);
     const std::u16string_view pattern =
         cut == std::u16string_view::npos ? device_pattern : device_pattern.substr(cut + 1);
     if (pattern.empty()) {

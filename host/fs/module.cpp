@@ -20,8 +20,7 @@ std::u16string module_file_name() {
     if (exe.empty()) return {};
     std::u16string device = to_device_path(exe);
     if (!device.empty()) return device;
-    const std::u16string folder =
-        u"\\Program Files\\" + ansi_to_wide(exe.stem().string());
+    const std::u16string folder = u"\\Program Files\\" + ansi_to_wide(exe.stem().string());
     mount(folder, exe.parent_path());
     return folder + u"\\" + ansi_to_wide(exe.filename().string());
 }

@@ -38,28 +38,40 @@ fs::path xdg_user_dir(const std::string& key, const char* fallback) {
 
 std::optional<fs::path> user_folder(int csidl) {
     switch (csidl) {
-        case CSIDL_PERSONAL: return xdg_user_dir("XDG_DOCUMENTS_DIR", "Documents");
-        case CSIDL_WINDOWS: return xdg_user_dir("XDG_MUSIC_DIR", "Music");
-        case CSIDL_STARTUP: return xdg_base("XDG_CONFIG_HOME", ".config") / "autostart";
+        case CSIDL_PERSONAL:
+            return xdg_user_dir("XDG_DOCUMENTS_DIR", "Documents");
+        case CSIDL_WINDOWS:
+            return xdg_user_dir("XDG_MUSIC_DIR", "Music");
+        case CSIDL_STARTUP:
+            return xdg_base("XDG_CONFIG_HOME", ".config") / "autostart";
         case CSIDL_PROGRAMS:
-        case CSIDL_STARTMENU: return xdg_base("XDG_DATA_HOME", ".local/share") / "applications";
+        case CSIDL_STARTMENU:
+            return xdg_base("XDG_DATA_HOME", ".local/share") / "applications";
         case CSIDL_PROGRAM_FILES: {
             const fs::path exe = module_host_path();
             return exe.empty() ? fs::path("/opt") : exe.parent_path().parent_path();
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
 const char16_t* device_folder(int csidl) {
     switch (csidl) {
-        case CSIDL_PERSONAL: return u"\\My Documents";
-        case CSIDL_WINDOWS: return u"\\Windows";
-        case CSIDL_STARTUP: return u"\\Windows\\StartUp";
-        case CSIDL_PROGRAMS: return u"\\Windows\\Programs";
-        case CSIDL_STARTMENU: return u"\\Windows\\Start Menu";
-        case CSIDL_PROGRAM_FILES: return u"\\Program Files";
-        default: return nullptr;
+        case CSIDL_PERSONAL:
+            return u"\\My Documents";
+        case CSIDL_WINDOWS:
+            return u"\\Windows";
+        case CSIDL_STARTUP:
+            return u"\\Windows\\StartUp";
+        case CSIDL_PROGRAMS:
+            return u"\\Windows\\Programs";
+        case CSIDL_STARTMENU:
+            return u"\\Windows\\Start Menu";
+        case CSIDL_PROGRAM_FILES:
+            return u"\\Program Files";
+        default:
+            return nullptr;
     }
 }
 

@@ -13,7 +13,9 @@
 
 namespace host {
 
-std::filesystem::path registry_file() { return config_home() / "registry.reg"; }
+std::filesystem::path registry_file() {
+    return config_home() / "registry.reg";
+}
 
 namespace reg {
 namespace {
@@ -78,7 +80,7 @@ HiveFile& HiveFile::instance() {
 
 HiveFile::Stamp HiveFile::stamp_of_file() {
     Stamp s;
-    struct stat st{};
+    struct stat st {};
     if (stat(registry_file().c_str(), &st) != 0) return s;
     s.exists = true;
     s.device = st.st_dev;

@@ -16,7 +16,8 @@ bool same(std::u16string_view a, std::u16string_view b) {
 }
 
 std::u16string decode(std::string_view bytes) {
-    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF &&
+        static_cast<uint8_t>(bytes[1]) == 0xFE) {
         std::u16string text;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)
             text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) |
@@ -29,7 +30,8 @@ std::u16string decode(std::string_view bytes) {
 
 std::u16string_view trim(std::u16string_view s) {
     while (!s.empty() && (s.front() == u' ' || s.front() == u'\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == u' ' || s.back() == u'\t' || s.back() == u'\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == u' ' || s.back() == u'\t' || s.back() == u'\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -49,7 +51,8 @@ std::vector<std::u16string> logical_lines(std::u16string_view text) {
             if (!current.empty()) lines.push_back(current);
             current = line;
         }
-        continued = !current.empty() && current.back() == u'\\' && current.find(u"=hex") != std::u16string::npos;
+        continued = !current.empty() && current.back() == u'\\' &&
+                    current.find(u"=hex") != std::u16string::npos;
         if (continued) current.pop_back();
         start = end + 1;
     }
@@ -99,7 +102,8 @@ std::optional<std::vector<uint8_t>> hex_bytes(std::u16string_view s) {
 
 std::vector<uint8_t> utf16_bytes(std::u16string_view text) {
     std::vector<uint8_t> out;
-    for (char16_t c : text) out.push_back(static_cast<uint8_t>(c)), out.push_back(static_cast<uint8_t>(c >> 8));
+    for (char16_t c : text)
+        out.push_back(static_cast<uint8_t>(c)), out.push_back(static_cast<uint8_t>(c >> 8));
     out.push_back(0), out.push_back(0);
     return out;
 }
@@ -139,7 +143,8 @@ std::optional<Value> parse_value(std::u16string_view line) {
         value.type = REG_BINARY;
         if (data[3] == u'(') {
             size_t close = data.find(u')');
-            if (close == std::u16string_view::npos || close + 1 != colon || close == 4) return std::nullopt;
+            if (close == std::u16string_view::npos || close + 1 != colon || close == 4)
+                return std::nullopt;
             uint32_t t = 0;
             for (char16_t c : data.substr(4, close - 4)) {
                 int d = hex_digit(c);
@@ -269,7 +274,8 @@ std::string serialize(const Hive& hive) {
             } else if (v.type == REG_DWORD && v.data.size() == 4) {
                 char digits[16];
                 std::snprintf(digits, sizeof digits, "dword:%08x",
-                              v.data[0] | v.data[1] << 8 | v.data[2] << 16 | static_cast<uint32_t>(v.data[3]) << 24);
+                              v.data[0] | v.data[1] << 8 | v.data[2] << 16 |
+                                  static_cast<uint32_t>(v.data[3]) << 24);
                 line += digits;
             } else {
                 char prefix[24];
@@ -289,11 +295,16 @@ std::string serialize(const Hive& hive) {
 
 std::u16string_view root_name(uint32_t root) {
     switch (root) {
-        case HKEY_CLASSES_ROOT: return u"HKEY_CLASSES_ROOT";
-        case HKEY_CURRENT_USER: return u"HKEY_CURRENT_USER";
-        case HKEY_LOCAL_MACHINE: return u"HKEY_LOCAL_MACHINE";
-        case HKEY_USERS: return u"HKEY_USERS";
-        default: return {};
+        case HKEY_CLASSES_ROOT:
+            return u"HKEY_CLASSES_ROOT";
+        case HKEY_CURRENT_USER:
+            return u"HKEY_CURRENT_USER";
+        case HKEY_LOCAL_MACHINE:
+            return u"HKEY_LOCAL_MACHINE";
+        case HKEY_USERS:
+            return u"HKEY_USERS";
+        default:
+            return {};
     }
 }
 

@@ -6,8 +6,8 @@
 
 namespace host {
 
-using reg::HiveFile;
 using reg::Hive;
+using reg::HiveFile;
 
 int32_t RegistryKey::create(uint32_t root, std::u16string_view sub_key, uint32_t access) {
     open_ = false;
@@ -32,7 +32,8 @@ int32_t RegistryKey::create(uint32_t root, std::u16string_view sub_key, uint32_t
     return ERROR_SUCCESS;
 }
 
-int32_t RegistryKey::query_value(std::u16string_view name, uint32_t* type, void* data, uint32_t* size) const {
+int32_t RegistryKey::query_value(std::u16string_view name, uint32_t* type, void* data,
+                                 uint32_t* size) const {
     if (!open_) return ERROR_INVALID_HANDLE;
     if (!(access_ & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (data && !size) return ERROR_INVALID_PARAMETER;
@@ -52,7 +53,8 @@ int32_t RegistryKey::query_value(std::u16string_view name, uint32_t* type, void*
     });
 }
 
-int32_t RegistryKey::set_value(std::u16string_view name, uint32_t type, const void* data, uint32_t size) {
+int32_t RegistryKey::set_value(std::u16string_view name, uint32_t type, const void* data,
+                               uint32_t size) {
     if (!open_) return ERROR_INVALID_HANDLE;
     if (!(access_ & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
     if (size && !data) return ERROR_INVALID_PARAMETER;

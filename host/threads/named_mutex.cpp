@@ -60,7 +60,9 @@ NamedMutex::~NamedMutex() {
     while (depth_ > 0) unlock();
 }
 
-bool NamedMutex::is_valid() const { return shared_ != nullptr; }
+bool NamedMutex::is_valid() const {
+    return shared_ != nullptr;
+}
 
 bool NamedMutex::lock(int timeout_ms) {
     if (!shared_) return false;

@@ -28,11 +28,16 @@ namespace {
 
 int nice_of(ThreadPriority p) {
     switch (p) {
-        case ThreadPriority::highest: return -10;
-        case ThreadPriority::above_normal: return -5;
-        case ThreadPriority::normal: return 0;
-        case ThreadPriority::below_normal: return 5;
-        case ThreadPriority::lowest: return 10;
+        case ThreadPriority::highest:
+            return -10;
+        case ThreadPriority::above_normal:
+            return -5;
+        case ThreadPriority::normal:
+            return 0;
+        case ThreadPriority::below_normal:
+            return 5;
+        case ThreadPriority::lowest:
+            return 10;
     }
     return 0;
 }
@@ -55,7 +60,8 @@ std::unique_ptr<NativeThread> NativeThread::start(std::function<void()> body) {
             {
                 std::lock_guard g(state->lock);
                 state->tid = static_cast<pid_t>(syscall(SYS_gettid));
-                if (state->priority != ThreadPriority::normal) apply_priority(state->tid, state->priority);
+                if (state->priority != ThreadPriority::normal)
+                    apply_priority(state->tid, state->priority);
             }
             body();
             detail::release_current_thread();
@@ -83,7 +89,9 @@ NativeThread::~NativeThread() {
     }
 }
 
-ThreadId NativeThread::id() const { return state_->id; }
+ThreadId NativeThread::id() const {
+    return state_->id;
+}
 
 bool NativeThread::wait(int timeout_ms) {
     std::unique_lock guard(state_->lock);

@@ -18,7 +18,9 @@ using ThreadId = uint32_t;
 
 enum class Hwnd : uint32_t {};
 inline constexpr Hwnd kNoWindow{};
-inline bool is_null(Hwnd h) { return h == kNoWindow; }
+inline bool is_null(Hwnd h) {
+    return h == kNoWindow;
+}
 
 // A window procedure. Called on the window's own thread only.
 using WindowProc = LResult (*)(Hwnd, uint32_t message, WParam, LParam);
@@ -79,8 +81,12 @@ inline LParam make_lparam(int low, int high) {
     return static_cast<LParam>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |
                                static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16);
 }
-inline int16_t low_word(LParam v) { return static_cast<int16_t>(static_cast<uint32_t>(v) & 0xFFFF); }
-inline int16_t high_word(LParam v) { return static_cast<int16_t>(static_cast<uint32_t>(v) >> 16); }
+inline int16_t low_word(LParam v) {
+    return static_cast<int16_t>(static_cast<uint32_t>(v) & 0xFFFF);
+}
+inline int16_t high_word(LParam v) {
+    return static_cast<int16_t>(static_cast<uint32_t>(v) >> 16);
+}
 
 // WM_COPYDATA's record, pointed to by lparam for the time of the send.
 struct CopyData {

@@ -78,7 +78,8 @@ bool find_message(WindowSystem& ws, ThreadQueue& q, const Filter& f, bool remove
     }
     if (f.admits(WM_PAINT)) {
         for (auto& [handle, w] : ws.windows) {
-            if (w.thread != q.thread || !paintable(w) || (!is_null(f.hwnd) && w.hwnd != f.hwnd)) continue;
+            if (w.thread != q.thread || !paintable(w) || (!is_null(f.hwnd) && w.hwnd != f.hwnd))
+                continue;
             out = make_message(w.hwnd, WM_PAINT, 0, 0);
             return true;  // stays until the window is validated
         }
@@ -143,7 +144,8 @@ bool next_message(const Filter& f, bool remove, int timeout_ms, Message& out) {
     WindowSystem& ws = WindowSystem::get();
     Lock lock(ws.lock);
     ThreadQueue& q = ws.own_queue();
-    const uint64_t deadline = timeout_ms < 0 ? 0 : monotonic_ms() + static_cast<uint64_t>(timeout_ms);
+    const uint64_t deadline =
+        timeout_ms < 0 ? 0 : monotonic_ms() + static_cast<uint64_t>(timeout_ms);
     poll_source(q, lock);
     for (;;) {
         handle_sent(ws, lock);
@@ -277,14 +279,21 @@ LResult dispatch_message(const Message& message) {
 
 LResult def_window_proc(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
     switch (message) {
-        case WM_CLOSE: destroy_window(hwnd); return 0;
-        case WM_PAINT: validate_rect(hwnd, nullptr); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_SETTEXT:
-            set_window_text(hwnd, lparam ? std::u16string_view(reinterpret_cast<const char16_t*>(lparam))
-                                         : std::u16string_view());
+        case WM_CLOSE:
+            destroy_window(hwnd);
+            return 0;
+        case WM_PAINT:
+            validate_rect(hwnd, nullptr);
+            return 0;
+        case WM_ERASEBKGND:
             return 1;
-        case WM_GETTEXTLENGTH: return static_cast<LResult>(get_window_text(hwnd).size());
+        case WM_SETTEXT:
+            set_window_text(hwnd,
+                            lparam ? std::u16string_view(reinterpret_cast<const char16_t*>(lparam))
+                                   : std::u16string_view());
+            return 1;
+        case WM_GETTEXTLENGTH:
+            return static_cast<LResult>(get_window_text(hwnd).size());
         case WM_GETTEXT: {
             if (wparam == 0 || !lparam) return 0;
             const std::u16string text = get_window_text(hwnd);
@@ -294,7 +303,8 @@ LResult def_window_proc(Hwnd hwnd, uint32_t message, WParam wparam, LParam lpara
             buffer[n] = u'\0';
             return static_cast<LResult>(n);
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -328,7 +338,8 @@ bool kill_timer(Hwnd hwnd, uintptr_t id) {
     WindowSystem& ws = WindowSystem::get();
     std::lock_guard guard(ws.lock);
     ThreadQueue& q = ws.own_queue();
-    return std::erase_if(q.timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) > 0;
+    return std::erase_if(q.timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) >
+           0;
 }
 
 bool invalidate_rect(Hwnd hwnd, const Rect* rect) {

@@ -35,7 +35,9 @@ std::mutex table_lock;
 std::map<uint32_t, Remote> remotes;  // by our handle
 uint32_t next_remote = 0x80000001u;
 
-fs::path socket_path(pid_t pid) { return runtime_folder() / ("tunelathe-" + std::to_string(pid) + ".win"); }
+fs::path socket_path(pid_t pid) {
+    return runtime_folder() / ("tunelathe-" + std::to_string(pid) + ".win");
+}
 
 // ---- a connection with whole reads and writes
 
@@ -54,8 +56,10 @@ public:
         while (ok() && n > 0) {
             ssize_t w = ::send(fd_, p, n, MSG_NOSIGNAL);
             if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) ok_ = false;
-            else p += w, n -= static_cast<size_t>(w);
+            if (w <= 0)
+                ok_ = false;
+            else
+                p += w, n -= static_cast<size_t>(w);
         }
     }
     void get(void* data, size_t n) {
@@ -63,12 +67,16 @@ public:
         while (ok() && n > 0) {
             ssize_t r = ::recv(fd_, p, n, 0);
             if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) ok_ = false;
-            else p += r, n -= static_cast<size_t>(r);
+            if (r <= 0)
+                ok_ = false;
+            else
+                p += r, n -= static_cast<size_t>(r);
         }
     }
     template <typename T>
-    void put(T value) { put(&value, sizeof value); }
+    void put(T value) {
+        put(&value, sizeof value);
+    }
     template <typename T>
     T get() {
         T value{};
@@ -147,7 +155,8 @@ void answer(Connection& c) {
             }
             if (!c.ok() || is_remote(hwnd) || !is_null(get_parent(hwnd))) return;
             // Waits until the window's own thread has handled it, as a send does.
-            c.put(static_cast<int64_t>(send_message(hwnd, message, static_cast<WParam>(wparam), lparam)));
+            c.put(static_cast<int64_t>(
+                send_message(hwnd, message, static_cast<WParam>(wparam), lparam)));
             break;
         }
         case kForeground: {
@@ -155,7 +164,8 @@ void answer(Connection& c) {
             c.put(static_cast<int64_t>(c.ok() && !is_remote(hwnd) && set_foreground_window(hwnd)));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -174,7 +184,9 @@ void listen_forever(int server) {
 
 std::once_flag listening;
 
-void remove_own_socket() { ::unlink(socket_path(getpid()).c_str()); }
+void remove_own_socket() {
+    ::unlink(socket_path(getpid()).c_str());
+}
 
 }  // namespace
 
@@ -188,7 +200,8 @@ void start_listening() {
         if (path.string().size() >= sizeof address.sun_path) return void(::close(server));
         std::strcpy(address.sun_path, path.c_str());
         ::unlink(path.c_str());
-        if (bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(server, 8) != 0)
+        if (bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(server, 8) != 0)
             return void(::close(server));
         std::atexit(remove_own_socket);
         std::thread(listen_forever, server).detach();

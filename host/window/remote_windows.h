@@ -15,7 +15,9 @@
 
 namespace host::remote {
 
-inline bool is_remote(Hwnd hwnd) { return (static_cast<uint32_t>(hwnd) & 0x80000000u) != 0; }
+inline bool is_remote(Hwnd hwnd) {
+    return (static_cast<uint32_t>(hwnd) & 0x80000000u) != 0;
+}
 
 // Starts answering other processes (once per process; cheap after the first call).
 void start_listening();

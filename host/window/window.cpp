@@ -14,7 +14,9 @@ using detail::WindowSystem;
 
 namespace {
 
-WParam as_param(Hwnd hwnd) { return static_cast<WParam>(static_cast<uint32_t>(hwnd)); }
+WParam as_param(Hwnd hwnd) {
+    return static_cast<WParam>(static_cast<uint32_t>(hwnd));
+}
 
 // Runs f on the window's record under the lock; fallback when there is none.
 template <typename F, typename R>
@@ -63,7 +65,8 @@ Hwnd create_window(const WindowCreate& create) {
         if (!is_null(create.parent) && !ws.window(create.parent)) return kNoWindow;
         ThreadQueue& q = ws.own_queue();
         if (rect.x == CW_USEDEFAULT) rect.x = rect.y = 0;
-        if (rect.width == CW_USEDEFAULT) rect.width = ws.screen.width, rect.height = ws.screen.height;
+        if (rect.width == CW_USEDEFAULT)
+            rect.width = ws.screen.width, rect.height = ws.screen.height;
         hwnd = static_cast<Hwnd>(ws.next_handle++);
         WindowRecord record{};
         record.hwnd = hwnd;
@@ -77,7 +80,8 @@ Hwnd create_window(const WindowCreate& create) {
         record.rect = rect;
         ws.windows.emplace(static_cast<uint32_t>(hwnd), std::move(record));
     }
-    CreateInfo info{create.create_param, create.parent, rect, create.style, &create.class_name, &create.title};
+    CreateInfo info{create.create_param, create.parent,      rect,
+                    create.style,        &create.class_name, &create.title};
     if (detail::call_window_proc(hwnd, WM_CREATE, 0, reinterpret_cast<LParam>(&info)) == -1) {
         destroy_window(hwnd);
         return kNoWindow;
@@ -196,7 +200,8 @@ Rect get_window_rect(Hwnd hwnd) {
 }
 
 Rect get_client_rect(Hwnd hwnd) {
-    return with_window(hwnd, Rect{}, [](WindowRecord& w) { return Rect(0, 0, w.rect.width, w.rect.height); });
+    return with_window(hwnd, Rect{},
+                       [](WindowRecord& w) { return Rect(0, 0, w.rect.width, w.rect.height); });
 }
 
 bool move_window(Hwnd hwnd, const Rect& rect) {
@@ -205,12 +210,14 @@ bool move_window(Hwnd hwnd, const Rect& rect) {
     if (!with_window(hwnd, false, [&](WindowRecord& w) {
             old = w.rect;
             w.rect = rect;
-            if (old.size() != rect.size() && w.invalid) w.invalid = w.invalid->intersect(Rect({}, rect.size()));
+            if (old.size() != rect.size() && w.invalid)
+                w.invalid = w.invalid->intersect(Rect({}, rect.size()));
             visible = (w.style & WS_VISIBLE) != 0;
             return true;
         }))
         return false;
-    if (old.position() != rect.position()) send_message(hwnd, WM_MOVE, 0, make_lparam(rect.x, rect.y));
+    if (old.position() != rect.position())
+        send_message(hwnd, WM_MOVE, 0, make_lparam(rect.x, rect.y));
     if (old.size() != rect.size()) {
         send_message(hwnd, WM_SIZE, 0, make_lparam(rect.width, rect.height));
         if (visible) invalidate_rect(hwnd, nullptr);
@@ -289,7 +296,8 @@ Hwnd find_window(std::u16string_view class_name, const std::u16string* title) {
     Hwnd found = kNoWindow;
     const std::u16string wanted = to_lower(class_name);
     enum_windows([&](Hwnd h) {
-        if (to_lower(get_class_name(h)) != wanted || (title && get_window_text(h) != *title)) return true;
+        if (to_lower(get_class_name(h)) != wanted || (title && get_window_text(h) != *title))
+            return true;
         found = h;
         return false;
     });
@@ -332,7 +340,8 @@ Hwnd set_capture(Hwnd hwnd) {
         old = q.capture;
         q.capture = hwnd;
     }
-    if (!is_null(old) && old != hwnd) send_message(old, WM_CAPTURECHANGED, 0, static_cast<LParam>(as_param(hwnd)));
+    if (!is_null(old) && old != hwnd)
+        send_message(old, WM_CAPTURECHANGED, 0, static_cast<LParam>(as_param(hwnd)));
     return old;
 }
 

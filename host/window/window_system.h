@@ -70,7 +70,7 @@ struct ClassRecord {
 
 struct WindowSystem {
     std::mutex lock;
-    std::map<uint32_t, WindowRecord> windows;  // by handle: oldest first
+    std::map<uint32_t, WindowRecord> windows;       // by handle: oldest first
     std::map<std::u16string, ClassRecord> classes;  // by lower-case name
     std::map<ThreadId, std::shared_ptr<ThreadQueue>> queues;
     uint32_t next_handle = 0x100;

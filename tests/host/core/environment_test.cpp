@@ -22,7 +22,8 @@ public:
         }
     }
     ~Env() {
-        for (const auto& [name, value] : saved_) value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+        for (const auto& [name, value] : saved_)
+            value ? setenv(name, value->c_str(), 1) : unsetenv(name);
     }
 
 private:
@@ -34,7 +35,7 @@ private:
 TEST(Environment, FoldersFallBackInOrder) {
     const std::nullopt_t unset = std::nullopt;
     {
-        Env env{{"TUNELATHE_ROOT", unset}, {"TUNELATHE_TEMP", unset}, {"TMPDIR", unset},
+        Env env{{"TUNELATHE_ROOT", unset},        {"TUNELATHE_TEMP", unset},  {"TMPDIR", unset},
                 {"TUNELATHE_CONFIG_HOME", unset}, {"XDG_CONFIG_HOME", unset}, {"HOME", "/home/ann"},
                 {"XDG_RUNTIME_DIR", unset}};
         EXPECT_EQ(host::device_root(), "/");
@@ -43,14 +44,19 @@ TEST(Environment, FoldersFallBackInOrder) {
         EXPECT_EQ(host::runtime_folder(), "/tmp");
     }
     {
-        Env env{{"TUNELATHE_TEMP", unset}, {"TMPDIR", "/var/tmp"}, {"TUNELATHE_CONFIG_HOME", unset},
-                {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_RUNTIME_DIR", "/tmp"}};
+        Env env{{"TUNELATHE_TEMP", unset},
+                {"TMPDIR", "/var/tmp"},
+                {"TUNELATHE_CONFIG_HOME", unset},
+                {"XDG_CONFIG_HOME", "/cfg"},
+                {"XDG_RUNTIME_DIR", "/tmp"}};
         EXPECT_EQ(host::temp_folder(), "/var/tmp");
         EXPECT_EQ(host::config_home(), "/cfg/tunelathe");
         EXPECT_EQ(host::runtime_folder(), "/tmp");
     }
     {
-        Env env{{"TUNELATHE_ROOT", "/srv/device"}, {"TUNELATHE_TEMP", "/srv/t"}, {"TUNELATHE_CONFIG_HOME", "/srv/c"}};
+        Env env{{"TUNELATHE_ROOT", "/srv/device"},
+                {"TUNELATHE_TEMP", "/srv/t"},
+                {"TUNELATHE_CONFIG_HOME", "/srv/c"}};
         EXPECT_EQ(host::device_root(), "/srv/device");
         EXPECT_EQ(host::temp_folder(), "/srv/t");
         EXPECT_EQ(host::config_home(), "/srv/c");

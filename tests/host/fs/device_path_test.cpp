@@ -27,7 +27,8 @@ TEST(DevicePath, MapsOntoRootAndTemp) {
         {u"\\Temp\\..\\c", r / "c"},
         {u"\\a\\.\\\\b", r / "a" / "b"},
     };
-    for (const auto& c : cases) EXPECT_EQ(host::to_host_path(c.device), c.host) << fs::path(c.device);
+    for (const auto& c : cases)
+        EXPECT_EQ(host::to_host_path(c.device), c.host) << fs::path(c.device);
 }
 
 TEST(DevicePath, FindsExistingNamesWithoutRegardToCase) {
@@ -68,18 +69,23 @@ TEST(File, WriteErrorsAreNotReportedAsSuccess) {
     IsolatedHome home;
     host::mount(u"\\Dev", "/dev");
     host::File full;
-    ASSERT_TRUE(full.open(u"\\Dev\\full", host::File::Access::write, host::File::Disposition::open_existing));
+    ASSERT_TRUE(full.open(u"\\Dev\\full", host::File::Access::write,
+                          host::File::Disposition::open_existing));
     const char data[64] = {};
     EXPECT_LT(full.write(data, sizeof data), sizeof data);
     host::unmount(u"\\Dev");
 
     host::File f;
-    EXPECT_FALSE(f.open(u"\\missing.bin", host::File::Access::read, host::File::Disposition::open_existing));
-    EXPECT_FALSE(f.open(u"\\", host::File::Access::read, host::File::Disposition::open_existing));  // a folder
-    ASSERT_TRUE(f.open(u"\\new.bin", host::File::Access::read_write, host::File::Disposition::create_new));
+    EXPECT_FALSE(
+        f.open(u"\\missing.bin", host::File::Access::read, host::File::Disposition::open_existing));
+    EXPECT_FALSE(f.open(u"\\", host::File::Access::read,
+                        host::File::Disposition::open_existing));  // a folder
+    ASSERT_TRUE(
+        f.open(u"\\new.bin", host::File::Access::read_write, host::File::Disposition::create_new));
     EXPECT_EQ(f.write("abc", 3), 3u);
     EXPECT_EQ(f.size(), 3);
     EXPECT_TRUE(f.flush());
     host::File again;
-    EXPECT_FALSE(again.open(u"\\new.bin", host::File::Access::write, host::File::Disposition::create_new));
+    EXPECT_FALSE(
+        again.open(u"\\new.bin", host::File::Access::write, host::File::Disposition::create_new));
 }

@@ -14,16 +14,22 @@ TEST(FindFile, PatternsMatchWithoutRegardToCase) {
         std::u16string name, pattern;
         bool match;
     } cases[] = {
-        {u"Song.MP3", u"*.mp3", true},   {u"song.mp3.wav", u"*.mp3", false},
-        {u"a.lng", u"*.LNG", true},      {u"noext", u"*.*", true},
-        {u"x", u"*", true},              {u"ab.c", u"?b.c", true},
-        {u"abc", u"a*c*", true},         {u"abd", u"a*c", false},
-        {u"English.lng", u"english.lng", true}, {u"a.mp3", u"", false},
+        {u"Song.MP3", u"*.mp3", true},
+        {u"song.mp3.wav", u"*.mp3", false},
+        {u"a.lng", u"*.LNG", true},
+        {u"noext", u"*.*", true},
+        {u"x", u"*", true},
+        {u"ab.c", u"?b.c", true},
+        {u"abc", u"a*c*", true},
+        {u"abd", u"a*c", false},
+        {u"English.lng", u"english.lng", true},
+        {u"a.mp3", u"", false},
         {u"mississippi", u"*sip*i", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(host::matches_pattern(c.name, c.pattern), c.match)
-            << std::string(c.name.begin(), c.name.end()) << " ~ " << std::string(c.pattern.begin(), c.pattern.end());
+            << std::string(c.name.begin(), c.name.end()) << " ~ "
+            << std::string(c.pattern.begin(), c.pattern.end());
 }
 
 TEST(FindFile, ListsMatchesOfAFolder) {
@@ -37,11 +43,13 @@ TEST(FindFile, ListsMatchesOfAFolder) {
         std::set<std::u16string> found;
         host::FileFind find;
         host::FindData data;
-        for (bool more = find.first(pattern, data); more; more = find.next(data)) found.insert(data.name);
+        for (bool more = find.first(pattern, data); more; more = find.next(data))
+            found.insert(data.name);
         return found;
     };
     EXPECT_EQ(names(u"\\m\\*.mp3"), (std::set<std::u16string>{u"a.MP3", u"b.mp3", u"Sub.mp3"}));
-    EXPECT_EQ(names(u"\\M\\*"), (std::set<std::u16string>{u".", u"..", u"a.MP3", u"b.mp3", u"c.wav", u"Sub.mp3"}));
+    EXPECT_EQ(names(u"\\M\\*"),
+              (std::set<std::u16string>{u".", u"..", u"a.MP3", u"b.mp3", u"c.wav", u"Sub.mp3"}));
     EXPECT_EQ(names(u"\\m\\A.mp3"), (std::set<std::u16string>{u"a.MP3"}));
     EXPECT_TRUE(names(u"\\m\\*.ogg").empty());
     EXPECT_TRUE(names(u"\\nowhere\\*").empty());
@@ -62,9 +70,9 @@ TEST(FileAttributes, QueriesAndChanges) {
     EXPECT_NE(host::file_attributes(u"\\.hidden") & host::FILE_ATTRIBUTE_HIDDEN, 0u);
 
     EXPECT_TRUE(host::create_folder(u"\\d"));
-    EXPECT_FALSE(host::create_folder(u"\\d"));          // exists
-    EXPECT_FALSE(host::create_folder(u"\\x\\y"));       // no parent
-    EXPECT_FALSE(host::delete_file(u"\\d"));            // a folder is no file
+    EXPECT_FALSE(host::create_folder(u"\\d"));     // exists
+    EXPECT_FALSE(host::create_folder(u"\\x\\y"));  // no parent
+    EXPECT_FALSE(host::delete_file(u"\\d"));       // a folder is no file
     EXPECT_TRUE(host::delete_file(u"\\.hidden"));
     EXPECT_FALSE(host::delete_file(u"\\.hidden"));
 

@@ -46,8 +46,9 @@ TEST(SpecialFolder, WithTheHostRootTheyAreTheUsersFolders) {
     ScopedEnv home("HOME", user.str());
     ScopedEnv config("XDG_CONFIG_HOME", (user.path() / "cfg").string());
     ScopedEnv data("XDG_DATA_HOME", (user.path() / "data").string());
-    testing_support::write_file(user.path() / "cfg" / "user-dirs.dirs",
-                                "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    testing_support::write_file(
+        user.path() / "cfg" / "user-dirs.dirs",
+        "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
     auto lands = [](int csidl) { return host::to_host_path(host::special_folder_path(csidl)); };
     EXPECT_EQ(lands(5), user.path() / "Dokumente");
     EXPECT_EQ(lands(0x24), user.path() / "Music");

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 TEST(RegistryRobustness, EveryKeptInputLoadsAndRoundTrips) {
     int replayed = 0;
     for (const fs::path& folder : {fs::path(TL_SOURCE_DIR) / "fuzz" / "corpus" / "registry_file",
-                                  fs::path(TL_FIXTURES_DIR) / "registry_file"}) {
+                                   fs::path(TL_FIXTURES_DIR) / "registry_file"}) {
         if (!fs::exists(folder)) continue;
         for (const auto& entry : fs::directory_iterator(folder)) {
             const std::string bytes = testing_support::read_file(entry.path());

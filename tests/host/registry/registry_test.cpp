@@ -37,7 +37,8 @@ TEST(Registry, StoresValuesAsReadableRegText) {
     const uint32_t one = 1;
     EXPECT_EQ(key.set_value(u"Log", REG_DWORD, &one, 4), ERROR_SUCCESS);
     const std::u16string sound = u"\\My Documents\\ring \"1\".mp3";
-    EXPECT_EQ(key.set_value(u"Sound", REG_SZ, sound.c_str(), static_cast<uint32_t>((sound.size() + 1) * 2)),
+    EXPECT_EQ(key.set_value(u"Sound", REG_SZ, sound.c_str(),
+                            static_cast<uint32_t>((sound.size() + 1) * 2)),
               ERROR_SUCCESS);
     EXPECT_EQ(read_file(registry_file()),
               "Windows Registry Editor Version 5.00\n\n"
@@ -46,7 +47,8 @@ TEST(Registry, StoresValuesAsReadableRegText) {
               "[HKEY_CURRENT_USER\\Software\\YELK]\n"
               "\"Log\"=dword:00000001\n"
               "\"Sound\"=\"\\\\My Documents\\\\ring \\\"1\\\".mp3\"\n");
-    EXPECT_FALSE(std::filesystem::exists(home.config() / ("registry.reg." + std::to_string(getpid()) + ".tmp")));
+    EXPECT_FALSE(std::filesystem::exists(home.config() /
+                                         ("registry.reg." + std::to_string(getpid()) + ".tmp")));
 }
 
 TEST(Registry, AnswersAsTheCallersExpect) {
@@ -57,7 +59,8 @@ TEST(Registry, AnswersAsTheCallersExpect) {
 
     uint8_t one_byte = 0;
     uint32_t type = 0, size = 1;
-    EXPECT_EQ(key.query_value(u"n", &type, &one_byte, &size), ERROR_MORE_DATA);  // names ignore case
+    EXPECT_EQ(key.query_value(u"n", &type, &one_byte, &size),
+              ERROR_MORE_DATA);  // names ignore case
     EXPECT_EQ(type, REG_DWORD);
     EXPECT_EQ(size, 4u);
     EXPECT_EQ(dword(key, u"N"), 7u);
@@ -108,7 +111,8 @@ TEST(Registry, ReadsWhatAPersonWrote) {
 TEST(Registry, FormatRoundTripsEveryType) {
     reg::Hive hive;
     reg::Key& key = hive.create(u"HKEY_LOCAL_MACHINE\\System\\State");
-    key.values.push_back({u"odd \"name\"", REG_SZ, {0x41, 0, 0x0A, 0, 0, 0}});  // a line feed inside
+    key.values.push_back(
+        {u"odd \"name\"", REG_SZ, {0x41, 0, 0x0A, 0, 0, 0}});  // a line feed inside
     key.values.push_back({u"multi", REG_MULTI_SZ, {0x61, 0, 0, 0, 0, 0}});
     key.values.push_back({u"short", REG_DWORD, {1, 2}});
     std::vector<uint8_t> big(100);

@@ -23,7 +23,9 @@ TEST(Threads, PrioritiesMapOntoNiceValuesWithoutFailing) {
     struct Case {
         ThreadPriority level;
         int nice;
-    } cases[] = {{ThreadPriority::lowest, 10}, {ThreadPriority::below_normal, 5}, {ThreadPriority::normal, 0}};
+    } cases[] = {{ThreadPriority::lowest, 10},
+                 {ThreadPriority::below_normal, 5},
+                 {ThreadPriority::normal, 0}};
     for (const auto& c : cases) {
         Event go(true);
         std::atomic<int> seen{-100};

@@ -36,7 +36,8 @@ TEST_F(MessageQueue, PostedMessagesComeInOrderAndFiltersPickThem) {
 
     std::vector<uint32_t> order;
     while (peek_message(m, kNoWindow, 0, 0, PM_REMOVE)) order.push_back(m.message);
-    EXPECT_EQ(order, (std::vector<uint32_t>{WM_USER + 10, WM_USER + 12, WM_USER + 20, WM_USER + 30}));
+    EXPECT_EQ(order,
+              (std::vector<uint32_t>{WM_USER + 10, WM_USER + 12, WM_USER + 20, WM_USER + 30}));
     destroy_window(a);
     destroy_window(b);
 }
@@ -151,7 +152,8 @@ public:
     void wait_input(int timeout_ms) override {
         ++waits;
         if (timeout_ms != 0) timeouts.push_back(timeout_ms);
-        if (pending_click.exchange(false)) post_message(target, WM_LBUTTONDOWN, 1, make_lparam(3, 4));
+        if (pending_click.exchange(false))
+            post_message(target, WM_LBUTTONDOWN, 1, make_lparam(3, 4));
         if (timeout_ms != 0) wake_event.wait(timeout_ms);
     }
     void wake() override {

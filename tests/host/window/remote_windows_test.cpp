@@ -37,7 +37,8 @@ LResult receiver_proc(Hwnd h, uint32_t m, WParam w, LParam l) {
 // Runs only as the second process of the test below.
 TEST(RemoteWindows, Helper) {
     const char* folder = std::getenv("TL_REMOTE_HELPER");
-    if (!folder) GTEST_SKIP() << "runs as the second process of RemoteWindows.SendCopyDataToAnotherProcess";
+    if (!folder)
+        GTEST_SKIP() << "runs as the second process of RemoteWindows.SendCopyDataToAnotherProcess";
     setenv("TUNELATHE_TEMP", folder, 1);
     register_class({u"SkinnerClass_RemoteTest", 0, &receiver_proc});
     WindowCreate c;
@@ -54,7 +55,8 @@ TEST(RemoteWindows, Helper) {
         if (m.message == WM_QUIT) break;
         dispatch_message(m);
     }
-    testing_support::write_file(std::filesystem::path(folder) / "received.txt", utf16_to_utf8(received));
+    testing_support::write_file(std::filesystem::path(folder) / "received.txt",
+                                utf16_to_utf8(received));
 }
 
 TEST(RemoteWindows, SendCopyDataToAnotherProcess) {
@@ -70,7 +72,8 @@ TEST(RemoteWindows, SendCopyDataToAnotherProcess) {
     Hwnd found = kNoWindow;
     for (int i = 0; i < 200 && is_null(found); ++i) {
         enum_windows([&](Hwnd h) {
-            if (get_class_name(h) != u"SkinnerClass_RemoteTest" || !is_null(get_parent(h))) return true;
+            if (get_class_name(h) != u"SkinnerClass_RemoteTest" || !is_null(get_parent(h)))
+                return true;
             found = h;
             return false;
         });

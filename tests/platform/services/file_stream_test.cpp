@@ -18,8 +18,9 @@ TEST(FileStream, OpenModes) {
         bool opens;
         std::string after_writing_xy;
     } cases[] = {
-        {0, true, true, "abc"},    {0, false, false, ""},  {1, true, true, "xy"},  {1, false, true, "xy"},
-        {2, true, true, "abcxy"},  {2, false, true, "xy"}, {3, true, true, "xyc"}, {7, false, true, "xy"},
+        {0, true, true, "abc"}, {0, false, false, ""},    {1, true, true, "xy"},
+        {1, false, true, "xy"}, {2, true, true, "abcxy"}, {2, false, true, "xy"},
+        {3, true, true, "xyc"}, {7, false, true, "xy"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(path);
@@ -77,9 +78,13 @@ TEST(ReadText, Utf16With8BitFallback) {
         std::u16string text;
     } cases[] = {
         {"\xFF\xFE", u""},
-        {"\xFF\xFE" "a", u"\u00ff\u00fe" "a"},  // three bytes: 8-bit text even with the mark
+        {"\xFF\xFE"
+         "a",
+         u"\u00ff\u00fe"
+         "a"},  // three bytes: 8-bit text even with the mark
         {std::string("\xFF\xFEh\0i\0", 6), u"hi"},
-        {std::string("h\0i\0", 4), std::u16string(u"h\0i\0", 4)},  // no mark: 8-bit, every other char zero
+        {std::string("h\0i\0", 4),
+         std::u16string(u"h\0i\0", 4)},  // no mark: 8-bit, every other char zero
         {"caf\xE9", u"caf\u00e9"},
         {"\xEF\xBB\xBFkey v", u"key v"},  // an editor's UTF-8 mark is dropped
         {"", u""},

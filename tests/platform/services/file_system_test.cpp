@@ -52,7 +52,8 @@ TEST(FileSystem, CreateFoldersLogsEveryLevel) {
     registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 0);
     get_log();
     EXPECT_TRUE(std::filesystem::is_directory(home.root() / "a" / "b" / "c"));
-    std::string log = testing_support::read_file(home.temp() / (host::utf16_to_utf8(app_name()) + ".txt"));
+    std::string log =
+        testing_support::read_file(home.temp() / (host::utf16_to_utf8(app_name()) + ".txt"));
     std::string ascii;
     for (size_t i = 2; i < log.size(); i += 2) ascii += log[i];
     EXPECT_EQ(ascii,
@@ -88,7 +89,7 @@ TEST(FileSystem, WalkReportsFilesBeforeFoldersAndStopsAtTheFirstFalse) {
     Recorder all;
     EXPECT_TRUE(walk(all, u"\\w", u"*.mp3", u"*", true));
     EXPECT_EQ(all.events, (std::vector<std::u16string>{u"file \\w\\a.mp3", u"folder \\w\\Sub",
-                                                        u"file \\w\\Sub\\c.MP3"}));
+                                                       u"file \\w\\Sub\\c.MP3"}));
     Recorder first;
     first.stop_after = 1;
     EXPECT_TRUE(walk(first, u"\\w", u"*", u"*", true));

@@ -59,9 +59,11 @@ TEST(KeyValueFile, SaveWritesUtf16AndReadsBack) {
     file.set(u"CurrentFolder", u"\\My Documents");
     ASSERT_TRUE(file.save(u"/Settings.ini"));
     std::string expected = "\xFF\xFE";
-    for (char ch : std::string("CurrentFolder \\My Documents\nLanguage English\n")) expected += ch, expected += '\0';
+    for (char ch : std::string("CurrentFolder \\My Documents\nLanguage English\n"))
+        expected += ch, expected += '\0';
     EXPECT_EQ(read_file(home.root() / "Settings.ini"), expected);
     EXPECT_EQ(KeyValueFile(u"\\Settings.ini").entries(), file.entries());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.root()), {}), 3);  // no temporary left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.root()), {}),
+              3);  // no temporary left
     EXPECT_FALSE(file.save(u"\\no\\such\\folder\\x.ini"));
 }

@@ -28,9 +28,13 @@ public:
     void flush() override {}
 };
 
-void switch_log(uint32_t on) { registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", on); }
+void switch_log(uint32_t on) {
+    registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", on);
+}
 
-fs::path log_file() { return host::to_host_path(log_file_path()); }
+fs::path log_file() {
+    return host::to_host_path(log_file_path());
+}
 
 std::string utf16le(const std::string& ascii) {
     std::string out;
@@ -54,7 +58,9 @@ TEST(Log, InsertionsFormatLikePrintf) {
         {[](TextOutput& o) { o << KEY_A << KEY_9 << KEY_STAR; }, u"A9*"},
         {[](TextOutput& o) { o << LLONG_MIN; }, u"-9223372036854775808"},
         {[](TextOutput& o) { o << 4294967295u << static_cast<uint8_t>(200); }, u"4294967295200"},
-        {[](TextOutput& o) { o << "caf\xC3\xA9 " << std::string("x") << u"\u20ac" << std::u16string(u"!"); },
+        {[](TextOutput& o) {
+             o << "caf\xC3\xA9 " << std::string("x") << u"\u20ac" << std::u16string(u"!");
+         },
          u"caf\u00e9 x\u20ac!"},
         {[](TextOutput& o) { o << 1e20; }, u"100000000000000000000.000000"},
     };

@@ -24,12 +24,13 @@ TEST(PathMacros, ExpandOnlyAtTheStartAndConvertSlashes) {
         {u"%program_files%/x", u"\\Program Files\\x"},
         {u"/Temp/", u"\\Temp\\"},
         {u"folder/%app_path%/x", u"folder\\%app_path%\\x"},  // not at the start: literal
-        {u"%APP_PATH%/x", u"%APP_PATH%\\x"},                  // other case: literal
+        {u"%APP_PATH%/x", u"%APP_PATH%\\x"},                 // other case: literal
         {u"%unknown%/x", u"%unknown%\\x"},
         {u"", u""},
         {u"a\\b/c", u"a\\b\\c"},
     };
-    for (const auto& c : cases) EXPECT_EQ(expand_path_macros(c.in), c.out) << std::string(c.in.begin(), c.in.end());
+    for (const auto& c : cases)
+        EXPECT_EQ(expand_path_macros(c.in), c.out) << std::string(c.in.begin(), c.in.end());
 }
 
 TEST(PathMacros, AppNamesSplitAtTheLastSeparator) {

@@ -41,7 +41,8 @@ TEST(RegistryAccess, ReadsAndWritesTypedValues) {
     EXPECT_FALSE(registry_read_dword(kYelk, u"Log", value));
     EXPECT_EQ(value, 99u);
     // The read created the empty key.
-    EXPECT_NE(read_file(host::registry_file()).find("[HKEY_CURRENT_USER\\Software\\YELK]"), std::string::npos);
+    EXPECT_NE(read_file(host::registry_file()).find("[HKEY_CURRENT_USER\\Software\\YELK]"),
+              std::string::npos);
 
     EXPECT_TRUE(registry_write_string(kYelk, u"Log", u"1"));
     EXPECT_FALSE(registry_read_dword(kYelk, u"Log", value));  // a string is no DWORD
@@ -52,16 +53,18 @@ TEST(RegistryAccess, ReadsAndWritesTypedValues) {
     std::u16string text = u"unchanged";
     EXPECT_FALSE(registry_read_string(kYelk, u"Flicker", text));
     EXPECT_EQ(text, u"unchanged");
-    EXPECT_TRUE(registry_write_string(u"HKEY_CURRENT_USER\\ControlPanel\\Sounds\\RingTone0", u"Sound",
-                                      u"\\My Documents\\a \u00e9.mp3"));
-    EXPECT_TRUE(registry_read_string(u"HKEY_CURRENT_USER\\ControlPanel\\Sounds\\RingTone0", u"Sound", text));
+    EXPECT_TRUE(registry_write_string(u"HKEY_CURRENT_USER\\ControlPanel\\Sounds\\RingTone0",
+                                      u"Sound", u"\\My Documents\\a \u00e9.mp3"));
+    EXPECT_TRUE(registry_read_string(u"HKEY_CURRENT_USER\\ControlPanel\\Sounds\\RingTone0",
+                                     u"Sound", text));
     EXPECT_EQ(text, u"\\My Documents\\a \u00e9.mp3");
 }
 
 TEST(RegistryAccess, TinyAndOddValues) {
     IsolatedHome home;
     host::RegistryKey key;
-    ASSERT_EQ(key.create(host::HKEY_CURRENT_USER, u"Software\\YELK", host::KEY_ALL_ACCESS), host::ERROR_SUCCESS);
+    ASSERT_EQ(key.create(host::HKEY_CURRENT_USER, u"Software\\YELK", host::KEY_ALL_ACCESS),
+              host::ERROR_SUCCESS);
     key.set_value(u"Empty", host::REG_SZ, nullptr, 0);
     key.set_value(u"One", host::REG_SZ, "a", 1);
     const uint8_t eight[8] = {1, 0, 0, 0, 0, 0, 0, 0};

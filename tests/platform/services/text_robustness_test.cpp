@@ -14,13 +14,15 @@ TEST(TextRobustness, EveryKeptInputReads) {
     testing_support::IsolatedHome home;
     int replayed = 0;
     for (const fs::path& folder : {fs::path(TL_SOURCE_DIR) / "fuzz" / "corpus" / "text_file",
-                                  fs::path(TL_FIXTURES_DIR) / "text_file"}) {
+                                   fs::path(TL_FIXTURES_DIR) / "text_file"}) {
         if (!fs::exists(folder)) continue;
         for (const auto& entry : fs::directory_iterator(folder)) {
-            fs::copy_file(entry.path(), home.root() / "input.txt", fs::copy_options::overwrite_existing);
+            fs::copy_file(entry.path(), home.root() / "input.txt",
+                          fs::copy_options::overwrite_existing);
             FileStream stream(u"\\input.txt", FileStream::MODE_READ);
             const std::u16string text = read_text(stream, 0x7FFFFFFF);
-            EXPECT_EQ(KeyValueFile(u"\\input.txt").entries(), KeyValueFile::parse(text)) << entry.path();
+            EXPECT_EQ(KeyValueFile(u"\\input.txt").entries(), KeyValueFile::parse(text))
+                << entry.path();
             ++replayed;
         }
     }
