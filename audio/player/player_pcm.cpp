@@ -40,6 +40,7 @@ bool PlayerPCM::play() {
     {
         Guard guard(lock());
         play_requested_ = true;
+        play_posted_ = true;
         finished_ = false;
     }
     return host::post_thread_message(thread_id_, host::WM_USER, 0, 0);
@@ -100,6 +101,7 @@ void PlayerPCM::handle(const host::Message& message) {
 }
 
 void PlayerPCM::on_command() {
+    play_posted_ = false;
     if (play_requested_ && reset_requested_) {
         reset_requested_ = false;
         if (state_ == Draining) {
@@ -183,7 +185,10 @@ void PlayerPCM::on_closed() {
     if (play_requested_ && !pending_.empty()) {
         // The stream changed its format: open again for the new one.
         post_command();
-    } else {
+    } else if (!(play_requested_ && play_posted_)) {
+        // Not when a play() came while the old output drained: its command is
+        // on the way and starts playing again, so the player never looks
+        // finished while it is about to play.
         finished_ = true;
     }
 }

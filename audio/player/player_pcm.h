@@ -89,6 +89,7 @@ private:
     const double volume_ = 1.0;
 
     bool play_requested_ = false;
+    bool play_posted_ = false;  // a play() whose command has not been handled yet
     bool reset_requested_ = false;
     bool finished_ = true;
 };

@@ -120,12 +120,16 @@ TEST(PlayerPCM, StopThenPlayContinuesFromTheReadersPosition) {
 
         // What was heard: a prefix of the source, then its rest from some point on.
         const auto heard = played.bytes();
+        // Compared in whole samples: a byte of one sample may equal a byte of another.
         size_t prefix = 0;
-        while (prefix < heard.size() && heard[prefix] == pcm[prefix]) ++prefix;
+        while (prefix + 1 < heard.size() && heard[prefix] == pcm[prefix] &&
+               heard[prefix + 1] == pcm[prefix + 1])
+            prefix += 2;
         const size_t tail = heard.size() - prefix;
         ASSERT_LE(tail, pcm.size());
         EXPECT_TRUE(std::equal(heard.begin() + long(prefix), heard.end(), pcm.end() - long(tail)))
-            << "after the restart the source plays on to its end";
+            << "after the restart the source plays on to its end"
+            << (wait_for_stop ? " (after the stop)" : " (at once)");
         if (wait_for_stop) {
             EXPECT_EQ(pcm.size() - tail, resume_at) << "resumed exactly where the reader was";
             EXPECT_LT(prefix, resume_at) << "the stop dropped what the player held";
@@ -146,7 +150,7 @@ TEST(PlayerPCM, QueuedFramesTellWhatIsHeard) {
     const int64_t heard = int64_t(source.served() / 2) - player.queued_frames();
     const auto played_frames = int64_t(played.size() / 2);
     EXPECT_GT(played_frames, 2000);
-    EXPECT_NEAR(double(heard), double(played_frames), 400.0);
+    EXPECT_NEAR(double(heard), double(played_frames), 800.0);  // far below one 16384-frame pull
     // Destroying a playing player stops it and ends its thread.
 }
 

@@ -58,3 +58,21 @@ TEST(PlaybackChain, WavReachesTheDeviceBitExact) {
     const std::vector<uint8_t> data(bytes.begin() + 44, bytes.begin() + 44 + 14700);
     EXPECT_EQ(play_file(real), data);
 }
+
+// An MP3 plays exactly as our own decoder gives it, frame after frame.
+TEST(PlaybackChain, Mp3ReachesTheDeviceAsDecoded) {
+    for (const char* name : {"taglib/bladeenc.mp3", "tinytag/cbr.mp3"}) {
+        const std::filesystem::path path = std::filesystem::path(TL_TESTDATA_DIR) / name;
+        host::mount(u"\\Decoded", path.parent_path());
+        auto source =
+            open_audio_source(u"\\Decoded\\" + host::utf8_to_utf16(path.filename().string()));
+        ASSERT_TRUE(source) << name;
+        ASSERT_EQ(source->format_name(), u"mp3");
+        std::vector<uint8_t> decoded;
+        for (Block b = source->output()->pull(16384); !b.empty(); b = source->output()->pull(16384))
+            decoded.insert(decoded.end(), b.data.data(), b.data.data() + b.length());
+        ASSERT_GT(decoded.size(), 20000u);
+        EXPECT_NE(std::count(decoded.begin(), decoded.end(), 0), long(decoded.size()));
+        EXPECT_EQ(play_file(path), decoded) << name;
+    }
+}

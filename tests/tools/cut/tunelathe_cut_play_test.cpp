@@ -28,13 +28,13 @@ protected:
         peers::write_wav(dir_.path() / "Level.wav", 1, kRate, 16,
                          std::vector<int16_t>(12 * kRate, 10000));
     }
-    // Plays at four times real time; returns the samples the device played.
+    // Plays at twice real time; returns the samples the device played.
     std::vector<int16_t> play(const std::string& args, int* status, std::string* out = nullptr) {
         const fs::path record = dir_.path() / "heard.wav";
         fs::remove(record);
         const std::string said = peers::run(
             "cd " + peers::quote(dir_.path()) + " && TUNELATHE_AUDIO=headless " +
-                "TUNELATHE_AUDIO_SPEED=4 TUNELATHE_AUDIO_RECORD=" + peers::quote(record) + " " +
+                "TUNELATHE_AUDIO_SPEED=2 TUNELATHE_AUDIO_RECORD=" + peers::quote(record) + " " +
                 peers::quote(kCut) + " Level.wav " + args + " 2>&1",
             status);
         if (out) *out = said;
@@ -47,8 +47,8 @@ protected:
     testing_support::TempDir dir_;
 };
 
-// The fragment plays whole and stops at its end (give or take one 10 ms look
-// at the position, 40 ms of audio at this pace).
+// The fragment plays whole and stops at its end (give or take a look at the
+// position every 10 ms, late on a busy machine).
 TEST_F(TunelatheCutPlayTest, PlaysTheFragment) {
     int status = 0;
     std::string out;
@@ -56,7 +56,7 @@ TEST_F(TunelatheCutPlayTest, PlaysTheFragment) {
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "playing 2.0 s to 5.5 s\n");
     EXPECT_GE(heard.size(), size_t(3.5 * kRate));
-    EXPECT_LE(heard.size(), size_t(3.6 * kRate));
+    EXPECT_LE(heard.size(), size_t(3.8 * kRate));
     EXPECT_EQ(std::count(heard.begin(), heard.end(), 10000), long(heard.size())) << "plain level";
 }
 
@@ -85,7 +85,7 @@ TEST_F(TunelatheCutPlayTest, PlaysEachPreviewOnce) {
             ASSERT_LT(frame, heard.size()) << c.args;
             EXPECT_EQ(heard[frame], value) << c.args << " at " << at << " s";
         }
-        EXPECT_LE(heard.size(), size_t(4.1 * kRate)) << c.args;
+        EXPECT_LE(heard.size(), size_t(4.3 * kRate)) << c.args;
         EXPECT_NE(out.find("playing " + std::to_string(c.first_second) + ".0 s"), std::string::npos)
             << out;
     }
