@@ -6,6 +6,7 @@
 #include "audio/encoder/file_writer_mp3.h"
 #include "audio/job/bitrate_rules.h"
 #include "audio/job/filter_mono.h"
+#include "audio/pipeline/block_hand_off.h"
 #include "audio/source/open_audio_source.h"
 #include "platform/file_system.h"
 
@@ -118,10 +119,15 @@ JobOutcome ConversionJob::encode(FilterMono& filter) {
         failure_ = JobFailure::write_failed;
         return JobOutcome::failed;
     }
-    connect(filter, &encoder);
     connect(encoder, &writer);
+    // The encoder and the writer work on a thread of their own while this one
+    // decodes and mixes ahead: the same blocks in the same order, on two cores.
+    BlockHandOff hand_off;
+    connect(filter, &hand_off);
+    connect(hand_off, &encoder);
 
     if (!pump_fragment()) return JobOutcome::stopped;  // the owner deletes the part written
+    hand_off.finish();
     encoder.flush_encoder();
     out_sample_rate_ = encoder.out_sample_rate();
     if (!writer.finish()) {
