@@ -169,4 +169,20 @@ TEST(Testdata, EveryFileIsOpenedOrRefusedSoundly) {
     EXPECT_GT(refused, 50);
 }
 
+// Inputs that once crashed or hung a reader (ours or its library), kept in
+// the project's own fixtures: each is refused or read to its end.
+TEST(Testdata, RegressionFixturesOpenOrRefuseSoundly) {
+    const fs::path folder = fs::path(TL_FIXTURES_DIR) / "audio";
+    int replayed = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++replayed;
+        auto source = open_audio_source(codec_support::device_path(entry.path()));
+        if (!source) continue;
+        source->reader()->bitrate();
+        EXPECT_FALSE(drive(*source).stalled);
+    }
+    EXPECT_GT(replayed, 0);
+}
+
 }  // namespace
