@@ -24,12 +24,13 @@ bool known_rate(int rate) {
 }  // namespace
 
 void mad_to_s16(const int32_t* in, int length, int16_t* out, int stride) {
-    constexpr int64_t kOne = int64_t{1} << 28;
-    constexpr int64_t kMask = ~int64_t{(1 << 13) - 1};
-    int64_t carry = 0;
+    constexpr int32_t kOne = 1 << 28;
+    constexpr int32_t kMask = ~((1 << 13) - 1);
+    int32_t carry = 0;  // 0 .. 2^13 - 1, so the sum below cannot overflow
     for (int i = 0; i < length; ++i) {
-        const int64_t y = std::clamp(in[i] + carry, -kOne, kOne - 1);
-        const int64_t q = y & kMask;
+        const int32_t x = std::clamp(in[i], -kOne - kOne, kOne + kOne);
+        const int32_t y = std::clamp(x + carry, -kOne, kOne - 1);
+        const int32_t q = y & kMask;
         out[i * stride] = static_cast<int16_t>(q >> 13);
         // Only the rounding error is fed forward; what clipping cut off is
         // gone, so a long loud passage cannot build up an ever larger carry.
@@ -69,7 +70,7 @@ Block DecoderMP3::decode(const Block& in) {
 
     Block out;
     out.data = Buffer(static_cast<size_t>(h.samples) * h.channels * 2);
-    out.data.fill(0);
+    if (length < h.samples) out.data.fill(0);
     auto* pcm = reinterpret_cast<int16_t*>(out.data.writable_data());
     for (int c = 0; c < channels; ++c) mad_to_s16(mad_->samples(c), length, pcm + c, channels);
     out.channels = h.channels;

@@ -9,6 +9,7 @@
 #include "audio/wav/wav_adpcm_reader.h"
 #include "audio/wav/wav_gsm_reader.h"
 #include "codec_support.h"
+#include "host/core/text.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -177,6 +178,22 @@ TEST_F(AdpcmGsmFiles, LengthNeverPromisesMoreThanTheData) {
     connect(r, &stage);
     EXPECT_EQ(pull_all(stage, 500).samples.size(), 4u * 500);
     EXPECT_TRUE(r.at_end());
+}
+
+TEST_F(AdpcmGsmFiles, ProbingGoesByContentNotByName) {
+    ASSERT_TRUE(run("lame --quiet -t -b 32 " + q("m8.wav") + " " + q("song.wav")));  // an MP3
+    codec_support::write_bytes(file("speech.mp3"), read_bytes(file("gsm.wav")));
+    codec_support::write_bytes(file("music.ogg"), read_bytes(file("adpcm_m8.wav")));
+    const std::pair<const char*, const char16_t*> cases[] = {
+        {"song.wav", u"mp3"}, {"speech.mp3", u"GSM"}, {"music.ogg", u"ADPCM"}, {"m8.wav", u"PCM"}};
+    for (const auto& [name, format] : cases) {
+        auto source = open_audio_source(device_path(file(name)));
+        ASSERT_TRUE(source) << name;
+        EXPECT_EQ(source->format_name(), format) << name;
+        EXPECT_EQ(source->display_name(), host::w(name));
+    }
+    codec_support::write_bytes(file("nothing.wav"), std::string(100, '\0'));
+    EXPECT_FALSE(open_audio_source(device_path(file("nothing.wav"))));
 }
 
 }  // namespace

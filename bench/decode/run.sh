@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Decoding speed per input format, and the cut job on compressed sources.
+#
+#  1. Each format decoded to nothing, the whole of a 5-minute 44.1 kHz stereo
+#     tune (GSM: 8 kHz mono, the only rate it has): our reader and stage chain
+#     (tunelathe-decode-bench chain), the bare library loop (... bare), and
+#     ffmpeg on one thread (-f null).
+#  2. The ringtone job from MP3 and Ogg sources, 30 s from 60 s to 90 s:
+#     tunelathe-cut against sox and ffmpeg doing the same work.
+#
+#   bench/decode/run.sh [BUILD_DIR [RUNS]]      (build with -DTL_BENCH=ON)
+#
+# Figures are hyperfine medians (wall time) in ms; commands of one comparison
+# run in a random order, after a warm-up. Needs hyperfine, jq, sox, ffmpeg,
+# lame, oggenc, mpcenc and bc.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+runs=${2:-10}
+bench_bin="$PWD/$build/bench/decode/tunelathe-decode-bench"
+cut_bin="$PWD/$build/tools/tunelathe_cut/tunelathe-cut"
+tune_bin="$PWD/$build/tools/tunelathe_cut/tunelathe-sample-tune"
+for tool in "$bench_bin" "$cut_bin" "$tune_bin" hyperfine jq sox ffmpeg lame oggenc mpcenc bc; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+"$tune_bin" in.wav 300 44100 2
+lame --quiet -b 128 in.wav in.mp3
+oggenc -Q -q 4 -o in.ogg in.wav
+mpcenc --silent --standard in.wav in.mpc
+sox in.wav -e ms-adpcm in-adpcm.wav
+sox in.wav -r 8000 -c 1 -e gsm-full-rate in-gsm.wav
+
+median_ms() {  # file.json command-name
+  jq --arg name "$2" '.results[] | select(.command == $name) | .median * 1000 | round' "$1"
+}
+
+echo "Decoding a 5-minute file to nothing (median ms of $runs runs):"
+printf '%-8s %8s %8s %8s %10s\n' format chain bare ffmpeg "chain/bare"
+for f in in.mp3 in.ogg in.mpc in-adpcm.wav in-gsm.wav; do
+  # Both ways must decode the same number of frames.
+  c=$("$bench_bin" chain "$f" | cut -d' ' -f1)
+  b=$("$bench_bin" bare "$f" | cut -d' ' -f1)
+  [ "$c" = "$b" ] || echo "note: $f: chain $c frames, bare $b frames" >&2
+  hyperfine -N --warmup 1 --runs "$runs" --style none --export-json "$f.json" \
+    --command-name chain "$bench_bin chain $f" \
+    --command-name bare "$bench_bin bare $f" \
+    --command-name ffmpeg "ffmpeg -hide_banner -loglevel error -threads 1 -i $f -f null -" >/dev/null
+  ch=$(median_ms "$f.json" chain); ba=$(median_ms "$f.json" bare); ff=$(median_ms "$f.json" ffmpeg)
+  printf '%-8s %8s %8s %8s %9.1f%%\n' "${f#in}" "$ch" "$ba" "$ff" "$(echo "100 * $ch / $ba - 100" | bc -l)"
+done
+
+# ffmpeg needs two passes: the peak of the mono mix, then the encode with the gain.
+cat > ffmpeg-cut.sh <<'SH'
+#!/bin/sh
+set -e
+mix='pan=mono|c0=0.5*c0+0.5*c1'
+peak=$(ffmpeg -hide_banner -nostats -threads 1 -ss 60 -t 30 -i "$1" -af "$mix,volumedetect" \
+  -f null - 2>&1 | sed -n 's/.*max_volume: \([-0-9.]*\) dB.*/\1/p')
+gain=$(echo "-2.5 - ($peak)" | bc -l)
+ffmpeg -hide_banner -loglevel error -y -threads 1 -ss 60 -t 30 -i "$1" \
+  -af "$mix,volume=${gain}dB" -c:a libmp3lame -b:a 64k out-ffmpeg.mp3
+SH
+
+echo
+echo "The ringtone job, 30 s of a 5-minute source (median ms of $runs runs):"
+printf '%-8s %14s %8s %8s\n' source tunelathe-cut sox ffmpeg
+for f in in.mp3 in.ogg; do
+  hyperfine -N --warmup 1 --runs "$runs" --style none --export-json "cut-$f.json" \
+    --command-name tunelathe-cut "$cut_bin $f --start 60 --end 90 --output out-tl.mp3 --quiet" \
+    --command-name sox "sox $f -C 64 out-sox.mp3 trim 60 30 remix - gain -n -2.5" \
+    --command-name ffmpeg "sh ffmpeg-cut.sh $f" >/dev/null
+  printf '%-8s %14s %8s %8s\n' "${f#in.}" "$(median_ms "cut-$f.json" tunelathe-cut)" \
+    "$(median_ms "cut-$f.json" sox)" "$(median_ms "cut-$f.json" ffmpeg)"
+done
