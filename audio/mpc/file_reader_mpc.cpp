@@ -73,8 +73,8 @@ int64_t FileReaderMPC::position() const {
 void FileReaderMPC::seek(int64_t units) {
     Guard g(lock_);
     if (channels_ == 0) return;
-    position_ = units;
-    ended_ = !mpc_.seek(units);
+    position_ = std::max<int64_t>(units, 0);
+    ended_ = !mpc_.seek(position_);
 }
 
 Block FileReaderMPC::pull(int32_t n) {

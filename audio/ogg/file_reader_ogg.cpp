@@ -63,7 +63,7 @@ int64_t FileReaderOgg::position() const {
 
 void FileReaderOgg::seek(int64_t units) {
     Guard g(lock_);
-    if (info_.channels != 0) ended_ = !vorbis_.pcm_seek(units);
+    if (info_.channels != 0) ended_ = !vorbis_.pcm_seek(std::max<int64_t>(units, 0));
 }
 
 Block FileReaderOgg::pull(int32_t n) {
