@@ -86,6 +86,8 @@ public:
 
 private:
     static host::LResult window_proc(host::Hwnd, uint32_t, host::WParam, host::LParam);
+    // check_timers as of the tick count now.
+    void check_timers_at(uint32_t now);
 
     std::unique_ptr<host::CriticalSection> lock_;
     std::atomic<int32_t> active_counter_{0};

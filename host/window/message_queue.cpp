@@ -50,6 +50,7 @@ void handle_sent(WindowSystem& ws, Lock& lock) {
         lock.unlock();
         const Message& m = sent->message;
         const LResult result = detail::call_window_proc(m.hwnd, m.message, m.wparam, m.lparam);
+        if (sent->reply) sent->reply(result);
         lock.lock();
         sent->result = result;
         sent->done = true;
@@ -207,6 +208,11 @@ bool post_thread_message(ThreadId thread, uint32_t message, WParam wparam, LPara
 
 LResult send_message(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
     if (remote::is_remote(hwnd)) return remote::send(hwnd, message, wparam, lparam);
+    return detail::send_message_replying(hwnd, message, wparam, lparam, {});
+}
+
+LResult detail::send_message_replying(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam,
+                                      const std::function<void(LResult)>& reply) {
     WindowSystem& ws = WindowSystem::get();
     Lock lock(ws.lock);
     WindowRecord* w = ws.window(hwnd);
@@ -214,13 +220,16 @@ LResult send_message(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) 
     const ThreadId me = current_thread_id();
     if (w->thread == me) {
         lock.unlock();
-        return detail::call_window_proc(hwnd, message, wparam, lparam);
+        const LResult result = detail::call_window_proc(hwnd, message, wparam, lparam);
+        if (reply) reply(result);
+        return result;
     }
     ThreadQueue* target = ws.queue(w->thread);
     if (!target) return 0;
     auto sent = std::make_shared<SentMessage>();
     sent->message = make_message(hwnd, message, wparam, lparam);
     sent->sender = me;
+    sent->reply = reply;
     target->incoming.push_back(sent);
     const ThreadId target_thread = w->thread;
     if (InputSource* source = ws.signal(*target)) {

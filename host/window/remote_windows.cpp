@@ -15,6 +15,7 @@
 #include "host/core/text.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
+#include "host/window/window_system.h"
 
 namespace host::remote {
 namespace {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,9 @@ struct SentMessage {
     ThreadId sender;
     bool done = false;
     LResult result = 0;
+    // Called on the handling thread with the result as soon as the procedure
+    // returns (so an answer to another process leaves before anything else).
+    std::function<void(LResult)> reply;
 };
 
 struct Timer {
@@ -95,6 +99,11 @@ void adopt_thread_id(ThreadId thread);
 // Ends the calling thread's part in the window system: its windows go (no
 // messages are sent any more), waiting senders get 0, the queue goes.
 void release_current_thread();
+
+// send_message with a reply function (see SentMessage::reply); 0 and no reply
+// call when the window is invalid.
+LResult send_message_replying(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam,
+                              const std::function<void(LResult)>& reply);
 
 // Sends a message to a window of the calling thread directly.
 LResult call_window_proc(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam);

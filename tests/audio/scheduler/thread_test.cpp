@@ -21,11 +21,11 @@ public:
 protected:
     void run() override {
         ran_on = host::current_thread_id();
-        started.set();
-        while (!stop_requested()) {
+        do {
             ++loops;
+            started.set();
             std::this_thread::sleep_for(1ms);
-        }
+        } while (!stop_requested());
     }
 };
 

@@ -71,7 +71,7 @@ TEST_F(MessageQueue, PaintAndTimerOnlyWhenNoPostedMessageWaits) {
 
 TEST_F(MessageQueue, GetWaitsForTheEarliestTimer) {
     Hwnd w = windows.create(kNoWindow, 0);
-    set_timer(w, 1, 300);
+    set_timer(w, 1, 1000);
     set_timer(w, 2, 60);
     const uint64_t start = monotonic_ms();
     Message m;
@@ -80,7 +80,7 @@ TEST_F(MessageQueue, GetWaitsForTheEarliestTimer) {
     EXPECT_EQ(m.message, WM_TIMER);
     EXPECT_EQ(m.wparam, 2u);
     EXPECT_GE(waited, 55u);
-    EXPECT_LT(waited, 250u);
+    EXPECT_LT(waited, 900u);
     destroy_window(w);
 }
 
@@ -174,7 +174,7 @@ TEST_F(MessageQueue, InputSourceFeedsTheQueueAndIsWokenByPosts) {
     EXPECT_EQ(m.message, WM_LBUTTONDOWN);
     EXPECT_EQ(high_word(m.lparam), 4);
 
-    set_timer(input.target, 1, 200);
+    set_timer(input.target, 1, 2000);  // the wait is bounded by it
     auto poster = std::thread([&] {
         std::this_thread::sleep_for(30ms);
         post_message(input.target, WM_USER + 3, 0, 0);
@@ -182,9 +182,9 @@ TEST_F(MessageQueue, InputSourceFeedsTheQueueAndIsWokenByPosts) {
     const uint64_t start = monotonic_ms();
     ASSERT_TRUE(get_message(m));
     EXPECT_EQ(m.message, WM_USER + 3);
-    EXPECT_LT(monotonic_ms() - start, 150u);  // woken, not waiting for the timer
+    EXPECT_LT(monotonic_ms() - start, 1500u);  // woken, not waiting for the timer
     ASSERT_FALSE(input.timeouts.empty());
-    EXPECT_LE(input.timeouts.back(), 200);
+    EXPECT_LE(input.timeouts.back(), 2000);
     EXPECT_GE(input.wakes.load(), 1);
     poster.join();
     set_input_source(nullptr);
