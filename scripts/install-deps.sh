@@ -8,7 +8,7 @@ build_packages=(
   build-essential cmake pkg-config clang
   libmp3lame-dev libmad0-dev libvorbisidec-dev libogg-dev libmpcdec-dev libgsm1-dev
   libsdl2-dev libstb-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libgtest-dev
+  libgtest-dev xdg-utils
 )
 test_packages=(
   sox libsox-fmt-all ffmpeg lame mpg123 vorbis-tools musepack-tools
