@@ -3,6 +3,7 @@
 //   player_bench latency FILE [RUNS]  ms from play() to the first sound at the device
 //   player_bench cpu FILE [SPEED]     CPU seconds per minute of audio while playing FILE
 //                                     (SPEED 0: as fast as the device takes it; 1: real time)
+//   player_bench decode FILE          the same for decoding alone, without fade window and player
 //   player_bench peer CMD ARGS...     CPU seconds of another program, for comparison
 // FILE is a host path.
 #include <sys/resource.h>
@@ -114,6 +115,23 @@ int cpu(const std::filesystem::path& path, double speed) {
     return 0;
 }
 
+int decode(const std::filesystem::path& path) {
+    const double cpu_before = cpu_seconds(RUSAGE_SELF);
+    auto source = open_file(path);
+    if (!source) return 1;
+    uint64_t frames_out = 0;
+    int rate = 0;
+    for (Block b = source->output()->pull(16384); !b.empty(); b = source->output()->pull(16384)) {
+        frames_out += uint64_t(frames(b));
+        rate = b.sample_rate;
+    }
+    const double used = cpu_seconds(RUSAGE_SELF) - cpu_before;
+    const double audio = rate ? double(frames_out) / rate : 0;
+    std::printf("%s decoded alone: %.2f s of audio, %.3f s CPU: %.3f CPU s per minute of audio\n",
+                path.filename().c_str(), audio, used, audio > 0 ? used * 60 / audio : 0);
+    return 0;
+}
+
 int peer(char** argv) {
     const pid_t child = fork();
     if (child == 0) {
@@ -134,8 +152,9 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "latency" && argc > 2) return latency(argv[2], argc > 3 ? std::atoi(argv[3]) : 20);
     if (mode == "cpu" && argc > 2) return cpu(argv[2], argc > 3 ? std::atof(argv[3]) : 0);
+    if (mode == "decode" && argc > 2) return decode(argv[2]);
     if (mode == "peer" && argc > 2) return peer(argv + 2);
     std::fprintf(stderr,
-                 "usage: player_bench latency FILE [RUNS] | cpu FILE [SPEED] | peer CMD...\n");
+                 "usage: player_bench latency FILE [RUNS] | cpu FILE [SPEED] | decode FILE | peer CMD...\n");
     return 2;
 }

@@ -22,9 +22,11 @@ oggenc -Q -q 5 -o "$work/minute.ogg" "$work/minute.wav"
 for run in 1 2 3; do
   echo "-- run $run"
   "$bench" cpu "$work/minute.mp3"
+  "$bench" decode "$work/minute.mp3"
   "$bench" peer mpg123 -q -o dummy "$work/minute.mp3"
   "$bench" peer ffmpeg -v quiet -i "$work/minute.mp3" -f null -
   "$bench" cpu "$work/minute.ogg"
+  "$bench" decode "$work/minute.ogg"
   "$bench" peer ogg123 -q -d null "$work/minute.ogg"
   "$bench" peer ffmpeg -v quiet -i "$work/minute.ogg" -f null -
 done
