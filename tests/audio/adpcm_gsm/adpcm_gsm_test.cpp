@@ -78,7 +78,7 @@ protected:
         if (!run("sox " + q(name) + " -t raw -e signed -b 16 " + q(name + ".raw"))) return {};
         const std::string bytes = read_bytes(file(name + ".raw"));
         std::vector<int16_t> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
         return samples;
     }
     static inline testing_support::TempDir* dir_ = nullptr;

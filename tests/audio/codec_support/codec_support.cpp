@@ -50,7 +50,7 @@ std::vector<int16_t> ffmpeg_decode(const fs::path& file, const std::string& inpu
     const std::string bytes = read_bytes(raw);
     fs::remove(raw);
     std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
     return samples;
 }
 
@@ -66,7 +66,7 @@ Pulled pull_all(OutputPort& port, int32_t frames_per_pull, int64_t max_blocks) {
         const size_t n = block.length() / 2;
         const size_t at = result.samples.size();
         result.samples.resize(at + n);
-        std::memcpy(result.samples.data() + at, block.data.data(), n * 2);
+        if (n) std::memcpy(result.samples.data() + at, block.data.data(), n * 2);
     }
     return result;
 }
