@@ -1,6 +1,7 @@
 // tunelathe-cut on every input format: --info, the MP3 bitrate rules, and a
 // clear refusal of files without audio.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
