@@ -10,8 +10,11 @@
 #
 #   bench/decode/run.sh [BUILD_DIR [RUNS]]      (build with -DTL_BENCH=ON)
 #
-# Figures are hyperfine medians (wall time) in ms; commands of one comparison
-# run in a random order, after a warm-up. Needs hyperfine, jq, sox, ffmpeg,
+# Figures are hyperfine medians (wall time) in ms, after a warm-up. The cut's
+# encoding pass runs decoder and encoder on two cores, so run this on an
+# otherwise idle machine (or give every command the same raised priority,
+# e.g. nice -n -19 bench/decode/run.sh): with the cores busy elsewhere the
+# comparison measures the other load. Needs hyperfine, jq, sox, ffmpeg,
 # lame, oggenc, mpcenc and bc.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
