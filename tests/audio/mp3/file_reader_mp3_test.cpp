@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "audio/mp3/decoder_mp3.h"
+#include "audio/source/open_audio_source.h"
 #include "codec_support.h"
 #include "support/temp_dir.h"
 
@@ -172,6 +173,19 @@ TEST_F(Mp3Files, EmptyFileIsAnEmptyStreamAndOtherBytesAreRefused) {
         EXPECT_FALSE(r.is_open()) << name;
         EXPECT_TRUE(r.pull(1).empty());
     }
+}
+
+TEST_F(Mp3Files, SourceResetStartsTheDecoderAfresh) {
+    auto source = open_audio_source(device_path(file("cbr128.mp3")));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->format_name(), u"mp3");
+    const Pulled first = pull_all(*source->output(), 1152);
+    source->reader()->seek(source->reader()->length() / 2);
+    pull_all(*source->output(), 1152, 5);
+    // Back to the start with a fresh decoder: the very same PCM again.
+    source->reader()->seek(0);
+    source->reset();
+    EXPECT_EQ(pull_all(*source->output(), 1152).samples, first.samples);
 }
 
 }  // namespace
