@@ -58,41 +58,33 @@ size_t decode_utf8(std::string_view text, size_t i, char32_t& cp) {
     return len;
 }
 
+// Decodes UTF-8, handing each byte that does not start a valid sequence to
+// invalid_byte, which gives the character that stands for it.
+template <typename InvalidByte>
+std::u16string decode(std::string_view text, InvalidByte invalid_byte) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp;
+        const size_t len = decode_utf8(text, i, cp);
+        if (len == 0) {
+            out.push_back(invalid_byte(static_cast<unsigned char>(text[i])));
+            ++i;
+        } else {
+            append_code_point(out, cp);
+            i += len;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::u16string utf8_to_utf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        char32_t cp;
-        const size_t len = decode_utf8(text, i, cp);
-        if (len == 0) {
-            out.push_back(kReplacement);
-            ++i;
-        } else {
-            append_code_point(out, cp);
-            i += len;
-        }
-    }
-    return out;
+    return decode(text, [](unsigned char) { return kReplacement; });
 }
 
-std::u16string ansi_to_wide(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        char32_t cp;
-        const size_t len = decode_utf8(text, i, cp);
-        if (len == 0) {
-            out.push_back(cp1252(static_cast<unsigned char>(text[i])));
-            ++i;
-        } else {
-            append_code_point(out, cp);
-            i += len;
-        }
-    }
-    return out;
-}
+std::u16string ansi_to_wide(std::string_view text) { return decode(text, cp1252); }
 
 std::string utf16_to_utf8(std::u16string_view text) {
     std::string out;
