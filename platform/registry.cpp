@@ -60,10 +60,13 @@ bool registry_read_string(std::u16string_view path, std::u16string_view name, st
         return true;
     }
     if (first != ERROR_MORE_DATA || type != REG_SZ) return false;
+    // Room for an odd last byte; a value without a terminator (a hand-edited file)
+    // is cut at the end of the buffer, never read past it.
     std::vector<char16_t> buffer(size / 2 + 1, u'\0');
     uint32_t room = size;
     if (key.query_value(name, &type, buffer.data(), &room) != ERROR_SUCCESS) return false;
-    out.assign(buffer.data());  // up to the first zero character
+    const std::u16string_view text(buffer.data(), buffer.size());
+    out.assign(text.substr(0, text.find(u'\0')));  // up to the first zero character
     return true;
 }
 

@@ -69,12 +69,16 @@ TEST(RegistryAccess, TinyAndOddValues) {
     key.set_value(u"One", host::REG_SZ, "a", 1);
     const uint8_t eight[8] = {1, 0, 0, 0, 0, 0, 0, 0};
     key.set_value(u"Wide", host::REG_DWORD, eight, 8);  // a malformed DWORD of eight bytes
+    // An odd byte count and no terminator, as a hand-edited hex(1) line may give.
+    key.set_value(u"Odd", host::REG_SZ, "A\0BCD", 5);
     std::u16string text = u"x";
     EXPECT_TRUE(registry_read_string(kYelk, u"Empty", text));
     EXPECT_EQ(text, u"");
     text.assign(1, u'x');
     EXPECT_TRUE(registry_read_string(kYelk, u"One", text));
     EXPECT_EQ(text, u"");
+    EXPECT_TRUE(registry_read_string(kYelk, u"Odd", text));
+    EXPECT_EQ(text, u"A\u4342D");  // the last byte alone makes the last character
     uint32_t value = 5;
     EXPECT_FALSE(registry_read_dword(kYelk, u"Wide", value));  // never overruns the output
     EXPECT_EQ(value, 5u);
