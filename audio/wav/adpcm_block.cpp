@@ -1,6 +1,7 @@
 #include "audio/wav/adpcm_block.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace adpcm {
 namespace {
@@ -9,6 +10,10 @@ constexpr int kCoef1[7] = {256, 512, 0, 192, 240, 460, 392};
 constexpr int kCoef2[7] = {0, -256, 0, 64, 0, -208, -232};
 constexpr int kAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                                  768, 614, 512, 409, 307, 230, 230, 230};
+// Loud codes grow the step size by up to three times each; a run of them in
+// a damaged block would overflow it, so it stops where the next adaptation
+// still fits an int.
+constexpr int kMaxDelta = INT_MAX / 768;
 
 struct Channel {
     int coef1 = 0, coef2 = 0;
@@ -21,8 +26,7 @@ struct Channel {
         p = std::clamp(p, -32768, 32767);
         sample2 = sample1;
         sample1 = p;
-        const int t = kAdaptation[code] * delta;
-        delta = t < 4096 ? 16 : t >> 8;
+        delta = std::clamp((kAdaptation[code] * delta) >> 8, 16, kMaxDelta);
         return static_cast<int16_t>(p);
     }
 };

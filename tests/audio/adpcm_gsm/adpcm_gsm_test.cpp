@@ -58,6 +58,17 @@ TEST(AdpcmBlock, DecodesHeaderSamplesThenNibbles) {
     for (int16_t v : silent) EXPECT_EQ(v, 0);
 }
 
+TEST(AdpcmBlock, StepSizeStaysBoundedOnARunOfLoudCodes) {
+    // Twelve codes 8 triple the step size each time, past what an int holds;
+    // the two codes 7 behind them must still jump to the top, not restart small.
+    const uint8_t block[14] = {0, 16, 0, 0, 0, 0, 0, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x77};
+    int16_t out[16] = {};
+    adpcm::decode_block(block, 1, 14, adpcm::frames_per_block(1, 4, 14), out);
+    EXPECT_EQ(out[13], -32768);
+    EXPECT_EQ(out[14], 32767);
+    EXPECT_EQ(out[15], 32767);
+}
+
 class AdpcmGsmFiles : public testing::Test {
 protected:
     static void SetUpTestSuite() {
