@@ -57,7 +57,16 @@ NamedMutex::NamedMutex(std::u16string_view name) {
 }
 
 NamedMutex::~NamedMutex() {
-    while (depth_ > 0) unlock();
+    // Gives back this handle's share at once, whichever thread closes it: unlock()
+    // only works on the owning thread and would never bring depth_ down here.
+    if (!shared_ || depth_ == 0) return;
+    std::lock_guard guard(shared_->lock);
+    shared_->depth -= depth_;
+    if (shared_->depth == 0) {
+        flock(shared_->fd, LOCK_UN);
+        shared_->owner = {};
+        shared_->released.notify_all();
+    }
 }
 
 bool NamedMutex::is_valid() const {

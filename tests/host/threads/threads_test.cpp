@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "host/core/tick_count.h"
@@ -125,6 +126,17 @@ TEST(Threads, NamedMutexExcludesOtherProcessesAndThreads) {
     EXPECT_TRUE(got);
     close(ready[0]);
     close(ready[1]);
+}
+
+TEST(Threads, NamedMutexClosedOnAnotherThreadIsReleased) {
+    auto handle = std::make_unique<NamedMutex>(u"ClosedElsewhere");
+    std::thread owner([&] { ASSERT_TRUE(handle->lock(0)); });
+    owner.join();
+    handle.reset();  // closed by a thread that never owned it: no hang, no lock left behind
+    std::atomic<bool> got{false};
+    std::thread next([&] { got = NamedMutex(u"ClosedElsewhere").lock(1000); });
+    next.join();
+    EXPECT_TRUE(got);
 }
 
 TEST(Threads, TickCountIsMonotonicMilliseconds) {
