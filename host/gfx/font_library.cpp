@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace host {
@@ -29,6 +30,10 @@ void FaceDeleter::operator()(FT_Face face) const {
 FontLibrary* FontLibrary::instance() {
     static FontLibrary* const library = []() -> FontLibrary* {
         if (!FcInit()) return nullptr;
+        // fontconfig keeps its configuration until told to let go; released at
+        // exit, it is gone before leak checking looks. Our patterns are all
+        // destroyed after each match, and FreeType's faces do not depend on it.
+        std::atexit([] { FcFini(); });
         auto* lib = new FontLibrary();
         if (FT_Init_FreeType(&lib->library_) != 0) {
             delete lib;
