@@ -13,10 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The kinds of picture the loader reads from an archive entry; a JPEG packed
+// into the archive would never be found there.
 bool is_image_extension(std::string ext) {
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return std::tolower(c); });
-    return ext == ".gif" || ext == ".bmp" || ext == ".jpg" || ext == ".jpeg" || ext == ".png";
+    return ext == ".gif" || ext == ".bmp" || ext == ".png";
 }
 
 // The suffix after a picture name: "", "_x<scale>", each optionally followed

@@ -80,6 +80,11 @@ TEST(Skinc, CommandLineCompilesPacksDumpsAndChecks) {
     EXPECT_EQ(run((dir.path() / "lonely.json").string() + " --zip -o " + (dir.path() / "l.zip").string(), out), 1);
     EXPECT_NE(testing_support::read_file(out).find("picture \"nowhere\": no image file"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir.path() / "l.zip"));
+    // A JPEG is no picture of an archive: the loader would not find it there.
+    testing_support::write_file(dir.path() / "photo.jpg", "\xFF\xD8\xFF");
+    testing_support::write_file(dir.path() / "photo.json", R"({"pictures": ["photo"]})");
+    EXPECT_EQ(run((dir.path() / "photo.json").string() + " --zip -o " + (dir.path() / "p.zip").string(), out), 1);
+    EXPECT_NE(testing_support::read_file(out).find("picture \"photo\": no image file"), std::string::npos);
 
     EXPECT_EQ(run("--dump " + out.string(), out), 1);  // not a skin
     EXPECT_EQ(run("", out), 2);
