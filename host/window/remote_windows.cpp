@@ -122,6 +122,22 @@ int connect_to(const fs::path& path) {
 
 // ---- answering
 
+// Messages whose parameters point to memory: from another process such a number
+// points nowhere here, so they are refused rather than dereferenced.
+bool carries_pointer(uint32_t message) {
+    switch (message) {
+        case WM_CREATE:
+        case WM_SETTEXT:
+        case WM_GETTEXT:
+        case WM_SETTINGCHANGE:
+        case WM_WINDOWPOSCHANGED:
+        case WM_NOTIFY:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void answer(Connection& c) {
     switch (c.get<uint32_t>()) {
         case kList: {
@@ -154,7 +170,9 @@ void answer(Connection& c) {
                 copy.data = bytes.data();
                 lparam = reinterpret_cast<LParam>(&copy);
             }
-            if (!c.ok() || is_remote(hwnd) || !is_null(get_parent(hwnd))) return;
+            if (!c.ok() || is_remote(hwnd) || !is_null(get_parent(hwnd)) ||
+                carries_pointer(message))
+                return;
             // Waits until the window's own thread has handled it, as a send does.
             c.put(static_cast<int64_t>(
                 send_message(hwnd, message, static_cast<WParam>(wparam), lparam)));

@@ -34,7 +34,9 @@ std::optional<Info> info(Hwnd hwnd);
 
 // Sends a message to a remote window and waits for its answer; 0 when the
 // process is gone. For WM_COPYDATA, lparam points to a CopyData record whose
-// bytes travel along; other messages carry their two parameters as numbers.
+// bytes travel along; other messages carry their two parameters as numbers, and
+// those whose parameters point to memory (WM_SETTEXT, WM_GETTEXT, WM_NOTIFY ...)
+// are refused by the receiver with 0.
 LResult send(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam);
 bool set_foreground(Hwnd hwnd);
 

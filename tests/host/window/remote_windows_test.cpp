@@ -29,6 +29,7 @@ LResult receiver_proc(Hwnd h, uint32_t m, WParam w, LParam l) {
         post_quit_message(0);
         return 77;
     }
+    if (m == WM_USER + 1) return static_cast<LResult>(w) + l;
     return def_window_proc(h, m, w, l);
 }
 
@@ -81,6 +82,9 @@ TEST(RemoteWindows, SendCopyDataToAnotherProcess) {
     }
     ASSERT_FALSE(is_null(found));
     EXPECT_EQ(get_window_text(found), u"Tunelathe");
+    // A pointer means nothing in another process: refused, never dereferenced there.
+    EXPECT_EQ(send_message(found, WM_SETTEXT, 0, LParam{1}), 0);
+    EXPECT_EQ(send_message(found, WM_USER + 1, 2, 3), 5);  // plain numbers still travel
     const std::u16string text = u"%CommandLineEmpty%";
     CopyData copy{0, static_cast<uint32_t>(text.size() * 2), text.data()};
     EXPECT_EQ(send_message(found, WM_COPYDATA, 0, reinterpret_cast<LParam>(&copy)), 77);
