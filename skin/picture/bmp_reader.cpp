@@ -82,8 +82,9 @@ BmpPixels read_bmp(std::span<const std::uint8_t> file) {
     std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};  // 16 bits: 5-5-5
     if (bits == 32) masks[0] = 0xFF0000, masks[1] = 0x00FF00, masks[2] = 0x0000FF;
     if (masked) {
-        // Version 3 headers keep the masks after the header; later ones inside it.
-        const std::uint64_t masks_at = info_size == kInfoHeaderSize ? after_info : 54;
+        // Version 3 headers keep the masks after the header, later ones inside
+        // it: the same place either way, right after the first 40 bytes.
+        const std::uint64_t masks_at = std::uint64_t{kFileHeaderSize} + kInfoHeaderSize;
         if (!b.fits(masks_at, 12)) return {};
         for (int i = 0; i < 3; ++i) masks[i] = b.u32(masks_at + 4 * i);
     }
