@@ -82,7 +82,6 @@ NativeThread::~NativeThread() {
     std::unique_lock guard(state_->lock);
     if (!state_->thread.joinable()) return;
     if (state_->ended) {
-        guard.unlock();
         state_->thread.join();
     } else {
         state_->thread.detach();
@@ -101,10 +100,10 @@ bool NativeThread::wait(int timeout_ms) {
     } else if (!state_->changed.wait_for(guard, std::chrono::milliseconds(timeout_ms), ended)) {
         return false;
     }
-    if (state_->thread.joinable() && state_->thread.get_id() != std::this_thread::get_id()) {
-        guard.unlock();
+    // Joined under the lock, so two waiters never join the same thread; the thread
+    // takes the lock no more once it has ended.
+    if (state_->thread.joinable() && state_->thread.get_id() != std::this_thread::get_id())
         state_->thread.join();
-    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "host/core/tick_count.h"
 #include "host/threads/critical_section.h"
@@ -43,6 +44,20 @@ TEST(Threads, PrioritiesMapOntoNiceValuesWithoutFailing) {
     auto t = NativeThread::start([] {});
     EXPECT_TRUE(t->set_priority(ThreadPriority::highest));
     EXPECT_TRUE(t->wait(5000));
+}
+
+TEST(Threads, SeveralWaitersOnOneThreadAllReturn) {
+    for (int round = 0; round < 20; ++round) {
+        Event go(true);
+        auto t = NativeThread::start([&] { go.wait(); });
+        std::vector<std::thread> waiters;
+        std::atomic<int> returned{0};
+        for (int i = 0; i < 4; ++i)
+            waiters.emplace_back([&] { returned += t->wait(5000) ? 1 : 0; });
+        go.set();
+        for (auto& w : waiters) w.join();
+        EXPECT_EQ(returned.load(), 4);  // the thread is joined once, not once per waiter
+    }
 }
 
 TEST(Threads, EventsResetManuallyOrByThemselves) {
