@@ -176,14 +176,20 @@ bool has_message_queue(ThreadId thread) {
     return ws.queue(thread) != nullptr;
 }
 
-bool post_message(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
-    if (is_null(hwnd)) return post_thread_message(current_thread_id(), message, wparam, lparam);
+namespace {
+
+// Appends a message to the queue of the thread (or, for a window, of its owner)
+// and wakes that thread; false when there is no such queue.
+bool post_to(ThreadId thread, Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
     WindowSystem& ws = WindowSystem::get();
     InputSource* source = nullptr;
     {
         std::lock_guard guard(ws.lock);
-        WindowRecord* w = ws.window(hwnd);
-        ThreadQueue* q = w ? ws.queue(w->thread) : nullptr;
+        if (!is_null(hwnd)) {
+            WindowRecord* w = ws.window(hwnd);
+            thread = w ? w->thread : 0;
+        }
+        ThreadQueue* q = ws.queue(thread);
         if (!q) return false;
         q->posted.push_back(make_message(hwnd, message, wparam, lparam));
         source = ws.signal(*q);
@@ -192,18 +198,14 @@ bool post_message(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
     return true;
 }
 
+}  // namespace
+
+bool post_message(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
+    return post_to(is_null(hwnd) ? current_thread_id() : 0, hwnd, message, wparam, lparam);
+}
+
 bool post_thread_message(ThreadId thread, uint32_t message, WParam wparam, LParam lparam) {
-    WindowSystem& ws = WindowSystem::get();
-    InputSource* source = nullptr;
-    {
-        std::lock_guard guard(ws.lock);
-        ThreadQueue* q = ws.queue(thread);
-        if (!q) return false;
-        q->posted.push_back(make_message(kNoWindow, message, wparam, lparam));
-        source = ws.signal(*q);
-    }
-    if (source) source->wake();
-    return true;
+    return post_to(thread, kNoWindow, message, wparam, lparam);
 }
 
 LResult send_message(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
