@@ -1,0 +1,61 @@
+#include "host/popup/menu_painter.h"
+
+namespace host {
+namespace {
+
+// A check mark drawn with two strokes, in the check column.
+void draw_check(DeviceContext& dc, const Rect& column, Pixel colour, std::int32_t scale) {
+    const std::int32_t cx = column.x + column.width / 2, cy = column.y + column.height / 2;
+    for (std::int32_t i = 0; i < 3 * scale; ++i)
+        dc.fill_rect(Rect(cx - 3 * scale + i, cy + i - scale, scale, 2 * scale), colour);
+    for (std::int32_t i = 0; i < 5 * scale; ++i)
+        dc.fill_rect(Rect(cx + i, cy + scale - i, scale, 2 * scale), colour);
+}
+
+// A small right-pointing triangle in the arrow column.
+void draw_arrow(DeviceContext& dc, const Rect& column, Pixel colour, std::int32_t scale) {
+    const std::int32_t half = 4 * scale, x = column.x + column.width / 2 - half / 2;
+    const std::int32_t cy = column.y + column.height / 2;
+    for (std::int32_t i = 0; i < half; ++i)
+        dc.fill_rect(Rect(x + i, cy - (half - i), 1, 2 * (half - i)), colour);
+}
+
+void paint_row(DeviceContext& dc, const PopupMenu::Entry& e, const Rect& row, bool lit,
+               const DeviceFont* font, const MenuMetrics& m) {
+    if (!e.selectable()) {
+        dc.fill_rect(
+            Rect(row.x + m.padding, row.y + row.height / 2, row.width - 2 * m.padding, m.scale),
+            kMenuSeparator);
+        return;
+    }
+    if (lit) dc.fill_rect(row, kMenuHighlight);
+    const Pixel text = e.greyed() ? kMenuGreyedText : lit ? kMenuHighlightText : kMenuText;
+    if (e.checked()) draw_check(dc, Rect(row.x, row.y, m.check_width, row.height), text, m.scale);
+    if (e.kind == PopupMenu::Kind::submenu)
+        draw_arrow(dc,
+                   Rect(row.right() - m.padding - m.arrow_width, row.y, m.arrow_width, row.height),
+                   text, m.scale);
+    if (font == nullptr) return;
+    const Rect inner(row.x + m.check_width, row.y,
+                     row.width - m.check_width - m.arrow_width - m.padding, row.height);
+    dc.draw_text(*font, text, menu_display_text(e.caption), inner,
+                 kTextLeft | kTextVCenter | kTextSingleLine);
+    if (!e.shortcut.empty())
+        dc.draw_text(*font, text, e.shortcut, inner, kTextRight | kTextVCenter | kTextSingleLine);
+}
+
+}  // namespace
+
+void paint_menu_level(DeviceContext& dc, const MenuTracker::Level& level, const DeviceFont* font,
+                      const MenuMetrics& m) {
+    const Rect all(0, 0, level.layout.rect.width, level.layout.rect.height);
+    dc.fill_rect(all, kMenuBorder);
+    dc.fill_rect(Rect(m.border, m.border, all.width - 2 * m.border, all.height - 2 * m.border),
+                 kMenuBackground);
+    const auto& entries = level.menu->entries();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        paint_row(dc, entries[i], level.layout.rows[i], static_cast<int>(i) == level.highlight,
+                  font, m);
+}
+
+}  // namespace host

@@ -1,0 +1,11 @@
+#include "skin/controls/vb_collection.h"
+
+#include "platform/log.h"
+
+namespace skinner {
+
+void report_bad_collection_index() {
+    report_fatal_error(u"VBCollection::operator[]", u"pos is invalid");
+}
+
+}  // namespace skinner
