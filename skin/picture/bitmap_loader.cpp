@@ -123,9 +123,28 @@ host::Surface enlarge(const host::Surface& s, std::int32_t scale) {
     return big;
 }
 
+// A picture is named inside the skin's folder or archive. A name that starts at
+// a root or climbs out with ".." could make a hostile skin read any image on
+// the machine, so it is treated like a missing picture.
+bool inside_skin(std::u16string_view name) {
+    if (!name.empty() && (name.front() == u'/' || name.front() == u'\\')) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of(u"/\\", start);
+        if (end == std::u16string_view::npos) end = name.size();
+        if (name.substr(start, end - start) == u"..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 BitmapRep load_bitmaps(const BitmapKey& key) {
+    if (!inside_skin(key.name)) {
+        get_log() << "load_bitmaps: refused " << key.name << "\n";
+        return {};
+    }
     PictureFinder finder(key.path, key.name);
     if (key.scale != 1) {
         // Artwork drawn for this scale is used as it is.
