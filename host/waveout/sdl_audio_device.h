@@ -1,7 +1,7 @@
 #pragma once
 // One SDL2 audio device, opened on the default output with a callback that
 // SDL runs on its own audio thread. The audio subsystem is initialised on the
-// first open and stays up for the rest of the process.
+// first open (through the SDL set-up shared with the display) and stays up.
 #include <SDL.h>
 
 #include <functional>

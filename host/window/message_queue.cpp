@@ -180,7 +180,8 @@ namespace {
 
 // Appends a message to the queue of the thread (or, for a window, of its owner)
 // and wakes that thread; false when there is no such queue.
-bool post_to(ThreadId thread, Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
+bool post_to(ThreadId thread, Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam,
+             bool next = false) {
     WindowSystem& ws = WindowSystem::get();
     InputSource* source = nullptr;
     {
@@ -191,7 +192,11 @@ bool post_to(ThreadId thread, Hwnd hwnd, uint32_t message, WParam wparam, LParam
         }
         ThreadQueue* q = ws.queue(thread);
         if (!q) return false;
-        q->posted.push_back(make_message(hwnd, message, wparam, lparam));
+        const Message m = make_message(hwnd, message, wparam, lparam);
+        if (next)
+            q->posted.push_front(m);
+        else
+            q->posted.push_back(m);
         source = ws.signal(*q);
     }
     if (source) source->wake();
@@ -202,6 +207,10 @@ bool post_to(ThreadId thread, Hwnd hwnd, uint32_t message, WParam wparam, LParam
 
 bool post_message(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
     return post_to(is_null(hwnd) ? current_thread_id() : 0, hwnd, message, wparam, lparam);
+}
+
+bool post_message_next(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
+    return post_to(0, hwnd, message, wparam, lparam, true);
 }
 
 bool post_thread_message(ThreadId thread, uint32_t message, WParam wparam, LParam lparam) {
@@ -280,6 +289,14 @@ bool peek_message(Message& out, Hwnd filter, uint32_t first, uint32_t last, uint
 bool wait_message(int timeout_ms) {
     Message ignored;
     return next_message(Filter{kNoWindow, 0, 0}, false, timeout_ms, ignored);
+}
+
+bool thread_idle() {
+    WindowSystem& ws = WindowSystem::get();
+    Lock lock(ws.lock);
+    ThreadQueue& q = ws.own_queue();
+    Message ignored;
+    return q.incoming.empty() && !find_message(ws, q, Filter{kNoWindow, 0, 0}, false, ignored);
 }
 
 LResult dispatch_message(const Message& message) {

@@ -32,6 +32,9 @@ bool has_message_queue(ThreadId thread);
 bool post_message(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam);
 // False when the thread has no queue (it has ended or never had one).
 bool post_thread_message(ThreadId thread, uint32_t message, WParam wparam, LParam lparam);
+// Posts to the window's thread so that it is the next message taken there
+// (a character made from a key must come before the input after it).
+bool post_message_next(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam);
 // Calls the window procedure and returns its result: directly on the window's
 // own thread, otherwise through the owner's queue, waiting for it. 0 when the
 // window is invalid or goes away before it is handled.
@@ -48,6 +51,9 @@ bool peek_message(Message& out, Hwnd filter, uint32_t first, uint32_t last, uint
 // Waits until a message is ready for the caller (or timeout_ms passes; -1 waits
 // without limit); handles sent messages meanwhile. True when one is ready.
 bool wait_message(int timeout_ms = -1);
+// True when the calling thread has nothing to do now: nothing posted, no
+// quit, no sent message waiting, no window to paint and no timer due.
+bool thread_idle();
 // Calls the message's window procedure; 0 for a thread message or a window that is gone.
 LResult dispatch_message(const Message& message);
 // The answer for messages a window procedure does not handle: WM_CLOSE destroys

@@ -1,5 +1,7 @@
 #include "host/window/window.h"
 
+#include <algorithm>
+
 #include "host/core/text.h"
 #include "host/window/message_queue.h"
 #include "host/window/remote_windows.h"
@@ -78,7 +80,10 @@ Hwnd create_window(const WindowCreate& create) {
         record.style = create.style;
         record.ex_style = create.ex_style;
         record.rect = rect;
+        record.class_style = cls->second.style;
         ws.windows.emplace(static_cast<uint32_t>(hwnd), std::move(record));
+        if (is_null(create.parent)) ws.z_order.push_back(hwnd);
+        ws.layout_changed();
     }
     CreateInfo info{create.create_param, create.parent,      rect,
                     create.style,        &create.class_name, &create.title};
@@ -91,10 +96,34 @@ Hwnd create_window(const WindowCreate& create) {
     return hwnd;
 }
 
+namespace {
+
+// The top-most visible, enabled top-level window of the thread other than
+// `except` (lock held).
+Hwnd next_active(WindowSystem& ws, ThreadId thread, Hwnd except) {
+    for (auto it = ws.z_order.rbegin(); it != ws.z_order.rend(); ++it) {
+        const WindowRecord* w = ws.window(*it);
+        if (*it == except || !w || w->destroying || w->thread != thread) continue;
+        if ((w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) return *it;
+    }
+    return kNoWindow;
+}
+
+// A child's area in its parent's client coordinates must be painted again
+// when the child moves or hides (it drew into the parent's pixels).
+void repaint_under_child(Hwnd parent, const Rect& area) {
+    if (!is_null(parent) && !area.empty()) invalidate_rect(parent, &area);
+}
+
+}  // namespace
+
 bool destroy_window(Hwnd hwnd) {
     WindowSystem& ws = WindowSystem::get();
     std::vector<Hwnd> children;
     Hwnd lost_capture = kNoWindow;
+    bool was_active = false;
+    Hwnd parent = kNoWindow;
+    Rect area;
     {
         std::lock_guard guard(ws.lock);
         WindowRecord* w = ws.window(hwnd);
@@ -105,18 +134,28 @@ bool destroy_window(Hwnd hwnd) {
         ThreadQueue& q = ws.own_queue();
         if (q.focus == hwnd) q.focus = kNoWindow;
         if (q.capture == hwnd) lost_capture = hwnd, q.capture = kNoWindow;
-        if (ws.foreground == hwnd) ws.foreground = kNoWindow;
+        if (ws.foreground == hwnd) ws.foreground = kNoWindow, was_active = true;
+        parent = w->parent;
+        if (w->style & WS_VISIBLE) area = w->rect;
+        ws.layout_changed();
     }
     if (!is_null(lost_capture)) detail::call_window_proc(hwnd, WM_CAPTURECHANGED, 0, 0);
     detail::call_window_proc(hwnd, WM_DESTROY, 0, 0);
     for (Hwnd child : children) destroy_window(child);
-    std::lock_guard guard(ws.lock);
-    ThreadQueue& q = ws.own_queue();
-    std::erase_if(q.timers, [&](const detail::Timer& t) { return t.hwnd == hwnd; });
-    // Children of another thread lose their parent rather than dangle.
-    for (auto& [handle, other] : ws.windows)
-        if (other.parent == hwnd) other.parent = kNoWindow;
-    ws.windows.erase(static_cast<uint32_t>(hwnd));
+    Hwnd next = kNoWindow;
+    {
+        std::lock_guard guard(ws.lock);
+        ThreadQueue& q = ws.own_queue();
+        std::erase_if(q.timers, [&](const detail::Timer& t) { return t.hwnd == hwnd; });
+        // Children of another thread lose their parent rather than dangle.
+        for (auto& [handle, other] : ws.windows)
+            if (other.parent == hwnd) other.parent = kNoWindow;
+        ws.windows.erase(static_cast<uint32_t>(hwnd));
+        std::erase(ws.z_order, hwnd);
+        if (was_active && is_null(ws.foreground)) next = next_active(ws, q.thread, hwnd);
+    }
+    repaint_under_child(parent, area);
+    if (!is_null(next)) set_foreground_window(next);
     return true;
 }
 
@@ -140,7 +179,10 @@ bool set_parent(Hwnd hwnd, Hwnd parent) {
     if (!w || (!is_null(parent) && !ws.window(parent))) return false;
     for (Hwnd p = parent; !is_null(p); p = ws.window(p) ? ws.window(p)->parent : kNoWindow)
         if (p == hwnd) return false;  // no cycles
+    if (is_null(w->parent) && !is_null(parent)) std::erase(ws.z_order, hwnd);
+    if (!is_null(w->parent) && is_null(parent)) ws.z_order.push_back(hwnd);
     w->parent = parent;
+    ws.layout_changed();
     return true;
 }
 
@@ -155,10 +197,17 @@ std::u16string get_window_text(Hwnd hwnd) {
 }
 
 bool set_window_text(Hwnd hwnd, std::u16string_view text) {
-    return with_window(hwnd, false, [&](WindowRecord& w) {
-        w.title = text;
-        return true;
-    });
+    WindowSystem& ws = WindowSystem::get();
+    std::lock_guard guard(ws.lock);
+    WindowRecord* w = ws.window(hwnd);
+    if (!w) return false;
+    w->title = text;
+    ws.layout_changed();  // the top bar shows the active window's title
+    return true;
+}
+
+uint32_t get_class_style(Hwnd hwnd) {
+    return with_window(hwnd, 0u, [](WindowRecord& w) { return w.class_style; });
 }
 
 uint32_t get_window_style(Hwnd hwnd) {
@@ -166,10 +215,12 @@ uint32_t get_window_style(Hwnd hwnd) {
 }
 
 void set_window_style(Hwnd hwnd, uint32_t style) {
-    with_window(hwnd, false, [&](WindowRecord& w) {
-        w.style = style;
-        return true;
-    });
+    WindowSystem& ws = WindowSystem::get();
+    std::lock_guard guard(ws.lock);
+    if (WindowRecord* w = ws.window(hwnd)) {
+        w->style = style;
+        ws.layout_changed();
+    }
 }
 
 WindowProc get_window_proc(Hwnd hwnd) {
@@ -205,17 +256,23 @@ Rect get_client_rect(Hwnd hwnd) {
 }
 
 bool move_window(Hwnd hwnd, const Rect& rect) {
+    WindowSystem& ws = WindowSystem::get();
     Rect old;
     bool visible = false;
-    if (!with_window(hwnd, false, [&](WindowRecord& w) {
-            old = w.rect;
-            w.rect = rect;
-            if (old.size() != rect.size() && w.invalid)
-                w.invalid = w.invalid->intersect(Rect({}, rect.size()));
-            visible = (w.style & WS_VISIBLE) != 0;
-            return true;
-        }))
-        return false;
+    Hwnd parent = kNoWindow;
+    {
+        std::lock_guard guard(ws.lock);
+        WindowRecord* w = ws.window(hwnd);
+        if (!w) return false;
+        old = w->rect;
+        w->rect = rect;
+        if (old.size() != rect.size() && w->invalid)
+            w->invalid = w->invalid->intersect(Rect({}, rect.size()));
+        visible = (w->style & WS_VISIBLE) != 0;
+        parent = w->parent;
+        if (old != rect) ws.layout_changed();
+    }
+    if (visible && old != rect) repaint_under_child(parent, old);
     if (old.position() != rect.position())
         send_message(hwnd, WM_MOVE, 0, make_lparam(rect.x, rect.y));
     if (old.size() != rect.size()) {
@@ -231,11 +288,14 @@ bool show_window(Hwnd hwnd, bool show) {
             const bool was = (w.style & WS_VISIBLE) != 0;
             changed = was != show;
             w.style = show ? (w.style | WS_VISIBLE) : (w.style & ~WS_VISIBLE);
+            if (changed) WindowSystem::get().layout_changed();  // lock held
             return true;
         }))
         return false;
-    if (changed) send_message(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
-    if (changed && show) invalidate_rect(hwnd, nullptr);
+    if (!changed) return true;
+    send_message(hwnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
+    if (show) invalidate_rect(hwnd, nullptr);
+    if (!show) repaint_under_child(get_parent(hwnd), get_window_rect(hwnd));
     return true;
 }
 
@@ -272,6 +332,34 @@ std::vector<Hwnd> list_windows(Hwnd parent) {
 }
 
 }  // namespace
+
+std::vector<Hwnd> top_level_z_order() {
+    WindowSystem& ws = WindowSystem::get();
+    std::lock_guard guard(ws.lock);
+    std::vector<Hwnd> list;
+    for (Hwnd h : ws.z_order)
+        if (const WindowRecord* w = ws.window(h); w && !w->destroying) list.push_back(h);
+    return list;
+}
+
+bool bring_window_to_top(Hwnd hwnd) {
+    WindowSystem& ws = WindowSystem::get();
+    std::lock_guard guard(ws.lock);
+    auto it = std::find(ws.z_order.begin(), ws.z_order.end(), hwnd);
+    if (it == ws.z_order.end()) return false;
+    if (it + 1 != ws.z_order.end()) {
+        ws.z_order.erase(it);
+        ws.z_order.push_back(hwnd);
+        ws.layout_changed();
+    }
+    return true;
+}
+
+uint64_t window_layout_generation() {
+    WindowSystem& ws = WindowSystem::get();
+    std::lock_guard guard(ws.lock);
+    return ws.layout_changes;
+}
 
 void enum_process_windows(const std::function<bool(Hwnd)>& callback) {
     for (Hwnd h : list_windows(kNoWindow))
@@ -367,9 +455,21 @@ Hwnd get_capture() {
 bool set_foreground_window(Hwnd hwnd) {
     if (remote::is_remote(hwnd)) return remote::set_foreground(hwnd);
     WindowSystem& ws = WindowSystem::get();
-    std::lock_guard guard(ws.lock);
-    if (!ws.window(hwnd)) return false;
-    ws.foreground = hwnd;
+    Hwnd old;
+    {
+        std::lock_guard guard(ws.lock);
+        WindowRecord* w = ws.window(hwnd);
+        if (!w || w->destroying) return false;
+        old = ws.window(ws.foreground) ? ws.foreground : kNoWindow;
+        ws.foreground = hwnd;
+        ws.layout_changed();
+    }
+    bring_window_to_top(hwnd);
+    if (old == hwnd) return true;
+    if (!is_null(old)) send_message(old, WM_ACTIVATE, 0, static_cast<LParam>(as_param(hwnd)));
+    // The new window may have been destroyed by the old one's answer.
+    if (get_foreground_window() == hwnd)
+        send_message(hwnd, WM_ACTIVATE, 1, static_cast<LParam>(as_param(old)));
     return true;
 }
 

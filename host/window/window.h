@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/gfx/geometry.h"
 #include "host/window/message.h"
@@ -75,6 +76,8 @@ std::u16string get_class_name(Hwnd hwnd);
 std::u16string get_window_text(Hwnd hwnd);
 bool set_window_text(Hwnd hwnd, std::u16string_view text);
 uint32_t get_window_style(Hwnd hwnd);
+// The style of the window's class (CS_DBLCLKS ...); 0 for an invalid window.
+uint32_t get_class_style(Hwnd hwnd);
 void set_window_style(Hwnd hwnd, uint32_t style);
 
 // The procedure messages are dispatched to; setting it returns the old one
@@ -104,6 +107,14 @@ bool is_enabled(Hwnd hwnd);
 void enum_windows(const std::function<bool(Hwnd)>& callback);
 // The same, this process only.
 void enum_process_windows(const std::function<bool(Hwnd)>& callback);
+// This process's visible and hidden top-level windows in z-order, bottom
+// first: a new window goes on top, bring_window_to_top and activation raise one.
+std::vector<Hwnd> top_level_z_order();
+bool bring_window_to_top(Hwnd hwnd);
+// A number that changes whenever what the screen shows may have changed
+// without painting: windows made, destroyed, moved, shown, hidden, raised or
+// retitled, or the activation moved. The display composes anew on a change.
+uint64_t window_layout_generation();
 // Direct children, oldest first.
 void enum_child_windows(Hwnd parent, const std::function<bool(Hwnd)>& callback);
 // The first top-level window with the class (and title, when given).
@@ -117,7 +128,12 @@ Hwnd get_focus();
 Hwnd set_capture(Hwnd hwnd);
 bool release_capture();
 Hwnd get_capture();
-// The window the user works with, process-wide.
+// The window the user works with (the active one), process-wide. Making a
+// top-level window of this process active raises it and sends WM_ACTIVATE
+// (wparam 0, lparam the new window) to the one that was active, then
+// WM_ACTIVATE (wparam 1, lparam the old window) to the new one. When the
+// active window is destroyed, the top-most visible, enabled top-level window
+// of its thread becomes active.
 bool set_foreground_window(Hwnd hwnd);
 Hwnd get_foreground_window();
 

@@ -45,6 +45,10 @@ ThreadQueue& WindowSystem::own_queue() {
     return *slot;
 }
 
+void WindowSystem::layout_changed() {
+    ++layout_changes;
+}
+
 InputSource* WindowSystem::signal(ThreadQueue& q) {
     ++q.signals;
     q.changed.notify_all();
@@ -77,7 +81,12 @@ void release_current_thread() {
     std::vector<InputSource*> to_wake;
     {
         std::lock_guard guard(ws.lock);
+        std::erase_if(ws.z_order, [&](Hwnd h) {
+            const WindowRecord* w = ws.window(h);
+            return !w || w->thread == me;
+        });
         std::erase_if(ws.windows, [&](const auto& entry) { return entry.second.thread == me; });
+        ws.layout_changed();
         auto it = ws.queues.find(me);
         if (it != ws.queues.end()) {
             for (auto& sent : it->second->incoming) {

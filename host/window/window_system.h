@@ -29,6 +29,7 @@ struct WindowRecord {
     uint32_t style;
     uint32_t ex_style;
     Rect rect;
+    uint32_t class_style = 0;
     void* data = nullptr;
     std::optional<Rect> invalid;  // area that still needs painting
     bool destroying = false;
@@ -80,6 +81,8 @@ struct WindowSystem {
     uint32_t next_handle = 0x100;
     Hwnd foreground = kNoWindow;
     Size screen{480, 640};
+    std::vector<Hwnd> z_order;     // top-level windows, bottom first
+    uint64_t layout_changes = 0;   // see window_layout_generation()
 
     static WindowSystem& get();
 
@@ -87,6 +90,9 @@ struct WindowSystem {
     ThreadQueue* queue(ThreadId thread);
     // The caller's queue, made when missing.
     ThreadQueue& own_queue();
+    // Notes a change of what the screen shows (lock held); wakes the
+    // window's thread, whose display composes when it is next idle.
+    void layout_changed();
     // Wakes a queue's waiter (lock held); returns the source to wake after unlocking.
     InputSource* signal(ThreadQueue& q);
 };

@@ -1,0 +1,145 @@
+#include "host/display/display.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "host/core/environment.h"
+#include "host/core/text.h"
+#include "host/display/automation_script.h"
+#include "host/display/keyboard.h"
+#include "host/display/screen.h"
+#include "host/display/screen_size.h"
+#include "host/gfx/png_writer.h"
+#include "host/window/message_queue.h"
+#include "host/window/window.h"
+
+namespace host {
+namespace {
+
+std::unique_ptr<detail::Screen>& screen_slot() {
+    static std::unique_ptr<detail::Screen> screen;
+    return screen;
+}
+
+std::unique_ptr<detail::AutomationScript>& script_slot() {
+    static std::unique_ptr<detail::AutomationScript> script;
+    return script;
+}
+
+// TUNELATHE_AUTOMATION drives the headless screen; the desktop one says it
+// does not take a script.
+void start_automation(detail::Screen& screen) {
+    const std::string source = environment("TUNELATHE_AUTOMATION");
+    if (source.empty()) return;
+    if (screen.kind() != DisplayKind::headless) {
+        std::fprintf(stderr,
+                     "tunelathe: TUNELATHE_AUTOMATION is ignored: it drives the headless "
+                     "display (TUNELATHE_DISPLAY=headless)\n");
+        return;
+    }
+    auto script = detail::AutomationScript::open(source, screen);
+    if (!script) return;  // it said why
+    screen.set_idle_task(script.get());
+    script_slot() = std::move(script);
+}
+
+}  // namespace
+
+detail::Screen* detail::current_screen() {
+    return screen_slot().get();
+}
+
+bool open_display(std::string* reason) {
+    if (display_open()) return true;
+    std::string why;
+    const std::string kind = detail::lower_ascii(environment("TUNELATHE_DISPLAY"));
+    DisplayKind which = DisplayKind::sdl;
+    if (kind == "headless") {
+        which = DisplayKind::headless;
+    } else if (!kind.empty() && kind != "sdl") {
+        why = "TUNELATHE_DISPLAY must be sdl or headless, not \"" + kind + "\"";
+    }
+    Size size{480, 640};
+    if (why.empty() && !detail::parse_screen_size(environment("TUNELATHE_SCREEN"), size))
+        why = "TUNELATHE_SCREEN must be WIDTHxHEIGHT (such as 480x640), not \"" +
+              environment("TUNELATHE_SCREEN") + "\"";
+    if (why.empty()) return open_display(which, size, reason);
+    if (reason) *reason = why;
+    return false;
+}
+
+bool open_display(DisplayKind kind, Size screen, std::string* reason) {
+    if (display_open()) return true;
+    std::string why;
+    if (!detail::valid_screen_size(screen)) {
+        if (reason) *reason = "bad screen size";
+        return false;
+    }
+    auto backend =
+        kind == DisplayKind::sdl ? detail::make_sdl_backend() : detail::make_headless_backend();
+    auto opened = std::make_unique<detail::Screen>(kind, std::move(backend));
+    if (!opened->open(screen, why)) {
+        if (reason) *reason = why;
+        return false;
+    }
+    set_screen_size(screen);
+    screen_slot() = std::move(opened);
+    set_input_source(screen_slot().get());
+    start_automation(*screen_slot());
+    return true;
+}
+
+void close_display() {
+    if (!display_open()) return;
+    set_input_source(nullptr);
+    screen_slot().reset();
+    script_slot().reset();
+}
+
+bool display_open() {
+    return screen_slot() != nullptr;
+}
+
+DisplayKind display_kind() {
+    return display_open() ? screen_slot()->kind() : DisplayKind::headless;
+}
+
+const Surface& compose_screen() {
+    static const Surface none;
+    return display_open() ? screen_slot()->compose() : none;
+}
+
+bool save_screen_png(const std::string& path) {
+    return display_open() && save_png(compose_screen(), path);
+}
+
+void change_screen_size(Size size) {
+    if (!detail::valid_screen_size(size) || size == screen_size()) return;
+    set_screen_size(size);
+    if (detail::Screen* screen = detail::current_screen()) screen->resize(size);
+    // The work area changed: every form lays itself out again.
+    for (Hwnd h : top_level_z_order()) {
+        send_message(h, WM_SETTINGCHANGE, 0x3002, 0);
+        send_message(h, WM_SETTINGCHANGE, 0x2F, 0);
+    }
+}
+
+void pump_until_idle() {
+    Message m;
+    for (;;) {
+        while (peek_message(m, kNoWindow, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {  // for the loop that runs the program
+                post_quit_message(static_cast<int>(m.wparam));
+                return;
+            }
+            translate_message(m);
+            dispatch_message(m);
+        }
+        detail::Screen* screen = detail::current_screen();
+        const int delay = screen ? screen->backend().pending_input_delay() : -1;
+        if (delay < 0) return;
+        wait_message(delay);  // input due later (the release of a hold)
+    }
+}
+
+}  // namespace host

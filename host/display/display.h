@@ -1,0 +1,53 @@
+#pragma once
+// The device's screen: one display per process, opened on the user-interface
+// thread. Top-level windows (no parent) are the forms; each has a back store
+// that painting fills (paint_dc.h) and that the display composes onto the
+// screen in z-order, below the shell's chrome (the top bar and the menu
+// strip). The display is that thread's InputSource: its blocking get waits on
+// the queue, the earliest timer and the backend's input together.
+//
+// Backends, chosen by TUNELATHE_DISPLAY: "sdl" (default; a resizable desktop
+// window titled "Tunelathe" presenting the screen) and "headless" (an
+// in-memory screen that automation.h drives). Both run the same code; only the
+// final presentation and the source of input differ.
+#include <string>
+
+#include "host/gfx/geometry.h"
+#include "host/gfx/surface.h"
+
+namespace host {
+
+enum class DisplayKind { sdl, headless };
+
+// Opens the process's display on the calling (user-interface) thread and
+// installs it as that thread's InputSource. The first form reads
+// TUNELATHE_DISPLAY ("sdl" default, "headless") and TUNELATHE_SCREEN ("WxH",
+// default 480x640). Sets the screen size. Calling it again while open returns
+// true. False with a reason when it cannot (no video device for sdl, bad size).
+bool open_display(std::string* reason = nullptr);
+bool open_display(DisplayKind kind, Size screen, std::string* reason = nullptr);
+// Closes the display (on the thread that opened it); windows stay.
+void close_display();
+bool display_open();
+DisplayKind display_kind();
+
+// Composes the device screen now (top-level windows in z-order, then the
+// shell's chrome) and returns it; the surface lives until the next compose or
+// close. Without an open display it is an empty surface.
+const Surface& compose_screen();
+// Composes and saves the screen as PNG; false when no display is open or the
+// file cannot be written.
+bool save_screen_png(const std::string& path);
+
+// A change of screen resolution (what resizing the SDL window or the
+// automation's `resize` does): the screen size changes, then WM_SETTINGCHANGE
+// with wparam 0x3002 and with wparam 0x2F is sent to every top-level window of
+// the process. A size with a side below 1 or above the surface limit is ignored.
+void change_screen_size(Size size);
+
+// Runs the calling thread's messages (peek, translate, dispatch) until nothing
+// is posted, nothing is invalid, no sent message waits and no injected input
+// is pending; timers that are not yet due do not count. For tests and tools.
+void pump_until_idle();
+
+}  // namespace host

@@ -1,0 +1,43 @@
+#pragma once
+// Turns the backend's input into messages: the pointer to the window under it
+// (the top-most top-level window, then its deepest visible, enabled child) or
+// to the capture, with activation on a click; keys to the focus window or the
+// active form; typed text as WM_CHAR; the shell's chrome takes its own taps;
+// resizing and closing the desktop window. UI thread.
+#include <cstdint>
+
+#include "host/display/input_event.h"
+#include "host/window/message.h"
+
+namespace host::detail {
+
+class InputRouter {
+public:
+    // Handles one event. True after a key or button transition: the caller
+    // then stops delivering, so that the key state seen by each message's
+    // handler is the state at that message.
+    bool deliver(const InputEvent& event);
+    // The pointer's last position on the screen.
+    Point pointer() const { return pointer_; }
+
+private:
+    void pointer_down(const InputEvent& e);
+    void pointer_up(const InputEvent& e);
+    void pointer_move(const InputEvent& e);
+    void key(const InputEvent& e, bool down);
+    void text(const InputEvent& e);
+    void close();
+    void focus_lost();
+    // The window the pointer talks to, with the point in its client coordinates.
+    Hwnd pointer_target(Point screen_point, Point& client) const;
+    WParam button_flags() const;
+
+    Point pointer_;
+    bool chrome_press_ = false;  // a press that began on the top bar
+    Hwnd last_down_window_ = kNoWindow;
+    Point last_down_point_;
+    uint32_t last_down_time_ = 0;
+    bool dblclk_armed_ = false;
+};
+
+}  // namespace host::detail

@@ -1,0 +1,48 @@
+#pragma once
+// Painting a window. Both contexts draw into the back store of the window's
+// top-level window (a child at its offset, clipped to itself); the display
+// composes the stores onto the screen and presents the change when the
+// thread is next idle. User-interface thread only; the window must belong to
+// the calling thread.
+#include "host/gfx/device_context.h"
+#include "host/window/message.h"
+
+namespace host {
+
+// begin_paint/end_paint of one window, inside its WM_PAINT: a DeviceContext
+// onto the window's store, origin at the window's client (0,0), clipped to the
+// invalid area. An invalid or foreign window gives a context onto an empty
+// surface (drawing does nothing) and an empty rect().
+class PaintDC {
+public:
+    explicit PaintDC(Hwnd hwnd);  // validates the window
+    ~PaintDC();                   // ends painting; the display presents the change
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+
+    DeviceContext& dc() { return dc_; }
+    Rect rect() const { return rect_; }  // the area to paint, client coordinates
+
+private:
+    Hwnd hwnd_;
+    Rect rect_;
+    DeviceContext dc_;
+};
+
+// A direct DC onto the whole client area, outside WM_PAINT (the "Flicker"
+// path paints this way). The window's invalid area is left as it is.
+class WindowDC {
+public:
+    explicit WindowDC(Hwnd hwnd);
+    ~WindowDC();  // presents the change
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+
+    DeviceContext& dc() { return dc_; }
+
+private:
+    Hwnd hwnd_;
+    DeviceContext dc_;
+};
+
+}  // namespace host

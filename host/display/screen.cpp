@@ -1,0 +1,105 @@
+#include "host/display/screen.h"
+
+#include "host/core/tick_count.h"
+#include "host/display/window_store.h"
+#include "host/shell/chrome_painter.h"
+#include "host/window/message_queue.h"
+#include "host/window/window.h"
+
+namespace host::detail {
+namespace {
+
+constexpr Pixel kDesktop = rgb(0xD8, 0xDC, 0xE2);  // where no form covers the screen
+constexpr uint64_t kFrameMs = 16;                  // presents at most this often while busy
+
+}  // namespace
+
+Screen::Screen(DisplayKind kind, std::unique_ptr<DisplayBackend> backend)
+    : kind_(kind), backend_(std::move(backend)) {}
+
+bool Screen::open(Size size, std::string& reason) {
+    surface_ = Surface(size.width, size.height, kDesktop);
+    if (surface_.empty()) {
+        reason = "bad screen size";
+        return false;
+    }
+    if (!backend_->open(size, reason)) return false;
+    dirty_ = surface_.bounds();
+    return true;
+}
+
+void Screen::compose_area(const Rect& area) {
+    DeviceContext dc(surface_);
+    dc.set_clip(area);
+    dc.fill_rect(area, kDesktop);
+    paint_menu_strip(dc, surface_.size());
+    for (Hwnd h : top_level_z_order()) {
+        if (!is_visible(h)) continue;
+        const Rect r = get_window_rect(h);
+        if (const Surface* store = find_store(h))
+            dc.bit_blt(r, *store, {});
+        else
+            dc.fill_rect(r, kWhite);  // not painted yet
+    }
+    paint_top_bar(dc, surface_.size());
+}
+
+const Surface& Screen::compose() {
+    layout_seen_ = window_layout_generation();
+    prune_stores();
+    compose_area(surface_.bounds());
+    return surface_;
+}
+
+void Screen::mark_dirty(const Rect& area) {
+    dirty_ = dirty_.unite(area.intersect(surface_.bounds()));
+}
+
+void Screen::present() {
+    const uint64_t layout = window_layout_generation();
+    if (layout != layout_seen_) {
+        layout_seen_ = layout;
+        prune_stores();
+        dirty_ = surface_.bounds();
+    }
+    if (dirty_.empty()) return;
+    const Rect area = dirty_;
+    dirty_ = {};
+    compose_area(area);
+    backend_->present(surface_, area);
+    last_present_ms_ = monotonic_ms();
+}
+
+void Screen::resize(Size size) {
+    if (size == surface_.size()) return;
+    surface_ = Surface(size.width, size.height, kDesktop);
+    dirty_ = surface_.bounds();
+    backend_->screen_resized(size);
+}
+
+int Screen::run_idle_task(int timeout_ms) {
+    if (!idle_task_ || backend_->input_pending() || !thread_idle()) return timeout_ms;
+    const int wait = idle_task_->on_idle();
+    if (wait < 0) return timeout_ms;
+    return timeout_ms < 0 ? wait : std::min(wait, timeout_ms);
+}
+
+void Screen::wait_input(int timeout_ms) {
+    // Only the headless screen is shown on demand (compose); the desktop
+    // window shows each change when the thread is idle, or once a frame
+    // while it is busy.
+    if (kind_ == DisplayKind::sdl &&
+        (timeout_ms != 0 || monotonic_ms() - last_present_ms_ >= kFrameMs))
+        present();
+    if (timeout_ms != 0) timeout_ms = run_idle_task(timeout_ms);
+    InputEvent event;
+    for (int wait = timeout_ms; backend_->wait_event(event, wait); wait = 0) {
+        if (event.kind == InputEvent::Kind::expose) {
+            dirty_ = surface_.bounds();
+            continue;
+        }
+        if (router_.deliver(event)) break;
+    }
+}
+
+}  // namespace host::detail

@@ -1,0 +1,246 @@
+#include "host/display/sdl/sdl_backend.h"
+
+#include <cstring>
+
+#include "host/core/text.h"
+#include "host/core/tick_count.h"
+#include "host/display/app_icon.h"
+#include "host/display/sdl/sdl_keys.h"
+
+namespace host::detail {
+
+std::unique_ptr<DisplayBackend> make_sdl_backend() {
+    return std::make_unique<SdlBackend>();
+}
+
+SdlBackend::~SdlBackend() {
+    if (!sdl_) return;
+    for (auto& [shape, cursor] : cursors_) sdl_->SDL_FreeCursor(cursor);
+    if (window_) {
+        sdl_->SDL_StopTextInput();
+        sdl_->SDL_DestroyWindow(window_);
+    }
+    sdl::quit_subsystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::open(Size screen, std::string& reason) {
+    sdl_ = sdl::library(&reason);
+    if (!sdl_) return false;
+    // A click that brings the window forward is also a tap, as on the device.
+    sdl_->SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    sdl_->SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!sdl::init_subsystem(SDL_INIT_VIDEO, reason)) {
+        sdl_ = nullptr;
+        return false;
+    }
+    window_ = sdl_->SDL_CreateWindow("Tunelathe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                     screen.width, screen.height, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        reason = sdl_->SDL_GetError();
+        sdl::quit_subsystem(SDL_INIT_VIDEO);
+        sdl_ = nullptr;
+        return false;
+    }
+    window_id_ = sdl_->SDL_GetWindowID(window_);
+    wake_type_ = sdl_->SDL_RegisterEvents(1);
+    sdl_->SDL_SetWindowMinimumSize(window_, 176, 176);
+    set_icon();
+    sdl_->SDL_StartTextInput();
+    return true;
+}
+
+void SdlBackend::set_icon() {
+    AppIcon icon = draw_app_icon(64);
+    SDL_Surface* s = sdl_->SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.argb.data(), icon.size, icon.size, 32, icon.size * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    sdl_->SDL_SetWindowIcon(window_, s);  // SDL keeps its own copy
+    sdl_->SDL_FreeSurface(s);
+}
+
+void SdlBackend::present(const Surface& screen, const Rect& area) {
+    SDL_Surface* target = sdl_->SDL_GetWindowSurface(window_);
+    if (!target) return;
+    const Rect r = area.intersect(screen.bounds()).intersect(Rect(0, 0, target->w, target->h));
+    if (r.empty()) return;
+    const bool lock = SDL_MUSTLOCK(target);
+    if (lock && sdl_->SDL_LockSurface(target) != 0) return;
+    auto* dst = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(r.y) * target->pitch +
+                r.x * target->format->BytesPerPixel;
+    const Pixel* src = screen.row(r.y) + r.x;
+    const int src_pitch = screen.pitch() * static_cast<int>(sizeof(Pixel));
+    const Uint32 format = target->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        for (int y = 0; y < r.height; ++y)
+            std::memcpy(dst + static_cast<ptrdiff_t>(y) * target->pitch, src + y * screen.pitch(),
+                        static_cast<size_t>(r.width) * sizeof(Pixel));
+    } else {
+        sdl_->SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_RGB888, src, src_pitch, format,
+                                dst, target->pitch);
+    }
+    if (lock) sdl_->SDL_UnlockSurface(target);
+    const SDL_Rect rect{r.x, r.y, r.width, r.height};
+    sdl_->SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+}
+
+bool SdlBackend::wait_event(InputEvent& out, int timeout_ms) {
+    const uint64_t deadline = timeout_ms > 0 ? monotonic_ms() + timeout_ms : 0;
+    for (int wait = timeout_ms;;) {
+        {
+            std::lock_guard guard(injected_lock_);
+            if (!injected_.empty()) {
+                out = std::move(injected_.front());
+                injected_.pop_front();
+                return true;
+            }
+        }
+        SDL_Event e;
+        const int got = wait == 0 ? sdl_->SDL_PollEvent(&e) : sdl_->SDL_WaitEventTimeout(&e, wait);
+        if (!got) return false;
+        if (e.type == wake_type_) {
+            wake_pending_ = false;
+            return false;
+        }
+        if (translate(e, out)) return true;
+        // Something we ignore: wait on for what is left of the time.
+        if (timeout_ms > 0) {
+            const uint64_t now = monotonic_ms();
+            if (now >= deadline) return false;
+            wait = static_cast<int>(deadline - now);
+        }
+    }
+}
+
+bool SdlBackend::translate(const SDL_Event& e, InputEvent& out) {
+    using Kind = InputEvent::Kind;
+    out = InputEvent{};
+    switch (e.type) {
+        case SDL_QUIT:
+            out.kind = Kind::close;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != window_id_) return false;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    out.kind = Kind::close;
+                    return true;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    out.kind = Kind::resize;
+                    out.size = {e.window.data1, e.window.data2};
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out.kind = Kind::focus_lost;
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out.kind = Kind::expose;
+                    return true;
+                default:
+                    return false;
+            }
+        case SDL_MOUSEMOTION:
+            out.kind = Kind::pointer_move;
+            out.point = {e.motion.x, e.motion.y};
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT)
+                return false;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            out.kind = down ? Kind::pointer_down : Kind::pointer_up;
+            out.point = {e.button.x, e.button.y};
+            out.button = e.button.button == SDL_BUTTON_RIGHT ? 2 : 1;
+            // A drag that leaves the window still ends with its release here.
+            sdl_->SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
+            return true;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.kind = e.type == SDL_KEYDOWN ? Kind::key_down : Kind::key_up;
+            out.vk = virtual_key_of(e.key.keysym.sym);
+            out.repeat = e.key.repeat != 0;
+            out.text_follows = types_text(e.key.keysym.sym, e.key.keysym.mod);
+            return out.vk != 0;
+        case SDL_TEXTINPUT:
+            out.kind = Kind::text;
+            out.text = utf8_to_utf16(e.text.text);
+            return !out.text.empty();
+        default:
+            return false;
+    }
+}
+
+void SdlBackend::wake() {
+    if (wake_pending_.exchange(true)) return;  // one waiting wake is enough
+    SDL_Event e{};
+    e.type = wake_type_;
+    if (sdl_->SDL_PushEvent(&e) < 0) wake_pending_ = false;
+}
+
+void SdlBackend::inject(const InputEvent& event, int) {
+    using Kind = InputEvent::Kind;
+    // Pointer and keys go through SDL's own queue, so they take the path of real input.
+    SDL_Event e{};
+    switch (event.kind) {
+        case Kind::pointer_move:
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = window_id_;
+            e.motion.x = event.point.x;
+            e.motion.y = event.point.y;
+            break;
+        case Kind::pointer_down:
+        case Kind::pointer_up:
+            e.type = event.kind == Kind::pointer_down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = window_id_;
+            e.button.button = event.button == 2 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+            e.button.state = event.kind == Kind::pointer_down ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = event.point.x;
+            e.button.y = event.point.y;
+            break;
+        case Kind::key_down:
+        case Kind::key_up:
+            e.type = event.kind == Kind::key_down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.windowID = window_id_;
+            e.key.state = event.kind == Kind::key_down ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = sdl_key_of(event.vk);
+            break;
+        default: {
+            std::lock_guard guard(injected_lock_);
+            injected_.push_back(event);
+            wake_pending_ = false;
+            wake();
+            return;
+        }
+    }
+    sdl_->SDL_PushEvent(&e);
+}
+
+int SdlBackend::pending_input_delay() const {
+    std::lock_guard guard(injected_lock_);
+    return injected_.empty() ? -1 : 0;
+}
+
+void SdlBackend::set_cursor(SystemCursor cursor) {
+    if (cursor == SystemCursor::none) {
+        sdl_->SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    SDL_Cursor*& c = cursors_[cursor];
+    if (!c) {
+        SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+        if (cursor == SystemCursor::wait) id = SDL_SYSTEM_CURSOR_WAIT;
+        if (cursor == SystemCursor::hand) id = SDL_SYSTEM_CURSOR_HAND;
+        if (cursor == SystemCursor::ibeam) id = SDL_SYSTEM_CURSOR_IBEAM;
+        c = sdl_->SDL_CreateSystemCursor(id);
+    }
+    if (c) sdl_->SDL_SetCursor(c);
+    sdl_->SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlBackend::screen_resized(Size size) {
+    int w = 0, h = 0;
+    sdl_->SDL_GetWindowSize(window_, &w, &h);
+    if (w != size.width || h != size.height) sdl_->SDL_SetWindowSize(window_, size.width, size.height);
+}
+
+}  // namespace host::detail

@@ -1,0 +1,24 @@
+#pragma once
+// The back stores of the top-level windows: one surface per top-level window,
+// the size of the window, which painting fills and the display composes.
+// Children paint into their top-level window's store at their offset. Kept
+// apart from the display, so that windows paint the same with or without an
+// open screen. UI thread.
+#include "host/gfx/surface.h"
+#include "host/window/message.h"
+
+namespace host::detail {
+
+// The top-level ancestor of a window (itself for a top-level window) and the
+// window's client origin inside it; false for an invalid window.
+bool top_level_of(Hwnd hwnd, Hwnd& top, Point& offset, Rect& visible);
+
+// The store of a top-level window, made or resized (cleared to white) to the
+// window's size; an empty surface for an invalid window.
+Surface& store_for(Hwnd top);
+// The store when it exists with the window's size, else null (never painted).
+const Surface* find_store(Hwnd top);
+// Forgets the stores of windows that are gone.
+void prune_stores();
+
+}  // namespace host::detail
