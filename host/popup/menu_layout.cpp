@@ -72,8 +72,12 @@ Rect place_menu(Size menu, Point point, MenuHAlign h, MenuVAlign v, Size screen)
 }
 
 Rect place_submenu(Size menu, const Rect& parent, const Rect& row, Size screen) {
+    // Right of the parent when it fits, else left of it; when neither side
+    // fits, on the roomier side, moved in so it covers as little as it must.
+    const std::int32_t room_right = screen.width - parent.right(), room_left = parent.x;
     std::int32_t x = parent.right();
-    if (x + menu.width > screen.width) x = parent.x - menu.width;
+    if (menu.width > room_right && (menu.width <= room_left || room_left > room_right))
+        x = parent.x - menu.width;
     return {clamp_into(x, menu.width, screen.width), clamp_into(row.y, menu.height, screen.height),
             menu.width, menu.height};
 }

@@ -48,7 +48,8 @@ MenuLevelLayout measure_menu(const PopupMenu& menu, const DeviceFont* font,
 Rect place_menu(Size menu, Point point, MenuHAlign h, MenuVAlign v, Size screen);
 
 // Places a sub-menu beside its parent's row (`row`, on the screen): right of
-// it when there is room, else left of the parent menu; inside the screen.
+// the parent menu when there is room, else left of it, else on the roomier
+// side; always inside the screen.
 Rect place_submenu(Size menu, const Rect& parent, const Rect& row, Size screen);
 
 }  // namespace host
