@@ -99,6 +99,7 @@ bool SdlBackend::wait_event(InputEvent& out, int timeout_ms) {
         if (!got) return false;
         if (e.type == wake_type_) {
             wake_pending_ = false;
+            if (wait == 0) continue;  // a poll takes what waits behind the wake
             return false;
         }
         if (translate(e, out)) return true;

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/core/environment.h"
+#include "host/core/tick_count.h"
+#include "host/display/keyboard.h"
+#include "host/display/screen.h"
+#include "host/display/virtual_keys.h"
+#include "host/gfx/image_decoder.h"
+#include "host/shell/tap_and_hold.h"
+#include "probe_windows.h"
+
+using namespace host;
+
+namespace {
+
+constexpr Pixel kRed = rgb(0xFF, 0, 0);
+
+class Automation : public ProbeWindows {};
+
+}  // namespace
+
+TEST_F(Automation, RejectsWhatItDoesNotKnow) {
+    struct Case {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"jump 1 2", "unknown command \"jump\""},
+        {"tap 1", "takes X Y"},
+        {"tap x 2", "bad coordinates"},
+        {"hold 1 2", "takes X Y MS"},
+        {"key", "one key name"},
+        {"key hyper+A", "unknown key"},
+        {"key F13", "unknown key"},
+        {"wait soon", "milliseconds"},
+        {"resize 0 10", "width and a height"},
+        {"shot", "one file name"},
+        {"close now", "takes nothing"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(run_automation_command(c.line, &error)) << c.line;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.line << ": " << error;
+    }
+    for (const char* fine : {"# a comment", "", "   ", "wait 0"}) EXPECT_NO_FATAL_FAILURE(run(fine));
+}
+
+TEST_F(Automation, WaitRunsTimersAndShotWritesTheScreen) {
+    const Hwnd w = make(Rect(0, 60, 200, 200), kRed);
+    set_timer(w, 1, 20);
+    const uint64_t start = monotonic_ms();
+    run("wait 120");
+    EXPECT_GE(monotonic_ms() - start, 120u);
+    EXPECT_GE(of(w, {WM_TIMER}).size(), 3u);
+    const auto file = std::filesystem::path(temp_folder()) / "screen.png";
+    run("shot " + file.string());
+    const Surface image = decode_image_file(file);
+    ASSERT_EQ(image.size(), (Size{480, 640}));
+    EXPECT_EQ(image.at(100, 200), kRed);
+}
+
+TEST_F(Automation, HoldIsAContextPressAndATapIsNot) {
+    const Hwnd w = make(Rect(0, 60, 200, 200), kRed);
+    pump_until_idle();
+    std::vector<bool> held;
+    hook = [&](Hwnd h, uint32_t m, WParam, LParam l) {
+        if (m == WM_LBUTTONDOWN) held.push_back(recognize_hold(h, {low_word(l), high_word(l)}));
+        return false;
+    };
+    run("hold 50 100 700");
+    run("tap 50 100");
+    // Held down, but moved away before the time.
+    auto& backend = detail::current_screen()->backend();
+    detail::InputEvent e;
+    e.kind = detail::InputEvent::Kind::pointer_down;
+    e.point = {150, 200};
+    backend.inject(e, 0);
+    e.kind = detail::InputEvent::Kind::pointer_move;
+    e.point = {190, 240};
+    backend.inject(e, 100);
+    e.kind = detail::InputEvent::Kind::pointer_up;
+    backend.inject(e, 150);
+    pump_until_idle();
+    // The right button is a context press at once.
+    e.kind = detail::InputEvent::Kind::pointer_down;
+    e.button = 2;
+    backend.inject(e, 0);
+    e.kind = detail::InputEvent::Kind::pointer_up;
+    backend.inject(e, 0);
+    pump_until_idle();
+    EXPECT_EQ(held, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(of(w, {WM_LBUTTONUP}).size(), 4u);  // every release still reaches the window
+}
+
+TEST_F(Automation, ScriptFromTheEnvironmentRunsWhenIdleAndReportsBadLines) {
+    const auto dir = std::filesystem::path(temp_folder());
+    const auto shot = dir / "script.png";
+    {
+        std::ofstream script(dir / "script.txt");
+        script << "# the probe form is on screen\n"
+               << "tap 50 100\n"
+               << "frobnicate\n"
+               << "type ok\n"
+               << "wait 30\n"
+               << "shot " << shot.string() << "\n"
+               << "close\n";
+    }
+    close_display();
+    setenv("TUNELATHE_AUTOMATION", (dir / "script.txt").c_str(), 1);
+    std::string reason;
+    ASSERT_TRUE(open_display(DisplayKind::headless, {480, 640}, &reason)) << reason;
+    unsetenv("TUNELATHE_AUTOMATION");
+    const Hwnd w = make(Rect(0, 60, 200, 200), kRed);
+    set_foreground_window(w);
+    hook = [](Hwnd, uint32_t m, WParam, LParam) {
+        if (m == WM_DESTROY) post_quit_message(0);
+        return false;
+    };
+    testing::internal::CaptureStderr();
+    Message m;
+    while (get_message(m)) {
+        translate_message(m);
+        dispatch_message(m);
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "tunelathe: automation line 3: unknown command \"frobnicate\"\n");
+    EXPECT_EQ(of(w, {WM_LBUTTONDOWN}).size(), 1u);
+    EXPECT_EQ(of(w, {WM_CHAR}).size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_FALSE(is_window(w));  // closed by the script's last line
+}

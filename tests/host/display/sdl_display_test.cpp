@@ -1,0 +1,65 @@
+// The desktop display on SDL's offscreen video driver: the same window,
+// painting and input paths as on a real desktop.
+#include <gtest/gtest.h>
+
+#include "host/display/input_event.h"
+#include "host/display/screen.h"
+#include "host/display/virtual_keys.h"
+#include "host/shell/cursor.h"
+#include "probe_windows.h"
+
+using namespace host;
+
+TEST(SdlDisplay, OpensPresentsAndTakesInputThroughSdlEvents) {
+    std::string reason;
+    if (!open_display(DisplayKind::sdl, {480, 640}, &reason))
+        GTEST_SKIP() << "no SDL video here: " << reason;
+    EXPECT_EQ(display_kind(), DisplayKind::sdl);
+    register_class({u"SdlProbe", 0, [](Hwnd h, uint32_t m, WParam w, LParam l) -> LResult {
+                        if (m == WM_KEYDOWN || m == WM_LBUTTONDOWN) set_window_data(h, reinterpret_cast<void*>(w | 0x10000));
+                        if (m == WM_PAINT) {
+                            PaintDC paint(h);
+                            paint.dc().fill_rect(get_client_rect(h), rgb(0, 0, 0xFF));
+                            return 0;
+                        }
+                        return def_window_proc(h, m, w, l);
+                    }});
+    WindowCreate c;
+    c.class_name = u"SdlProbe";
+    c.style = WS_VISIBLE;
+    c.rect = Rect(0, 52, 480, 536);
+    const Hwnd w = create_window(c);
+    set_foreground_window(w);
+    pump_until_idle();
+    wait_message(0);  // the display presents when idle
+    EXPECT_EQ(compose_screen().at(100, 100), rgb(0, 0, 0xFF));
+
+    auto& backend = detail::current_screen()->backend();
+    detail::InputEvent key;
+    key.kind = detail::InputEvent::Kind::key_down;
+    key.vk = VK_F2;
+    backend.inject(key, 0);
+    pump_until_idle();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(get_window_data(w)), 0x10000u | VK_F2);
+
+    detail::InputEvent tap;
+    tap.kind = detail::InputEvent::Kind::pointer_down;
+    tap.point = {20, 200};
+    backend.inject(tap, 0);
+    pump_until_idle();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(get_window_data(w)), 0x10000u | MK_LBUTTON);
+
+    set_cursor(SystemCursor::wait);
+    EXPECT_EQ(current_cursor(), SystemCursor::wait);
+    set_cursor(SystemCursor::arrow);
+
+    // Resizing the desktop window changes the screen.
+    detail::InputEvent resize;
+    resize.kind = detail::InputEvent::Kind::resize;
+    resize.size = {640, 480};
+    backend.inject(resize, 0);
+    pump_until_idle();
+    EXPECT_EQ(screen_size(), (Size{640, 480}));
+    destroy_window(w);
+    close_display();
+}
