@@ -7,6 +7,9 @@
 //                                            stored ZIP) as source
 //   skinc --check SKIN [--screen WxH]       load a skin with the real loader and
 //                                            report what it holds
+//   skinc --render SKIN FORM -o OUT.png [--screen WxH] [--device NAME] [--lang FILE]
+//                                            build the form with the form engine on
+//                                            the headless screen and save the screen
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "tools/skinc/skin_check.h"
 #include "tools/skinc/skin_packer.h"
 #include "tools/skinc/skin_reader.h"
+#include "tools/skinc/skin_render.h"
 #include "tools/skinc/skin_writer.h"
 #include "tools/skinc/source_printer.h"
 #include "tools/skinc/source_reader.h"
@@ -30,10 +34,13 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Options {
-    enum class Mode { compile, zip, dump, check } mode = Mode::compile;
+    enum class Mode { compile, zip, dump, check, render } mode = Mode::compile;
     std::string input;
+    std::string form;  // --render's second argument
     std::string output;
     std::string pictures;
+    std::string device;
+    std::string language;
     int screen_width = 480;
     int screen_height = 640;
 };
@@ -42,11 +49,14 @@ int usage() {
     std::cerr << "usage: skinc SOURCE.json -o OUT.skin\n"
                  "       skinc SOURCE.json --zip [--pictures DIR] -o OUT.zip\n"
                  "       skinc --dump SKIN [-o OUT.json]\n"
-                 "       skinc --check SKIN [--screen WIDTHxHEIGHT]\n";
+                 "       skinc --check SKIN [--screen WIDTHxHEIGHT]\n"
+                 "       skinc --render SKIN FORM -o OUT.png [--screen WIDTHxHEIGHT]\n"
+                 "             [--device NAME] [--lang FILE]\n";
     return 2;
 }
 
 bool parse_arguments(int argc, char** argv, Options& o) {
+    std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
@@ -56,6 +66,12 @@ bool parse_arguments(int argc, char** argv, Options& o) {
             o.mode = Options::Mode::dump;
         else if (a == "--check")
             o.mode = Options::Mode::check;
+        else if (a == "--render")
+            o.mode = Options::Mode::render;
+        else if (a == "--device" && has_value)
+            o.device = argv[++i];
+        else if (a == "--lang" && has_value)
+            o.language = argv[++i];
         else if (a == "-o" && has_value)
             o.output = argv[++i];
         else if (a == "--pictures" && has_value)
@@ -65,12 +81,15 @@ bool parse_arguments(int argc, char** argv, Options& o) {
                 return false;
         } else if (!a.empty() && a[0] == '-')
             return false;
-        else if (o.input.empty())
-            o.input = a;
         else
-            return false;
+            positional.push_back(a);
     }
-    if (o.input.empty()) return false;
+    // --render takes the skin and the form; every other mode one input.
+    const std::size_t wanted = o.mode == Options::Mode::render ? 2 : 1;
+    if (positional.size() != wanted) return false;
+    o.input = positional[0];
+    if (wanted == 2) o.form = positional[1];
+    if (o.mode == Options::Mode::render) return !o.form.empty() && !o.output.empty();
     return o.mode == Options::Mode::dump || o.mode == Options::Mode::check || !o.output.empty();
 }
 
@@ -148,6 +167,17 @@ int dump(const Options& o) {
     return 0;
 }
 
+int render(const Options& o) {
+    skinc::RenderRequest request;
+    request.skin = o.input;
+    request.form = o.form;
+    request.output = o.output;
+    request.screen = {o.screen_width, o.screen_height};
+    request.device = o.device;
+    request.language = o.language;
+    return skinc::render_form(request, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +192,8 @@ int main(int argc, char** argv) {
         case Options::Mode::check:
             return skinc::check_skin(fs::absolute(o.input).string(),
                                      {o.screen_width, o.screen_height}, std::cout);
+        case Options::Mode::render:
+            return render(o);
     }
     return 2;
 }

@@ -7,6 +7,7 @@
 #include "host/fs/device_path.h"
 #include "skin/properties/properties.h"
 #include "skin/properties/scale_choice.h"
+#include "tools/skinc/device_file.h"
 
 namespace skinc {
 
@@ -14,17 +15,6 @@ namespace {
 
 std::string utf8(std::u16string_view text) {
     return host::utf16_to_utf8(text);
-}
-
-// The skin's device path; a file outside the emulated device's root is
-// reached through a mount of its folder.
-std::u16string device_path_of(const std::filesystem::path& file) {
-    std::u16string device = host::to_device_path(file);
-    if (device.empty()) {
-        host::mount(u"\\skinc-check", file.parent_path());
-        device = u"\\skinc-check\\" + host::utf8_to_utf16(file.filename().string());
-    }
-    return device;
 }
 
 }  // namespace
