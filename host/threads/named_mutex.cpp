@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "host/core/environment.h"
 #include "host/core/text.h"
+#include "host/window/meeting_folder.h"
 
 namespace host {
 
@@ -49,8 +49,12 @@ NamedMutex::NamedMutex(std::u16string_view name) {
     if (shared_ && shared_->pid == getpid()) return;
     shared_.reset();
     auto shared = std::make_shared<Shared>();
-    const std::filesystem::path path = runtime_folder() / file_name(name);
-    shared->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // In the processes' private meeting folder: in a shared one another user
+    // could hold the lock and keep every copy from starting.
+    const std::filesystem::path folder = meeting_folder();
+    if (folder.empty()) return;
+    const std::filesystem::path path = folder / file_name(name);
+    shared->fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (shared->fd < 0) return;
     slot = shared;
     shared_ = std::move(shared);

@@ -1,7 +1,7 @@
 #pragma once
 // A mutex that works between processes, named by a text: an flock on a lock
 // file "tunelathe-<name>.lock" in the folder where the device's processes meet
-// (host/core/environment.h: runtime_folder). The lock goes with its holder, even
+// (host/window/meeting_folder.h). The lock goes with its holder, even
 // when the process dies. Within one process the same name is one recursive lock too, so
 // two handles on different threads exclude each other as well.
 #include <memory>

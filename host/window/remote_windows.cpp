@@ -13,6 +13,7 @@
 
 #include "host/core/environment.h"
 #include "host/core/text.h"
+#include "host/window/meeting_folder.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
 #include "host/window/window_system.h"
@@ -37,7 +38,16 @@ std::map<uint32_t, Remote> remotes;  // by our handle
 uint32_t next_remote = 0x80000001u;
 
 fs::path socket_path(pid_t pid) {
-    return runtime_folder() / ("tunelathe-" + std::to_string(pid) + ".win");
+    const fs::path folder = meeting_folder();
+    return folder.empty() ? fs::path() : folder / ("tunelathe-" + std::to_string(pid) + ".win");
+}
+
+// Only a process of the same user is a copy of ours: another user's socket
+// (or client) could pass itself off as one.
+bool same_user(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
 }
 
 // ---- a connection with whole reads and writes
@@ -117,6 +127,11 @@ int connect_to(const fs::path& path) {
         ::close(fd);
         return -1;
     }
+    if (!same_user(fd)) {
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
     return fd;
 }
 
@@ -158,24 +173,24 @@ void answer(Connection& c) {
             const auto hwnd = static_cast<Hwnd>(c.get<uint32_t>());
             const auto message = c.get<uint32_t>();
             const auto wparam = c.get<uint64_t>();
-            auto lparam = c.get<int64_t>();
-            CopyData copy;
-            std::vector<char> bytes;
+            const auto lparam = c.get<int64_t>();
+            uint64_t data_type = 0;
+            std::string bytes;
             if (message == WM_COPYDATA) {
-                copy.data_type = static_cast<uintptr_t>(c.get<uint64_t>());
-                copy.size = c.get<uint32_t>();
-                if (copy.size > kMaxData) return;
-                bytes.resize(copy.size);
+                data_type = c.get<uint64_t>();
+                const auto size = c.get<uint32_t>();
+                if (size > kMaxData) return;
+                bytes.resize(size);
                 c.get(bytes.data(), bytes.size());
-                copy.data = bytes.data();
-                lparam = reinterpret_cast<LParam>(&copy);
             }
             if (!c.ok() || is_remote(hwnd) || !is_null(get_parent(hwnd)) ||
                 carries_pointer(message))
                 return;
             // Waits until the window's own thread has handled it, as a send does.
             c.put(static_cast<int64_t>(
-                send_message(hwnd, message, static_cast<WParam>(wparam), lparam)));
+                message == WM_COPYDATA
+                    ? deliver_copy_data(hwnd, static_cast<WParam>(wparam), data_type, bytes)
+                    : send_message(hwnd, message, static_cast<WParam>(wparam), lparam)));
             break;
         }
         case kForeground: {
@@ -195,6 +210,10 @@ void listen_forever(int server) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             return;
         }
+        if (!same_user(fd)) {
+            ::close(fd);
+            continue;
+        }
         // Answers one at a time: a send may wait for the user-interface thread.
         Connection c(fd);
         answer(c);
@@ -209,9 +228,23 @@ void remove_own_socket() {
 
 }  // namespace
 
+LResult deliver_copy_data(Hwnd hwnd, WParam wparam, uint64_t data_type, std::string_view bytes) {
+    if (data_type != 0) return 0;  // only texts are taken from another process
+    // Whole UTF-16 units only, in an aligned buffer with a terminator beyond
+    // them, so a reader that looks for the end stops inside it.
+    std::u16string text(bytes.size() / 2, u'\0');
+    if (!text.empty()) std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    CopyData copy;
+    copy.data_type = 0;
+    copy.size = static_cast<uint32_t>(text.size() * 2);
+    copy.data = text.c_str();
+    return send_message(hwnd, WM_COPYDATA, wparam, reinterpret_cast<LParam>(&copy));
+}
+
 void start_listening() {
     std::call_once(listening, [] {
         const fs::path path = socket_path(getpid());
+        if (path.empty()) return;  // no safe folder: other copies cannot find this one
         int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (server < 0) return;
         sockaddr_un address{};
@@ -231,7 +264,9 @@ std::vector<Hwnd> list() {
     std::vector<Hwnd> result;
     std::error_code ec;
     const std::string prefix = "tunelathe-", suffix = ".win";
-    for (fs::directory_iterator it(runtime_folder(), ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path folder = meeting_folder();
+    if (folder.empty()) return result;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() + suffix.size() ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
