@@ -17,6 +17,7 @@
 #include "skin/form/container.h"
 #include "skin/form/control.h"
 #include "skin/form/form.h"
+#include "skin/form/form_button.h"
 #include "skin/form/form_impl.h"
 #include "skin/properties/skin_fixture.h"
 #include "skin/properties/work_area.h"
@@ -121,6 +122,7 @@ public:
         key_answers.push_back(consumed);
         return consumed;
     }
+    bool can_close() override { return closable; }
     void on_external_text(const std::u16string& text) override {
         texts.push_back(text);
         if (on_text) on_text();
@@ -130,6 +132,18 @@ public:
     std::vector<bool> key_answers;
     std::vector<std::u16string> texts;
     std::function<void()> on_text;
+    bool closable = true;
+};
+
+// A button as the form's Enter, Esc and OK lists see it.
+class TestButton : public Probe, public skinner::FormButton {
+public:
+    using Probe::Probe;
+    skinner::Control& button_control() override { return *this; }
+    void key_press() override { ++presses; }
+    void key_release() override { ++releases; }
+    void click() override { ++clicks; }
+    int presses = 0, releases = 0, clicks = 0;
 };
 
 // Runs steps from the thread's message loop (a form's do_modal): each

@@ -7,6 +7,8 @@
 #include "form_fixture.h"
 #include "host/display/keyboard.h"
 #include "host/shell/chrome.h"
+#include "host/shell/message_box.h"
+#include "platform/registry.h"
 #include "skin/form/control_panel.h"
 
 namespace form_tests {
@@ -249,6 +251,77 @@ TEST_F(FormFixture, ASkinPropertyTheProgramOwnsIsReportedAsUnsupported) {
                               "Count Property {Visible}\n"),
               std::string::npos);
     EXPECT_TRUE(p.own_visible());  // the program's value stands
+}
+
+TEST_F(FormFixture, EnterAndEscPressTheFirstVisibleEnabledButtonOfTheirList) {
+    TestForm form(nullptr, *properties, u"FormTest");
+    TestButton hidden(form, u"p1"), disabled(form, u"p2"), ok(form, u"p3"), cancel(form, u"pnlB");
+    hidden.set_visible(false);
+    disabled.set_enabled(false);
+    for (TestButton* b : {&hidden, &disabled, &ok}) form.add_default_button(b);
+    form.add_cancel_button(&cancel);
+    show(form);
+    automate("key Enter");
+    EXPECT_EQ(hidden.presses + disabled.presses, 0);
+    EXPECT_EQ(ok.presses, 1);
+    EXPECT_EQ(ok.releases, 1);
+    EXPECT_EQ(cancel.presses, 0);
+    EXPECT_EQ(cancel.releases, 1);  // Enter's release reaches the cancel button too
+    automate("key Esc");
+    EXPECT_EQ(cancel.presses, 1);
+    EXPECT_EQ(cancel.releases, 2);
+    EXPECT_EQ(ok.presses, 1);
+    EXPECT_EQ(form.key_answers, (std::vector<bool>{false, false}));  // never consumed
+}
+
+TEST_F(FormFixture, TheTitleBarOkClicksTheFirstUsableOkButton) {
+    TestForm form(nullptr, *properties, u"FormTest");
+    TestButton off(form, u"p1"), on(form, u"p2");
+    off.set_enabled(false);
+    form.register_button_ok(&off);
+    form.register_button_ok(&on);
+    EXPECT_TRUE(host::done_button_shown(form.window()));
+    show(form);
+    host::post_message(form.window(), host::WM_COMMAND, host::IDOK, 0);
+    host::pump_until_idle();
+    EXPECT_EQ(off.clicks, 0);
+    EXPECT_EQ(on.clicks, 1);
+    form.unregister_button_ok(&off);
+    form.unregister_button_ok(&on);
+    EXPECT_FALSE(host::done_button_shown(form.window()));
+    EXPECT_NE(log_text().find("FormImpl::register_button_ok size=2\n"), std::string::npos);
+}
+
+TEST_F(FormFixture, AFormThatRefusesToCloseStaysInItsLoop) {
+    TestForm form(nullptr, *properties, u"FormTest");
+    Steps steps;
+    bool stayed = false;
+    form.closable = false;
+    steps.post([&] {
+        automate("close");  // the desktop's close button
+        stayed = form.in_modal() && host::is_visible(form.window());
+        form.closable = true;
+        automate("close");
+    });
+    form.do_modal();
+    EXPECT_TRUE(stayed);
+    EXPECT_FALSE(host::is_visible(form.window()));
+}
+
+TEST_F(FormFixture, WithFlickerSetTheFormPaintsStraightOntoItsWindow) {
+    registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Flicker", 1);
+    TestForm form(nullptr, *properties, u"FormTest");
+    Probe p(form, u"p1", kBlue);
+    show(form);
+    registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Flicker", 0);
+    EXPECT_TRUE(form.impl().flicker());
+    EXPECT_TRUE(form.impl().back_buffer().empty());
+    EXPECT_EQ(screen_at(16, kTop + 16), kRed);
+    EXPECT_EQ(screen_at(240, kTop + 16), kBlue);
+    p.colour = kGreen;
+    p.invalidate();
+    host::pump_until_idle();
+    EXPECT_EQ(screen_at(240, kTop + 16), kGreen);
 }
 
 }  // namespace
