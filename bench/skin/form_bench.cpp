@@ -1,6 +1,7 @@
-// A full repaint of a 480 x 640 form holding 20 controls: the form's
+// A full repaint of a 480 x 640 form holding 20 controls (the form's
 // background and every panel drawn into the back buffer, then the buffer
-// copied to the window, as one WM_PAINT does after invalidate_all.
+// copied to the window, as one WM_PAINT does after invalidate_all), and the
+// way from nothing to the first painted frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "host/display/display.h"
 #include "host/gfx/png_writer.h"
 #include "host/window/message_queue.h"
+#include "host/window/window.h"
 #include "skin/form/form.h"
 #include "tools/skinc/skin_source.h"
 #include "tools/skinc/skin_writer.h"
@@ -93,5 +95,22 @@ void BM_FormFullRepaint(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_FormFullRepaint)->Unit(benchmark::kMicrosecond);
+
+// From nothing to the first painted frame inside a running process: the
+// skin loaded, the form and its 20 panels built, placed and painted, the
+// screen composed (process start and the PNG of skinc --render excluded).
+void BM_FormFirstFrame(benchmark::State& state) {
+    const fs::path dir = make_device();
+    host::open_display(host::DisplayKind::headless, {480, 640});
+    for (auto _ : state) {
+        skinner::Properties properties(u"/skins/bench.skin", {480, 640}, {0, 0});
+        skinner::Form form(nullptr, properties, u"FormBench", nullptr);
+        host::set_foreground_window(form.window());
+        host::pump_until_idle();
+        benchmark::DoNotOptimize(host::compose_screen().at(100, 100));
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_FormFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
