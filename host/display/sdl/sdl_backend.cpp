@@ -29,6 +29,10 @@ bool SdlBackend::open(Size screen, std::string& reason) {
     // A click that brings the window forward is also a tap, as on the device.
     sdl_->SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     sdl_->SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The screen is composed in memory: the window system's own framebuffer
+    // shows it directly, without starting OpenGL for a texture (which alone
+    // took some 400 ms at start under a software renderer).
+    sdl_->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!sdl::init_subsystem(SDL_INIT_VIDEO, reason)) {
         sdl_ = nullptr;
         return false;
