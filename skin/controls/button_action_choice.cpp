@@ -1,18 +1,9 @@
 #include "skin/controls/button_action_choice.h"
 
-#include <array>
-
 #include "skin/controls/menu_provider.h"
 
 namespace skinner {
 namespace {
-
-constexpr std::array<std::u16string_view, 19> kNames = {
-    u"NOTHING",         u"CAPTION",          u"BORDER_LEFT",        u"BORDER_RIGHT",
-    u"BORDER_BOTTOM",   u"BORDER_TOP",       u"CORNER_BOTTOM_LEFT", u"CORNER_BOTTOM_RIGHT",
-    u"CORNER_TOP_LEFT", u"CORNER_TOP_RIGHT", u"BUTTON_CLOSE",       u"BUTTON_MINIMIZE",
-    u"BUTTON_MAXIMIZE", u"BUTTON_SYSMENU",   u"BUTTON_OK",          u"BUTTON_CANCEL",
-    u"BUTTON_YES",      u"BUTTON_NO_MENU",   u"BUTTON_SIMPLE_OK"};
 
 ActionChoice plain(bool drawn, bool focusable) {
     return {ActionKind::plain, drawn, focusable, {}, false};
@@ -74,12 +65,6 @@ ActionChoice pocket_choice(std::int32_t value, const ActionContext& c) {
 }
 
 }  // namespace
-
-std::int32_t button_action_value(std::u16string_view name, std::int32_t current) {
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<std::int32_t>(i);
-    return current;
-}
 
 ActionChoice choose_button_action(std::int32_t value, const ActionContext& context) {
     return context.smartphone ? smartphone_choice(value, context) : pocket_choice(value, context);

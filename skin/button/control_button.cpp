@@ -1,0 +1,181 @@
+#include "skin/button/control_button.h"
+
+#include "host/window/message.h"
+#include "skin/button/button_action_value.h"
+#include "skin/form/container.h"
+
+namespace skinner {
+
+int horizontal_alignment_value(std::u16string_view name, int fallback) {
+    if (name == u"LEFT") return 0;
+    if (name == u"CENTER") return 1;
+    if (name == u"RIGHT") return 2;
+    return fallback;
+}
+
+int vertical_alignment_value(std::u16string_view name, int fallback) {
+    if (name == u"TOP") return 0;
+    if (name == u"VCENTER") return 1;
+    if (name == u"BOTTOM") return 2;
+    return fallback;
+}
+
+ControlButton::ControlButton(Container& container, std::u16string name, int mode)
+    : Control(container, std::move(name), mode) {
+    read_button_properties();
+    renew_action();
+}
+
+ControlButton::~ControlButton() = default;
+
+int ControlButton::execute_command(const std::u16string& command) {
+    if (command == name()) click();
+    return 0;
+}
+
+void ControlButton::set_want_focus(bool want) {
+    Control::set_want_focus(want);
+    renew_action();
+}
+
+bool ControlButton::wants_focus() const {
+    return Control::wants_focus() && action_ && action_->focusable();
+}
+
+void ControlButton::on_blur() {
+    set_press(kByKey, false);  // losing the focus ends an Enter press without a click
+    Control::on_blur();
+}
+
+void ControlButton::on_visible_changed(bool visible) {
+    if (action_) action_->visibility_changed(visible);
+}
+
+void ControlButton::on_enabled_changed(bool enabled) {
+    if (action_) action_->enabled_changed(enabled);
+}
+
+ButtonState ControlButton::state() const {
+    if (!is_enabled()) return kDisabled;
+    if (pressed()) return kPressed;
+    const bool focused = container().has_focus(this);
+    if (container().hot() == this) return focused ? kHighlightedFocus : kHighlighted;
+    return focused ? kNormalFocus : kNormal;
+}
+
+void ControlButton::paint(host::DeviceContext& dc, host::Point dirty_origin,
+                          host::Size dirty_size) {
+    if (!drawn()) return;
+    const ButtonLook& look = looks()[state()];
+    look.picture.draw(dc, position(), size());
+    Control::paint(dc, dirty_origin, dirty_size);
+    paint_text(dc, look);
+}
+
+void ControlButton::paint_text(host::DeviceContext& dc, const ButtonLook& look) const {
+    if (text_.empty()) return;
+    const host::Point at{position().x + border_min_.x, position().y + border_min_.y};
+    const host::Size room{size().width - border_min_.x - border_max_.x,
+                          size().height - border_min_.y - border_max_.y};
+    look.font.draw_text(dc, look.color, text_, at, room, halign_, valign_);
+}
+
+bool ControlButton::hit_test(host::Point point) const {
+    if (!drawn() || !rect().contains(point)) return false;
+    const Picture& picture = looks()[state()].picture;
+    return !picture.has_bitmap() || !picture.transparent_at(point, position(), size());
+}
+
+void ControlButton::on_pointer_move(host::Point point) {
+    if (action_) action_->pointer_move(point);
+}
+
+bool ControlButton::set_press(Press p, bool on) {
+    const bool was_set = presses_[p];
+    const bool was_pressed = pressed();
+    presses_[p] = on;
+    if (was_pressed != pressed()) state_changed(pressed(), p == kByPointer);
+    invalidate();
+    return was_set && !on && !pressed();
+}
+
+void ControlButton::on_pointer_down(host::Point point, bool double_click) {
+    set_press(kByPointer, true);
+    if (action_) action_->pointer_down(point, double_click);
+}
+
+void ControlButton::on_pointer_up(host::Point point) {
+    const bool ended = set_press(kByPointer, false);
+    if (action_) action_->pointer_up(point);
+    if (ended && hit_test(point) && is_enabled()) clicked(point);
+}
+
+void ControlButton::on_pointer_cancel() {
+    set_press(kByPointer, false);
+}
+
+bool ControlButton::on_keydown(KeyCode key) {
+    if (key != KEY_ENTER) return false;
+    set_press(kByKey, true);
+    return true;
+}
+
+bool ControlButton::on_keyup(KeyCode key) {
+    if (key != KEY_ENTER) return false;
+    if (set_press(kByKey, false)) click();
+    return true;
+}
+
+void ControlButton::press_by_key_list(bool on) {
+    if (set_press(kByList, on)) click();
+}
+
+void ControlButton::click() {
+    if (!is_enabled()) return;
+    clicked({position().x + size().width / 2, position().y + size().height / 2});
+}
+
+void ControlButton::clicked(host::Point point) {
+    if (action_) action_->click(point);
+    on_click(this, host::make_lparam(point.x, point.y));
+}
+
+void ControlButton::state_changed(bool, bool) {
+    on_value_changed(this);
+}
+
+void ControlButton::set_text(const std::u16string& text) {
+    if (text == text_) return;
+    text_ = text;
+    if (action_) action_->text_changed(text_);
+    invalidate();
+}
+
+std::unique_ptr<ButtonAction> ControlButton::create_action() {
+    return make_button_action(*this);
+}
+
+void ControlButton::renew_action() {
+    action_.reset();  // the old action's registrations end before the new one's begin
+    action_ = create_action();
+    invalidate();
+}
+
+void ControlButton::read_properties() {
+    Control::read_properties();
+    read_button_properties();
+    renew_action();
+}
+
+void ControlButton::read_button_properties() {
+    if (mode() == kNotSkinned) return;
+    border_min_ = point_property(u"BorderMin", {0, 0});
+    border_max_ = point_property(u"BorderMax", border_min_);
+    looks_ = read_button_looks(*this, u"");
+    text_ = text_property(u"Text", text_);
+    halign_ = horizontal_alignment_value(text_property(u"HAlignment", u""), 1);
+    valign_ = vertical_alignment_value(text_property(u"VAlignment", u""), 1);
+    action_value_ = button_action_value(text_property(u"Action", u""), action_value_);
+}
+
+}  // namespace skinner

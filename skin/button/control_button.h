@@ -1,0 +1,109 @@
+#pragma once
+// The push button: six skinned looks chosen by its state, a text, and a click
+// when a press ends over it. It is pressed by the stylus, by Enter while it
+// has the focus, and through the form's Enter and Esc lists; it counts as
+// pressed while any of the three presses holds. A release clicks only when it
+// ends a press that was actually set, so a key-up or a list release that
+// never saw its press does nothing. Its "Action" value gives it an action
+// object (button_action.h) that decides whether it is drawn and focusable.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "skin/button/button_action.h"
+#include "skin/button/button_look.h"
+#include "skin/form/control.h"
+#include "skin/form/form_button.h"
+
+namespace skinner {
+
+class ControlButton : public Control, public FormButton {
+public:
+    enum Press : int { kByPointer = 0, kByKey = 1, kByList = 2 };
+
+    ControlButton(Container& container, std::u16string name, int mode = kSkinned);
+    ~ControlButton() override;
+
+    // 13: the button's own name clicks it; nothing else is passed on.
+    int execute_command(const std::u16string& command) override;
+
+    void set_want_focus(bool want) override;
+    bool wants_focus() const override;
+    void on_blur() override;
+    void on_visible_changed(bool visible) override;
+    void on_enabled_changed(bool enabled) override;
+    void paint(host::DeviceContext& dc, host::Point dirty_origin, host::Size dirty_size) override;
+    bool hit_test(host::Point point) const override;
+    void on_pointer_enter() override { invalidate(); }
+    void on_pointer_leave(Control* /*next_hot*/) override { invalidate(); }
+    void on_pointer_move(host::Point point) override;
+    void on_pointer_down(host::Point point, bool double_click) override;
+    void on_pointer_up(host::Point point) override;
+    bool on_keydown(KeyCode key) override;
+    bool on_keyup(KeyCode key) override;
+    void read_properties() override;
+    void on_pointer_cancel() override;
+
+    // 57-61
+    virtual void set_text(const std::u16string& text);
+    virtual void clicked(host::Point point);
+    virtual int reserved() { return 0; }
+    virtual void state_changed(bool pressed, bool by_pointer);
+    virtual const ButtonLooks& looks() const { return looks_; }
+    // 62: a new action object for the current action value (check boxes
+    // choose differently).
+    virtual std::unique_ptr<ButtonAction> create_action();
+
+    // The form's Enter and Esc handling: sets or clears the list press.
+    void press_by_key_list(bool pressed);
+    // Clicks at the centre, when enabled.
+    void click() override;
+
+    // FormButton: the form's lists press and release through the list press.
+    Control& button_control() override { return *this; }
+    void key_press() override { press_by_key_list(true); }
+    void key_release() override { press_by_key_list(false); }
+
+    const std::u16string& text() const { return text_; }
+    std::int32_t action_value() const { return action_value_; }
+    ButtonAction* action() const { return action_.get(); }
+    bool drawn() const { return action_ && action_->drawn(); }
+    bool pressed() const { return presses_[0] || presses_[1] || presses_[2]; }
+    bool pressed_by(Press p) const { return presses_[p]; }
+    // The state whose look is drawn now.
+    ButtonState state() const;
+    int horizontal_alignment() const { return halign_; }
+    int vertical_alignment() const { return valign_; }
+    host::Point border_min() const { return border_min_; }
+    host::Point border_max() const { return border_max_; }
+
+protected:
+    // Sets or clears one press; true when it cleared the last press, which
+    // must then click.
+    bool set_press(Press p, bool on);
+    // Replaces the action object by a new one.
+    void renew_action();
+    void set_text_only(const std::u16string& text) { text_ = text; }
+    // Draws the text of the current look inside the borders.
+    void paint_text(host::DeviceContext& dc, const ButtonLook& look) const;
+
+private:
+    void read_button_properties();
+
+    host::Point border_min_;
+    host::Point border_max_;
+    std::unique_ptr<ButtonAction> action_;
+    std::int32_t action_value_ = 0;
+    ButtonLooks looks_;
+    std::u16string text_;
+    int halign_ = 1;
+    int valign_ = 1;
+    bool presses_[3] = {false, false, false};
+};
+
+// An alignment name ("LEFT", "CENTER", "RIGHT" or "TOP", "VCENTER",
+// "BOTTOM") as 0, 1, 2; any other text gives `fallback`.
+int horizontal_alignment_value(std::u16string_view name, int fallback);
+int vertical_alignment_value(std::u16string_view name, int fallback);
+
+}  // namespace skinner
