@@ -10,6 +10,13 @@
 #include "audio/source/open_audio_source.h"
 #include "platform/file_system.h"
 
+namespace {
+
+// -60 dBFS: fragments whose loudest frame stays below count as silent.
+constexpr Fraction kSilencePeak{1, 1000};
+
+}  // namespace
+
 ConversionJob::ConversionJob(const std::u16string& source_path, const std::u16string& output_path,
                              int64_t start, int64_t end)
     : source_(open_audio_source(source_path)),
@@ -17,6 +24,16 @@ ConversionJob::ConversionJob(const std::u16string& source_path, const std::u16st
       output_path_(output_path),
       start_(start),
       end_(end) {
+    choose_bitrate();
+}
+
+ConversionJob::ConversionJob(std::unique_ptr<AudioSource> source, const std::u16string& output_path,
+                             int64_t start, int64_t end)
+    : source_(std::move(source)), output_path_(output_path), start_(start), end_(end) {
+    choose_bitrate();
+}
+
+void ConversionJob::choose_bitrate() {
     if (source_) {
         const AudioReader& reader = *source_->reader();
         source_bitrate_ = reader.bitrate();
@@ -41,6 +58,17 @@ bool ConversionJob::has_room(double free_bytes) const {
 
 bool ConversionJob::has_room() const {
     return has_room(free_space(output_path_));
+}
+
+JobFailure ConversionJob::cannot_start() const {
+    if (!source_) return JobFailure::no_source;
+    const AudioReader& reader = *source_->reader();
+    const int32_t bits = reader.bits_per_sample();
+    if (reader.channels() < 1 || reader.sample_rate() < 1 || (bits != 8 && bits != 16))
+        return JobFailure::unsupported_format;
+    if (start_ >= end_) return JobFailure::empty_fragment;
+    if (!has_room()) return JobFailure::no_room;
+    return JobFailure::none;
 }
 
 void ConversionJob::stop() {
@@ -86,8 +114,10 @@ void ConversionJob::run() {
         return end(JobOutcome::failed, JobFailure::empty_fragment);
     }
 
-    // Raise the loudest frame to 3/4 of full scale when it is below that.
-    if (greater(Fraction{3, 4}, filter.peak)) {
+    // Raise the loudest frame to 3/4 of full scale when it is below that, but
+    // leave near-silence (a peak below -60 dBFS: dither, hiss) at its level as
+    // digital silence is: raised, it would only be loud noise.
+    if (greater(Fraction{3, 4}, filter.peak) && !greater(kSilencePeak, filter.peak)) {
         int64_t numerator = int64_t{filter.peak.denominator} * 3;
         int64_t denominator = int64_t{filter.peak.numerator} * 4;
         while (numerator > INT32_MAX || numerator < INT32_MIN || denominator > INT32_MAX ||

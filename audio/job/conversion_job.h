@@ -30,6 +30,7 @@ enum class JobFailure {
     no_source,           // no reader accepts the file
     unsupported_format,  // samples of a depth the chain cannot mix
     empty_fragment,      // start is not before end
+    no_room,             // the output's volume has too few free bytes
     write_failed,        // the output could not be opened or written
     nothing_written,     // the encoder produced nothing
 };
@@ -49,6 +50,10 @@ public:
     // source reader's units.
     ConversionJob(const std::u16string& source_path, const std::u16string& output_path,
                   int64_t start, int64_t end);
+    // The same over a source the owner opened already (to learn its format and
+    // turn times into units), so that one open serves both; null is no source.
+    ConversionJob(std::unique_ptr<AudioSource> source, const std::u16string& output_path,
+                  int64_t start, int64_t end);
     // Waits for the worker (without asking it to stop), then closes the source.
     ~ConversionJob() override;
 
@@ -57,6 +62,11 @@ public:
     bool has_room() const;
     bool has_room(double free_bytes) const;
     double estimated_bytes() const;
+
+    // Why the job would make no ringtone if started now: no_source,
+    // unsupported_format (no channels, no rate, or a depth other than 8 and
+    // 16 bits), empty_fragment or no_room; none when it can start.
+    JobFailure cannot_start() const;
 
     // Asks the worker to stop and waits until it has.
     void stop();
@@ -90,6 +100,7 @@ private:
     // data; false without a source, for an empty fragment, or when a stop was
     // requested.
     bool pump_fragment();
+    void choose_bitrate();
     JobOutcome encode(class FilterMono& filter);
     void end(JobOutcome outcome, JobFailure failure = JobFailure::none);
 

@@ -1,6 +1,7 @@
 #include "audio/mp3/file_reader_mp3.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "host/core/last_error.h"
@@ -11,16 +12,14 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 FileReaderMP3::FileReaderMP3(const std::u16string& path) {
     file_.open(path, 0);
     if (!file_.is_open()) return;
-    valid_ = true;
     file_size_ = file_.size();
-    if (file_size_ == 0) return;  // an empty stream: accepted, and at its end at once
-    audio_start_ = skip_id3v2();
-    seek_locked(audio_start_);
-    find_stream();
-    if (!valid_) return;
-    measure_bitrate();
-    seek_locked(0);
+    if (!index_.build(file_, skip_id3v2(), file_size_)) return;
     valid_ = true;
+    // The true average over the audio frames, rounded to whole kbit/s.
+    const FrameHeaderMP3& s = index_.stream();
+    const double seconds = double(index_.samples()) / s.sample_rate;
+    bitrate_kbps_ = static_cast<int32_t>(std::lround(index_.audio_bytes() * 8 / seconds / 1000));
+    window_.resize(kWindowSize);
 }
 
 FileReaderMP3::~FileReaderMP3() = default;
@@ -42,101 +41,30 @@ uint32_t FileReaderMP3::skip_id3v2() {
     return at;
 }
 
-// The first of two consecutive frames that agree identifies the stream. After
-// a candidate whose follower does not agree, the search goes on one byte
-// behind it, so a false sync cannot swallow the real first frame.
-void FileReaderMP3::find_stream() {
-    while (valid_) {
-        if (at_end_locked()) {
+// The encoder's delay comes first in every decode: the audio's second 0 is
+// the delay's first sample after it.
+double FileReaderMP3::seconds_of_frame(int64_t frame) const {
+    const FrameHeaderMP3& s = index_.stream();
+    const int64_t sample = std::min(frame, index_.frames()) * s.samples - index_.delay();
+    const int64_t last = index_.samples() - index_.delay() - index_.padding();
+    return s.sample_rate == 0 ? 0 : double(std::clamp<int64_t>(sample, 0, last)) / s.sample_rate;
+}
+
+bool FileReaderMP3::read_bytes(uint32_t at, uint32_t n, Buffer& out) {
+    if (at < window_start_ || uint64_t{at} + n > uint64_t{window_start_} + window_length_) {
+        window_length_ = 0;
+        const uint32_t ask = std::min<uint32_t>(kWindowSize, file_size_ - at);
+        const uint32_t got = file_.seek_to(at) ? file_.read(window_.data(), ask) : 0;
+        if (got < ask || got < n) {
+            get_log() << "FileReaderMP3::read_more error=" << host::get_last_error() << "\n";
             valid_ = false;
-            return;
+            return false;
         }
-        read_more();
-        if (!find_header(stream_)) continue;
-        const int64_t candidate = position_locked();
-        scan_ += stream_.frame_length;
-        read_more();
-        FrameHeaderMP3 next;
-        if (scan_ + 4 <= buffered_ && next.parse(buffer_ + scan_) && next.same_stream(stream_)) {
-            audio_start_ = static_cast<uint32_t>(candidate);
-            return;
-        }
-        seek_locked(candidate + 1);
+        window_start_ = at;
+        window_length_ = got;
     }
-}
-
-void FileReaderMP3::measure_bitrate() {
-    const int64_t k = std::min<int64_t>(file_size_ / 100000, 20);
-    int64_t sum = stream_.bitrate;
-    int64_t count = 1;
-    for (int64_t i = 1; i < k; ++i) {
-        seek_locked(int64_t{file_size_} * i / k);
-        if (next_frame() && valid_) {
-            FrameHeaderMP3 h;
-            h.parse(buffer_ + scan_);
-            sum += h.bitrate;
-            ++count;
-        }
-    }
-    bitrate_kbps_ = static_cast<int32_t>((sum + count / 2) / count);
-}
-
-bool FileReaderMP3::read_more() {
-    if (scan_ <= buffered_ - kFrameBlockSize || file_pos_ >= file_size_) return true;
-    if (scan_ > buffered_) {
-        // A frame length skipped past the buffered bytes: skip them in the file.
-        seek_locked(position_locked());
-        if (file_pos_ >= file_size_) return false;
-    }
-    const int32_t unread = buffered_ - scan_;
-    if (unread > 0) std::memmove(buffer_, buffer_ + scan_, unread);
-    const uint32_t ask = std::min<uint32_t>(file_size_ - file_pos_, kBufferSize - unread);
-    const uint32_t got = file_.read(buffer_ + unread, ask);
-    if (valid_ && got < ask) {
-        get_log() << "FileReaderMP3::read_more error=" << host::get_last_error() << "\n";
-        valid_ = false;
-    }
-    file_pos_ += got;
-    buffered_ = unread + static_cast<int32_t>(got);
-    scan_ = 0;
-    return got > 0;
-}
-
-bool FileReaderMP3::find_header(FrameHeaderMP3& header) {
-    for (; scan_ + 4 <= buffered_; ++scan_) {
-        if (header.parse(buffer_ + scan_)) return true;
-    }
-    return false;
-}
-
-bool FileReaderMP3::next_frame() {
-    if (position_locked() < audio_start_) seek_locked(audio_start_);
-    FrameHeaderMP3 h;
-    while (valid_) {
-        if (at_end_locked()) return false;
-        read_more();
-        if (!find_header(h)) continue;
-        if (h.same_stream(stream_)) {
-            read_more();
-            return true;
-        }
-        ++scan_;
-    }
-    return false;
-}
-
-bool FileReaderMP3::at_end_locked() const {
-    return !valid_ || position_locked() >= int64_t{file_size_} - 4;
-}
-
-int64_t FileReaderMP3::position_locked() const {
-    return int64_t{file_pos_} - buffered_ + scan_;
-}
-
-void FileReaderMP3::seek_locked(int64_t units) {
-    file_pos_ = static_cast<uint32_t>(std::clamp<int64_t>(units, 0, file_size_));
-    file_.seek_to(file_pos_);
-    buffered_ = scan_ = 0;
+    out = Buffer(window_.data() + (at - window_start_), n);
+    return true;
 }
 
 bool FileReaderMP3::is_open() const {
@@ -146,17 +74,17 @@ bool FileReaderMP3::is_open() const {
 
 bool FileReaderMP3::at_end() const {
     Guard g(lock_);
-    return at_end_locked();
+    return !valid_ || index_.frame_at(position_) >= index_.frames();
 }
 
 int32_t FileReaderMP3::channels() const {
     Guard g(lock_);
-    return stream_.channels;
+    return index_.stream().channels;
 }
 
 int32_t FileReaderMP3::sample_rate() const {
     Guard g(lock_);
-    return stream_.sample_rate;
+    return index_.stream().sample_rate;
 }
 
 int32_t FileReaderMP3::bitrate() const {
@@ -166,13 +94,35 @@ int32_t FileReaderMP3::bitrate() const {
 
 int64_t FileReaderMP3::units_from_seconds(double seconds) const {
     Guard g(lock_);
-    return static_cast<int64_t>(bitrate_kbps_ * seconds * 125);
+    const double bytes = bitrate_kbps_ * seconds * 125;
+    return std::fabs(bytes) < 1e15 ? static_cast<int64_t>(bytes) : 0;
 }
 
 double FileReaderMP3::seconds_from_units(int64_t units) const {
     Guard g(lock_);
     if (bitrate_kbps_ == 0) return 0;
     return static_cast<double>(units) * 8 / bitrate_kbps_ * 0.001;
+}
+
+double FileReaderMP3::duration_seconds() const {
+    Guard g(lock_);
+    return seconds_of_frame(index_.frames());
+}
+
+double FileReaderMP3::position_seconds() const {
+    Guard g(lock_);
+    return seconds_of_frame(index_.frame_at(position_));
+}
+
+void FileReaderMP3::seek_seconds(double seconds) {
+    Guard g(lock_);
+    const FrameHeaderMP3& s = index_.stream();
+    if (!valid_ || s.samples == 0) return;
+    const double frame = std::round((seconds * s.sample_rate + index_.delay()) / s.samples);
+    const int64_t i = frame > 0 ? std::min<int64_t>(static_cast<int64_t>(std::min(frame, 1e15)),
+                                                     index_.frames())
+                                : 0;
+    position_ = i < index_.frames() ? index_.offset(i) : index_.audio_end();
 }
 
 int64_t FileReaderMP3::length() const {
@@ -182,49 +132,39 @@ int64_t FileReaderMP3::length() const {
 
 int64_t FileReaderMP3::position() const {
     Guard g(lock_);
-    return position_locked();
+    return position_;
 }
 
 void FileReaderMP3::seek(int64_t units) {
     Guard g(lock_);
-    seek_locked(units);
+    position_ = std::clamp<int64_t>(units, 0, file_size_);
 }
 
 FrameHeaderMP3 FileReaderMP3::stream() const {
     Guard g(lock_);
-    return stream_;
+    return index_.stream();
 }
 
 Block FileReaderMP3::pull(int32_t) {
     Guard g(lock_);
-    if (!valid_ || !next_frame()) return Block{};
-    // Near the end of the file fewer than 2000 bytes may be left in the buffer.
-    const int32_t n = std::min(kFrameBlockSize, buffered_ - scan_);
+    if (!valid_) return Block{};
+    const int64_t frame = index_.frame_at(position_);
+    if (frame >= index_.frames()) return Block{};
+    const uint32_t at = index_.offset(frame);
     FrameHeaderMP3 h;
-    h.parse(buffer_ + scan_);
+    uint8_t head[4];
+    Buffer bytes;
+    // The frame and what follows it, up to 2000 bytes; a longer frame whole.
+    const uint32_t left = file_size_ - at;
+    if (!read_bytes(at, std::min<uint32_t>(left, 4), bytes)) return Block{};
+    std::memcpy(head, bytes.data(), 4);
+    h.parse(head);
+    const uint32_t n = std::min<uint32_t>(
+        left, std::max<uint32_t>(kFrameBlockSize, static_cast<uint32_t>(h.frame_length) + 8));
+    if (!read_bytes(at, n, bytes)) return Block{};
+    position_ = int64_t{at} + h.frame_length;
     Block block;
-    block.data = Buffer(buffer_ + scan_, static_cast<size_t>(n));
+    block.data = std::move(bytes);
     block.channels = h.frame_length;
-    scan_ = std::min(scan_ + h.frame_length, buffered_);
     return block;
-}
-
-bool FileReaderMP3::pump(int64_t units) {
-    const int64_t start = position();
-    while (position() - start < units) {
-        Block block = pull(1);
-        if (block.empty()) return false;
-        send(*this, block);
-    }
-    return true;
-}
-
-bool FileReaderMP3::pump_seconds(double seconds) {
-    const double start = position_seconds();
-    while (position_seconds() - start < seconds) {
-        Block block = pull(1);
-        if (block.empty()) return false;
-        send(*this, block);
-    }
-    return true;
 }

@@ -1,31 +1,33 @@
 #pragma once
-// FileReaderMP3: finds the MPEG audio frames of a file and hands them on one
-// frame per block (a copy of the 2000 file bytes that start with the frame,
-// the frame length in the block's channels field). Units are file bytes.
+// FileReaderMP3: hands on the MPEG audio frames of a file one frame per block
+// (a copy of at least 2000 file bytes that start with the frame, the frame
+// length in the block's channels field). Units are file bytes.
 //
-// A file is accepted when two consecutive frames agree in version, layer,
-// sample rate, samples per frame and channels; that first header identifies
-// the stream, and later frames must match it. ID3v2 tags at the start are
-// skipped as a whole, so pictures inside them are never mistaken for audio,
-// and playing from the file's start begins at that first frame.
+// Opening indexes every frame (FrameIndexMP3): the file is accepted only on a
+// run of consistent frames behind any ID3v2 tags, and the index makes times
+// exact for every kind of file, constant or variable bitrate: the duration,
+// the position in seconds and a seek to a time land on the very frame that
+// holds that second. The unit conversions (units_from_seconds,
+// seconds_from_units) serve spans such as the 0.1 s nudges and use the true
+// average bitrate of the audio frames, in whole kbit/s.
 #include <cstdint>
 #include <mutex>
 #include <string>
 
-#include "audio/flow/audio_reader.h"
-#include "audio/flow/data_flow.h"
+#include "audio/flow/pumped_reader.h"
 #include "audio/mp3/frame_header_mp3.h"
+#include "audio/mp3/frame_index_mp3.h"
 #include "platform/file_stream.h"
 
-class FileReaderMP3 : public OutputPort, public AudioReader {
+class FileReaderMP3 : public PumpedReader {
 public:
-    static constexpr int32_t kBufferSize = 10000;
     static constexpr int32_t kFrameBlockSize = 2000;
 
     explicit FileReaderMP3(const std::u16string& path);
     ~FileReaderMP3() override;
 
     bool is_open() const override;
+    // True once no frame starts at or behind the position.
     bool at_end() const override;
     int32_t channels() const override;
     int32_t bits_per_sample() const override { return 16; }
@@ -33,38 +35,47 @@ public:
     int32_t bitrate() const override;
     int64_t units_from_seconds(double seconds) const override;
     double seconds_from_units(int64_t units) const override;
+    // Exact, from the frame index.
+    double duration_seconds() const override;
+    double position_seconds() const override;
+    // To the start of the frame nearest to `seconds`.
+    void seek_seconds(double seconds) override;
+    // The file size.
     int64_t length() const override;
     int64_t position() const override;
+    // Kept within 0 .. file size; the next pull hands out the first frame that
+    // starts at or behind it.
     void seek(int64_t units) override;
-    bool pump_seconds(double seconds) override;
-    bool pump(int64_t units) override;
 
     // The count is ignored: one frame per block.
     Block pull(int32_t n) override;
 
-    // The header that identifies the stream (all zero for an empty file).
+    // The header that identifies the stream.
     FrameHeaderMP3 stream() const;
 
+protected:
+    int32_t pull_count(int64_t) const override { return 1; }
+    int64_t units_of(const Block& block) const override { return block.channels; }
+
 private:
-    bool read_more();
-    bool find_header(FrameHeaderMP3& header);
-    bool next_frame();
-    bool at_end_locked() const;
-    int64_t position_locked() const;
-    void seek_locked(int64_t units);
-    void find_stream();
-    void measure_bitrate();
     uint32_t skip_id3v2();
+    // The time in the audio at which frame `frame` starts.
+    double seconds_of_frame(int64_t frame) const;
+    // Copies `n` file bytes at `at` into a block, through the read window.
+    bool read_bytes(uint32_t at, uint32_t n, Buffer& out);
+
+    static constexpr uint32_t kWindowSize = 64 * 1024;
 
     mutable std::recursive_mutex lock_;
     FileStream file_;
     uint32_t file_size_ = 0;
-    uint32_t file_pos_ = 0;
-    uint32_t audio_start_ = 0;  // the first frame; tags and junk before it are skipped
-    uint8_t buffer_[kBufferSize];
-    int32_t buffered_ = 0;
-    int32_t scan_ = 0;
+    int64_t position_ = 0;
     bool valid_ = false;
-    FrameHeaderMP3 stream_;
+    FrameIndexMP3 index_;
     int32_t bitrate_kbps_ = 0;
+    // File bytes [window_start_, window_start_ + window_length_), read ahead
+    // in one piece so that handing out a frame rarely costs a system call.
+    std::vector<uint8_t> window_;
+    uint32_t window_start_ = 0;
+    uint32_t window_length_ = 0;
 };

@@ -31,7 +31,10 @@ bool FrameHeaderMP3::parse(const uint8_t* bytes) {
     const uint32_t layer_bits = (h >> 17) & 3;
     const uint32_t bitrate_index = (h >> 12) & 15;
     const uint32_t rate_index = (h >> 10) & 3;
-    if (layer_bits == 0 || bitrate_index == 0 || bitrate_index == 15 || rate_index == 3)
+    // Emphasis 2 is reserved: the decoder refuses such a frame, and runs of
+    // them are what machine code (a jump table, say) looks like.
+    if (layer_bits == 0 || bitrate_index == 0 || bitrate_index == 15 || rate_index == 3 ||
+        (h & 3) == 2)
         return false;
 
     version = (h & (1u << 20)) ? ((h & (1u << 19)) ? 1 : 2) : 3;

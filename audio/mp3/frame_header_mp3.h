@@ -14,7 +14,8 @@ struct FrameHeaderMP3 {
     bool crc = false;     // a 16-bit check word follows the header
 
     // Parses the 4 bytes at `bytes`. False (and the fields unspecified) when
-    // they are not a valid header; free-format frames count as invalid.
+    // they are not a valid header; free-format frames and the reserved
+    // emphasis count as invalid.
     bool parse(const uint8_t* bytes);
 
     // Frames of one stream agree in these; bitrate and length may vary.

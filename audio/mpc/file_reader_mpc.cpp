@@ -105,18 +105,6 @@ Block FileReaderMPC::pull(int32_t n) {
     return out;
 }
 
-bool FileReaderMPC::pump(int64_t units) {
-    if (!is_open()) return false;
-    int64_t remaining = units;
-    while (remaining > 0) {
-        const Block block = pull(static_cast<int32_t>(std::min<int64_t>(remaining, 1 << 20)));
-        if (block.empty()) return false;
-        send(*this, block);
-        remaining -= frames(block);
-    }
-    return true;
-}
-
-bool FileReaderMPC::pump_seconds(double seconds) {
-    return pump(units_from_seconds(seconds));
+int32_t FileReaderMPC::pull_count(int64_t remaining) const {
+    return static_cast<int32_t>(std::min<int64_t>(remaining, 1 << 20));
 }

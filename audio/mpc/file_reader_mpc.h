@@ -11,12 +11,11 @@
 #include <mutex>
 #include <string>
 
-#include "audio/flow/audio_reader.h"
-#include "audio/flow/data_flow.h"
+#include "audio/flow/pumped_reader.h"
 #include "audio/mpc/mpc_demux.h"
 #include "platform/file_stream.h"
 
-class FileReaderMPC : public OutputPort, public AudioReader {
+class FileReaderMPC : public PumpedReader {
 public:
     explicit FileReaderMPC(const std::u16string& path);
     ~FileReaderMPC() override;
@@ -32,10 +31,11 @@ public:
     int64_t length() const override;
     int64_t position() const override;
     void seek(int64_t units) override;
-    bool pump_seconds(double seconds) override;
-    bool pump(int64_t units) override;
-
     Block pull(int32_t n) override;
+
+protected:
+    int32_t pull_count(int64_t remaining) const override;
+    int64_t units_of(const Block& block) const override { return frames(block); }
 
 private:
     mutable std::recursive_mutex lock_;

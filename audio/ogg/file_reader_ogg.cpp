@@ -86,18 +86,6 @@ Block FileReaderOgg::pull(int32_t n) {
     return block;
 }
 
-bool FileReaderOgg::pump(int64_t units) {
-    if (!is_open()) return false;
-    int64_t remaining = units;
-    while (remaining > 0) {
-        const Block block = pull(static_cast<int32_t>(std::min<int64_t>(remaining, kMaxPullFrames)));
-        if (block.empty()) return false;
-        send(*this, block);
-        remaining -= frames(block);
-    }
-    return true;
-}
-
-bool FileReaderOgg::pump_seconds(double seconds) {
-    return pump(units_from_seconds(seconds));
+int32_t FileReaderOgg::pull_count(int64_t remaining) const {
+    return static_cast<int32_t>(std::min<int64_t>(remaining, kMaxPullFrames));
 }

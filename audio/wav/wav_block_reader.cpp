@@ -62,21 +62,12 @@ double WavBlockReader::seconds_from_units(int64_t blocks) const {
     return rate == 0 ? 0 : static_cast<double>(blocks) * block_format().samples_per_block / rate;
 }
 
-bool WavBlockReader::pump_seconds(double seconds) {
-    if (block_format().samples_per_block == 0) return false;
-    return pump(units_from_seconds(seconds));
+int32_t WavBlockReader::pull_count(int64_t remaining_blocks) const {
+    return static_cast<int32_t>(std::min<int64_t>(remaining_blocks, pump_chunk_));
 }
 
-bool WavBlockReader::pump(int64_t blocks) {
-    if (!is_open()) return false;
-    const int64_t align = format_->block_align;
-    for (int64_t remaining = blocks; remaining > 0;) {
-        const Block block = pull(static_cast<int32_t>(std::min<int64_t>(remaining, pump_chunk_)));
-        if (block.empty()) return false;
-        send(*this, block);
-        remaining -= static_cast<int64_t>(block.length()) / align;
-    }
-    return true;
+int64_t WavBlockReader::units_of(const Block& block) const {
+    return format_->block_align ? static_cast<int64_t>(block.length()) / format_->block_align : 0;
 }
 
 Block WavBlockReader::pull(int32_t n) {

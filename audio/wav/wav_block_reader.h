@@ -29,8 +29,6 @@ public:
     void seek(int64_t blocks) override;
     int64_t units_from_seconds(double seconds) const override;
     double seconds_from_units(int64_t blocks) const override;
-    bool pump_seconds(double seconds) override;
-    bool pump(int64_t blocks) override;
     // At most n whole blocks from the position; empty at the end.
     Block pull(int32_t n) override;
 
@@ -41,6 +39,8 @@ protected:
     const WavBlockFormat& block_format() const;
     // Sets the descriptor fields of a block handed out.
     virtual void describe(Block& block) const = 0;
+    int32_t pull_count(int64_t remaining_blocks) const override;
+    int64_t units_of(const Block& block) const override;
 
 private:
     int64_t length_locked() const;

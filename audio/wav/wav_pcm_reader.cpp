@@ -2,12 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "platform/file_stream.h"
 
 namespace {
 
-// Plain PCM: format tag 1 and no extension fields.
+constexpr uint16_t kTagPcm = 1;
+constexpr uint16_t kTagExtensible = 0xFFFE;
+
+// The sub-format GUID of PCM, KSDATAFORMAT_SUBTYPE_PCM, as stored.
+constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// PCM: format tag 1 with no extension fields, or the extensible format
+// (0xFFFE), whose sub-format GUID decides: cbSize (at least 22), valid bits,
+// channel mask, then the GUID. The container depth stays the file's bits per
+// sample, so depths other than 8 and 16 are recognised as PCM and refused by
+// their depth, not taken for another format.
 struct WavPcmFormat : WavFormat {
-    bool read_extension(InputStream&, uint32_t&) override { return format_tag == 1; }
+    bool read_extension(InputStream& file, uint32_t& bytes_read) override {
+        if (format_tag == kTagPcm) return true;
+        if (format_tag != kTagExtensible || fmt_size < 40) return false;
+        uint16_t extension_size, valid_bits;
+        uint32_t channel_mask;
+        uint8_t sub_format[16];
+        if (!read_u16(file, extension_size) || extension_size < 22 ||
+            !read_u16(file, valid_bits) || !read_u32(file, channel_mask) ||
+            file.read(sub_format, sizeof sub_format) != sizeof sub_format) {
+            return false;
+        }
+        bytes_read += 24;
+        return std::memcmp(sub_format, kPcmSubFormat, sizeof sub_format) == 0;
+    }
 };
 
 }  // namespace
@@ -53,25 +80,10 @@ double WavPcmReader::seconds_from_units(int64_t bytes) const {
     return static_cast<double>(bytes) / format_->block_align / format_->sample_rate;
 }
 
-bool WavPcmReader::pump_seconds(double seconds) {
-    return pump(units_from_seconds(seconds));
-}
-
-bool WavPcmReader::pump(int64_t bytes) {
-    int64_t align;
-    {
-        std::lock_guard<std::recursive_mutex> guard(lock_);
-        if (!valid_ || format_->block_align == 0) return false;
-        align = format_->block_align;
-    }
-    int64_t remaining = bytes / align;
-    while (remaining >= 1) {
-        Block block = pull(static_cast<int32_t>(std::min<int64_t>(remaining, 5000)));
-        if (block.empty()) return false;
-        send(*this, block);
-        remaining -= static_cast<int64_t>(block.length()) / align;
-    }
-    return true;
+int32_t WavPcmReader::pull_count(int64_t remaining_bytes) const {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (format_->block_align == 0) return -1;
+    return static_cast<int32_t>(std::min<int64_t>(remaining_bytes / format_->block_align, 5000));
 }
 
 Block WavPcmReader::pull(int32_t n) {

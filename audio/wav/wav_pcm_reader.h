@@ -19,12 +19,14 @@ public:
     // (whole frames in `seconds`) x block alignment.
     int64_t units_from_seconds(double seconds) const override;
     double seconds_from_units(int64_t bytes) const override;
-    bool pump_seconds(double seconds) override;
-    // Pulls and sends up to 5000 frames at a time until `bytes` have passed.
-    bool pump(int64_t bytes) override;
     // At most n frames from the position; an empty block at the end. A read
     // that comes up short marks the reader as no longer open.
     Block pull(int32_t n) override;
+
+protected:
+    // Pumping pulls up to 5000 frames at a time until the bytes have passed.
+    int32_t pull_count(int64_t remaining_bytes) const override;
+    int64_t units_of(const Block& block) const override { return block.length(); }
 
 private:
     // The file's size at opening and the file offset, kept here so that the

@@ -11,12 +11,11 @@
 #include <mutex>
 #include <string>
 
-#include "audio/flow/audio_reader.h"
-#include "audio/flow/data_flow.h"
+#include "audio/flow/pumped_reader.h"
 #include "audio/wav/wav_format.h"
 #include "platform/file_stream.h"
 
-class WavReader : public OutputPort, public AudioReader {
+class WavReader : public PumpedReader {
 public:
     bool is_open() const override;
     // Not open, or the position has reached the length.

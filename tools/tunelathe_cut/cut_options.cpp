@@ -34,6 +34,8 @@ const Option kOptions[] = {
          o.output = v;
          return !v.empty();
      }},
+    {"force", 'f', nullptr, "let --output replace an existing file",
+     [](CutOptions& o, const std::string&) { return o.force = true; }},
     {"play", 'p', nullptr, "play the fragment instead of saving it",
      [](CutOptions& o, const std::string&) { return o.play = true; }},
     {"preview", 'P', "start|end",
@@ -128,6 +130,10 @@ bool parse_options(const std::vector<std::string>& args, CutOptions& options, st
         error = "give --play or --preview, not both";
         return false;
     }
+    if (options.force && options.output.empty()) {
+        error = "--force needs an --output to replace";
+        return false;
+    }
     if ((options.play || !options.preview.empty()) && !options.output.empty()) {
         error = "--output has no use when only playing";
         return false;
@@ -137,7 +143,7 @@ bool parse_options(const std::vector<std::string>& args, CutOptions& options, st
 
 std::string usage_text() {
     std::string text =
-        "Usage: tunelathe-cut INPUT --start TIME --end TIME [--output FILE]\n"
+        "Usage: tunelathe-cut INPUT --start TIME --end TIME [--output FILE [--force]]\n"
         "       tunelathe-cut INPUT --start TIME --end TIME --play | --preview start|end\n"
         "       tunelathe-cut INPUT --info\n"
         "\n"

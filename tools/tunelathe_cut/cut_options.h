@@ -12,6 +12,7 @@ struct CutOptions {
     std::optional<double> start;
     std::optional<double> end;
     std::string output;  // empty: a free name beside the current folder's files
+    bool force = false;  // --output may replace an existing file
     bool play = false;    // play the fragment instead of saving it
     std::string preview;  // "start" or "end": play that preview instead of saving
     bool quiet = false;

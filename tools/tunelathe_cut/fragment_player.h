@@ -2,10 +2,16 @@
 // Listening from the command line: plays a fragment, or one of the two
 // previews of the exact panels, through the chain the main form plays with
 // (source, fade window, player) on the sound output TUNELATHE_AUDIO names.
+// What plays ends on its exact last frame at any pace of the output, so a
+// recording of the headless output holds exactly the fragment or the preview.
 #include <cstdint>
 #include <string>
 
+class AudioSource;
+
 namespace cut {
+
+struct Fragment;
 
 enum class Listen {
     fragment,       // START to END, as it is
@@ -14,8 +20,8 @@ enum class Listen {
 };
 
 // Plays once and returns the exit status: 0 when it has played, 1 when it
-// could not play, 130 when a signal (Ctrl-C) stopped it. Positions are in the
-// input's reader units. Says what it plays on standard output unless quiet.
-int listen(const std::u16string& input, int64_t start, int64_t end, Listen what, bool quiet);
+// could not play, 130 when a signal (Ctrl-C) stopped it. Says what it plays
+// on standard output unless quiet.
+int listen(AudioSource& source, const Fragment& fragment, Listen what, bool quiet);
 
 }  // namespace cut

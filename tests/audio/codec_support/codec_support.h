@@ -45,3 +45,25 @@ std::string read_bytes(const std::filesystem::path& file);
 void write_bytes(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace codec_support
+
+namespace codec_support {
+
+// Writes a 16-bit stereo 44100 Hz WAV "song" whose loudness changes from one
+// tenth of a second to the next without ever repeating (noise and a gliding
+// tone under a pseudo-random envelope), so a fragment taken from the wrong
+// place, or stretched, cannot pass for the right one.
+bool make_song(const std::filesystem::path& out, double seconds);
+
+// ffmpeg's decode mixed to mono at `rate`.
+std::vector<int16_t> ffmpeg_decode_mono(const std::filesystem::path& file, int rate);
+
+// Seconds of audio ffmpeg decodes from a file.
+double ffmpeg_seconds(const std::filesystem::path& file);
+
+// Where `part` lies in `whole` (both mono at `rate`), in seconds from the
+// start of `whole`, searched within `around` +- `reach` seconds: the offset
+// whose loudness envelope (RMS per 5 ms, in dB) correlates best.
+double find_in(const std::vector<int16_t>& whole, const std::vector<int16_t>& part, int rate,
+               double around, double reach);
+
+}  // namespace codec_support

@@ -56,6 +56,9 @@ TEST_F(ConversionJobTest, RingtonesFromWavFiles) {
         {"stereo at 50 % is raised to 75 %", 2, 44100, 16, 0.5, 64000, 44100, 0.75},
         {"80 % keeps its level", 2, 44100, 16, 0.8, 64000, 44100, 0.8},
         {"silence stays silent", 2, 44100, 16, 0.0, 64000, 44100, 0.0},
+        {"below -60 dBFS is near-silence and keeps its level", 2, 44100, 16, 0.0009, 64000, 44100,
+         0.0009},
+        {"just above -60 dBFS is raised to 75 %", 2, 44100, 16, 0.0015, 64000, 44100, 0.75},
         {"22.05 kHz gets 32 kbit/s", 1, 22050, 16, 0.5, 32000, 22050, 0.75},
         {"8 kHz stays 8 kHz", 1, 8000, 16, 0.5, 32000, 8000, 0.75},
         {"8-bit mono through the whole chain", 1, 44100, 8, 0.5, 32000, 22050, 0.75},
@@ -125,6 +128,7 @@ TEST_F(ConversionJobTest, FailuresLeaveNoFile) {
     };
     for (const Case& c : cases) {
         ConversionJob job(c.source, out(), c.start, c.end);
+        EXPECT_EQ(job.cannot_start(), c.failure) << "the job says why before it runs";
         EXPECT_EQ(convert(job), JobOutcome::failed);
         EXPECT_EQ(job.failure(), c.failure);
         EXPECT_FALSE(fs::exists(out_path()));

@@ -82,19 +82,24 @@ TEST_F(Mp3Files, LowSampleRatesGiveHalfFrames) {
     }
 }
 
-TEST_F(Mp3Files, VbrFileSkipsItsInformationFrameAndAveragesTheBitrate) {
+TEST_F(Mp3Files, VbrFileSkipsItsInformationFrameAndKnowsItsTrueRate) {
     Chain chain(file("vbr.mp3"));
     ASSERT_TRUE(chain.reader.is_open());
-    int frames_in_file = 0;
+    int audio_frames = 0;
     {
         FileReaderMP3 counter(device_path(file("vbr.mp3")));
-        while (!counter.pull(1).empty()) ++frames_in_file;
+        for (Block b = counter.pull(1); !b.empty(); b = counter.pull(1)) {
+            EXPECT_FALSE(FrameHeaderMP3::is_info_frame(b.data.data(), uint32_t(b.length())));
+            ++audio_frames;
+        }
     }
     const Pulled pcm = pull_all(chain.decoder, 1152);
-    EXPECT_EQ(pcm.samples.size(), static_cast<size_t>(frames_in_file - 1) * 1152 * 2);
-    // The estimate samples frames, so it lands near the true average.
+    EXPECT_EQ(pcm.samples.size(), static_cast<size_t>(audio_frames) * 1152 * 2);
+    // Every frame counts: the average is the file's own, to the kbit/s.
     const double true_rate = fs::file_size(file("vbr.mp3")) * 8.0 / (pcm.samples.size() / 2 / 44100.0);
-    EXPECT_NEAR(chain.reader.bitrate(), true_rate, true_rate * 0.3);
+    EXPECT_NEAR(chain.reader.bitrate(), true_rate, 1500);
+    // LAME's delay and padding are not part of the audio's length.
+    EXPECT_NEAR(chain.reader.duration_seconds(), 20.0, 0.001);
 }
 
 TEST_F(Mp3Files, SkipsALargeId3v2TagAndFalseSyncs) {
@@ -155,20 +160,38 @@ TEST_F(Mp3Files, PumpSendsFramesUntilTheBytesPassed) {
     EXPECT_TRUE(chain.reader.at_end());
 }
 
-TEST_F(Mp3Files, EmptyFileIsAnEmptyStreamAndOtherBytesAreRefused) {
-    write_bytes(file("empty.mp3"), "");
-    FileReaderMP3 empty(device_path(file("empty.mp3")));
-    EXPECT_TRUE(empty.is_open());
-    EXPECT_EQ(empty.channels(), 0);
-    EXPECT_EQ(empty.sample_rate(), 0);
-    EXPECT_TRUE(empty.at_end());
-    EXPECT_TRUE(empty.pull(1).empty());
-
-    // One frame alone, random bytes, and a missing file are refused.
+TEST_F(Mp3Files, OnlyARunOfConsistentFramesIsAudio) {
     const std::string audio = read_bytes(file("cbr128.mp3"));
+    // Where frame k ends.
+    auto end_of = [&audio](int k) {
+        size_t at = 0;
+        for (FrameHeaderMP3 h; k-- > 0 && h.parse(reinterpret_cast<const uint8_t*>(&audio[at]));)
+            at += static_cast<size_t>(h.frame_length);
+        return at;
+    };
+    // Two frames that end the file, or stand before a trailing tag, are a
+    // stream; three that lead to one another and then break off into junk are not.
+    write_bytes(file("two_frames.mp3"), audio.substr(0, end_of(2)));
+    write_bytes(file("two_tagged.mp3"), audio.substr(0, end_of(2)) + "TAG" + std::string(125, ' '));
+    for (const char* name : {"two_frames.mp3", "two_tagged.mp3"}) {
+        FileReaderMP3 r(device_path(file(name)));
+        EXPECT_TRUE(r.is_open()) << name;
+        EXPECT_NEAR(r.duration_seconds(), 2 * 1152 / 44100.0, 1e-9) << name;
+    }
+    write_bytes(file("broken.mp3"), audio.substr(0, end_of(3)) + std::string(4000, 'a'));
+
+    // Random bytes and a program are full of sync-like patterns; each must be
+    // a stream of frames, and is not.
+    std::string noise(200000, '\0');
+    uint32_t seed = 7;
+    for (char& c : noise) c = char((seed = seed * 1103515245u + 12345u) >> 16);
+    write_bytes(file("noise.mp3"), noise);
+    write_bytes(file("ls.mp3"), read_bytes("/bin/ls"));
+    write_bytes(file("empty.mp3"), "");
     write_bytes(file("one_frame.mp3"), audio.substr(0, 417));
     write_bytes(file("text.mp3"), std::string(5000, 'a'));
-    for (const char* name : {"one_frame.mp3", "text.mp3", "missing.mp3"}) {
+    for (const char* name : {"broken.mp3", "noise.mp3", "ls.mp3", "empty.mp3", "one_frame.mp3",
+                             "text.mp3", "missing.mp3"}) {
         FileReaderMP3 r(device_path(file(name)));
         EXPECT_FALSE(r.is_open()) << name;
         EXPECT_TRUE(r.pull(1).empty());

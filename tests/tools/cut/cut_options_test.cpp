@@ -2,7 +2,6 @@
 
 #include "support/temp_dir.h"
 #include "tools/tunelathe_cut/cut_options.h"
-#include "tools/tunelathe_cut/ringtone_name.h"
 #include "tools/tunelathe_cut/time_text.h"
 
 namespace {
@@ -69,20 +68,6 @@ TEST(CutOptions, CommandLines) {
     EXPECT_EQ(*options.end, 2);
     EXPECT_EQ(options.output, "x.mp3");
     EXPECT_TRUE(options.quiet);
-}
-
-TEST(CutRingtoneName, FirstFreeNumberAndShortenedLongNames) {
-    testing_support::IsolatedHome home;
-    EXPECT_EQ(cut::unique_ringtone_path(u"\\rings", u"Song", u"mp3"), u"\\rings\\Song_001.mp3");
-    testing_support::write_file(home.root() / "rings" / "Song_001.mp3", "x");
-    testing_support::write_file(home.root() / "rings" / "song_002.MP3", "x");
-    EXPECT_EQ(cut::unique_ringtone_path(u"\\rings\\", u"Song", u"mp3"), u"\\rings\\Song_003.mp3")
-        << "names are found without regard to case";
-
-    const std::u16string longest =
-        cut::unique_ringtone_path(u"\\rings", std::u16string(300, u'a'), u"mp3");
-    EXPECT_EQ(longest.size(), 255u);
-    EXPECT_EQ(longest.substr(longest.size() - 13), u"aaaa~_001.mp3");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(CutFormats, MP3BitrateRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lame);
         ASSERT_TRUE(run(std::string("lame -t --cbr ") + c.lame + " " + q(c.wav) + " " + q("in.mp3")));
-        const Result r = cut("in.mp3 -s 0.5 -e 2 -q -o out.mp3");
+        const Result r = cut("in.mp3 -s 0.5 -e 2 -q -f -o out.mp3");
         ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_NE(r.out.find(c.kbps), std::string::npos) << r.out;
     }
@@ -104,7 +104,8 @@ TEST_F(CutFormats, FilesWithoutAudioGetAClearMessage) {
     codec_support::write_bytes(file("empty.mp3"), "");
     const Result empty = cut("empty.mp3 -s 0 -e 1 -q");
     EXPECT_EQ(empty.status, 1);
-    EXPECT_NE(empty.out.find("empty.mp3 holds no audio"), std::string::npos) << empty.out;
+    EXPECT_NE(empty.out.find("empty.mp3 is empty"), std::string::npos) << empty.out;
+    EXPECT_EQ(cut("empty.mp3 --info").status, 1) << "nothing to tell is a failure";
     // An ID3v2 tag and nothing behind it.
     codec_support::write_bytes(file("tag_only.mp3"), std::string("ID3\x03\x00\x00\x00\x00\x00\x10", 10) +
                                                          std::string(16, '\0'));

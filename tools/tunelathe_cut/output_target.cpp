@@ -1,0 +1,119 @@
+#include "tools/tunelathe_cut/output_target.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "audio/job/ringtone_name.h"
+#include "host/core/text.h"
+#include "host/fs/device_path.h"
+#include "platform/file_system.h"
+#include "tools/tunelathe_cut/cut_options.h"
+#include "tools/tunelathe_cut/device_paths.h"
+
+namespace fs = std::filesystem;
+
+namespace cut {
+
+namespace {
+
+// Why a new file cannot be made at `file`, in the system's own words.
+std::string refusal(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(file.c_str());
+    return "it cannot be created there";
+}
+
+// A temporary name beside `path`, claimed like a ringtone's.
+bool claim_temporary(const std::u16string& path, std::u16string& claimed) {
+    const std::u16string base = u"." + file_name_part(path) + u".part-" +
+                                host::utf8_to_utf16(std::to_string(getpid()));
+    return claim_ringtone_path(folder_part(path), base, u"tmp", claimed) == Claim::claimed;
+}
+
+bool prepare_named(const CutOptions& options, const std::u16string& input, OutputTarget& target,
+                   std::string& error) {
+    std::error_code ec;
+    target.host_path = fs::absolute(options.output).lexically_normal();
+    if (!fs::is_directory(target.host_path.parent_path(), ec)) {
+        error = "cannot write " + options.output + ": no such folder";
+        return false;
+    }
+    if (fs::equivalent(target.host_path, host::to_host_path(input), ec)) {
+        error = "the output would replace the input " + options.input;
+        return false;
+    }
+    target.path = device_file_of(target.host_path, u"\\tunelathe-cut-output");
+    switch (claim_file(target.path)) {
+        case Claim::claimed:
+            target.write_path = target.path;
+            return true;
+        case Claim::failed:
+            error = "cannot write " + options.output + ": " + refusal(target.host_path);
+            return false;
+        case Claim::taken:
+            break;
+    }
+    if (!options.force) {
+        error = options.output + " exists already; give --force to replace it";
+        return false;
+    }
+    if (fs::is_directory(target.host_path, ec)) {
+        error = options.output + " is a folder";
+        return false;
+    }
+    if (!claim_temporary(target.path, target.write_path)) {
+        error = "cannot write beside " + options.output + ": " +
+                refusal(target.host_path.parent_path() / ".tunelathe-cut-probe");
+        return false;
+    }
+    return true;
+}
+
+bool prepare_proposed(const std::u16string& input, OutputTarget& target, std::string& error) {
+    const std::u16string folder = device_folder_of(fs::current_path(), u"\\tunelathe-cut-output");
+    switch (claim_ringtone_path(folder, base_name(input), u"mp3", target.path)) {
+        case Claim::claimed:
+            target.write_path = target.path;
+            target.host_path = host::to_host_path(target.path);
+            return true;
+        case Claim::taken:
+            error = "every name from " + host::utf16_to_utf8(base_name(input)) + "_001.mp3 to _999.mp3 "
+                    "is taken in " + fs::current_path().string() + "; give --output";
+            return false;
+        case Claim::failed:
+            break;
+    }
+    error = "cannot write in " + fs::current_path().string() + ": " +
+            refusal(fs::current_path() / ".tunelathe-cut-probe");
+    return false;
+}
+
+}  // namespace
+
+bool prepare_output(const CutOptions& options, const std::u16string& input, OutputTarget& target,
+                    std::string& error) {
+    if (options.output.empty()) return prepare_proposed(input, target, error);
+    return prepare_named(options, input, target, error);
+}
+
+bool commit_output(const OutputTarget& target, std::string& error) {
+    if (target.write_path == target.path) return true;
+    std::error_code ec;
+    fs::rename(host::to_host_path(target.write_path), target.host_path, ec);
+    if (!ec) return true;
+    delete_file(target.write_path);
+    error = "cannot replace " + target.host_path.string() + ": " + ec.message() +
+            "; the old file is left as it was";
+    return false;
+}
+
+void discard_output(const OutputTarget& target) {
+    if (!target.write_path.empty()) delete_file(target.write_path);
+}
+
+}  // namespace cut
