@@ -6,6 +6,7 @@
 #include "host/display/keyboard.h"
 #include "host/display/virtual_keys.h"
 #include "host/shell/cursor.h"
+#include "platform/log.h"
 #include "skin/form/control.h"
 #include "skin/form/control_factory.h"
 #include "skin/properties/device_class.h"
@@ -28,6 +29,35 @@ host::SystemCursor cursor_shape(std::int32_t id) {
             return host::SystemCursor::arrow;
     }
 }
+
+// The skin forms whose automatic controls are being made or read again,
+// outermost first. A panel whose template holds itself, directly or through
+// other templates, would nest without end: the repeated form gets none.
+class NestingGuard {
+public:
+    explicit NestingGuard(const std::u16string& name) : repeated_(contains(name)) {
+        if (repeated_)
+            get_log() << "Container: form " << name << " holds itself\n";
+        else
+            forms().push_back(name);
+    }
+    ~NestingGuard() {
+        if (!repeated_) forms().pop_back();
+    }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+    bool repeated() const { return repeated_; }
+
+private:
+    static std::vector<std::u16string>& forms() {
+        static std::vector<std::u16string> list;
+        return list;
+    }
+    static bool contains(const std::u16string& name) {
+        return !name.empty() && std::find(forms().begin(), forms().end(), name) != forms().end();
+    }
+    bool repeated_;
+};
 
 void place(Control& c, host::Point origin, host::Size size, host::Size design) {
     const Span x = anchored_span(c.anchor_x(), origin.x, size.width, design.width,
@@ -107,9 +137,10 @@ void Container::layout(host::Point origin, host::Size size) {
 }
 
 void Container::reload() {
+    const NestingGuard guard(name_);
     destroy_auto_controls();
     read_design_size();
-    create_auto_controls();
+    if (!guard.repeated()) make_auto_controls();
     const std::vector<Control*> all = controls_;
     for (Control* c : all)
         if (std::find(controls_.begin(), controls_.end(), c) != controls_.end())
@@ -259,6 +290,12 @@ void Container::on_timer(std::uint32_t id) {
 }
 
 void Container::create_auto_controls() {
+    const NestingGuard guard(name_);
+    if (guard.repeated()) return;
+    make_auto_controls();
+}
+
+void Container::make_auto_controls() {
     if (!skinned()) return;
     const std::uint32_t count = properties_->control_count(name_);
     for (std::uint32_t i = 0; i < count; ++i) {

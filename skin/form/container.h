@@ -106,6 +106,7 @@ protected:
 
 private:
     bool skinned() const { return mode_ != kNotSkinned && !name_.empty() && properties_; }
+    void make_auto_controls();
     Control* topmost_at(host::Point point) const;
     void set_hot(Control* control);
     void button_down(Button b, host::Point point, bool double_click);

@@ -46,6 +46,14 @@ const char* kLayoutSkin = R"({
         "unknown": {"class": "Auto.Nothing", "properties": {}}
       }
     },
+    "Cycle": {
+      "properties": {"Size": [100, 60]},
+      "controls": {"again": {"class": "Auto.Panel", "properties": {"Size": [10, 10], "FormTemplate": "Ring"}}}
+    },
+    "Ring": {
+      "properties": {"Size": [100, 60]},
+      "controls": {"back": {"class": "Auto.Panel", "properties": {"Size": [10, 10], "FormTemplate": "Cycle"}}}
+    },
     "Inner": {
       "properties": {"Size": [100, 60]},
       "controls": {
@@ -178,6 +186,24 @@ TEST_F(ContainerTest, PanelsHoldTheirTemplateAndPassFocusOutwards) {
     panel = dynamic_cast<ControlPanel*>(box->controls().back());
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->inner().controls().empty());
+}
+
+TEST_F(ContainerTest, TemplatesThatHoldThemselvesStopAtTheRepeat) {
+    Container loop(owner, properties.get(), u"Cycle", nullptr);
+    loop.create_auto_controls();  // Cycle holds Ring, which would hold Cycle again
+    ASSERT_EQ(loop.auto_control_count(), 1u);
+    auto* inner = dynamic_cast<ControlPanel*>(loop.controls().front());
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->inner().auto_control_count(), 1u);
+    auto* back = dynamic_cast<ControlPanel*>(inner->inner().controls().front());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->inner().auto_control_count(), 0u);
+    EXPECT_NE(log_text().find("form Cycle holds itself"), std::string::npos);
+    loop.reload();  // reading the skin again stops at the same place
+    ASSERT_EQ(loop.auto_control_count(), 1u);
+    inner = dynamic_cast<ControlPanel*>(loop.controls().front());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->inner().auto_control_count(), 1u);
 }
 
 }  // namespace
