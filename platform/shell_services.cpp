@@ -1,5 +1,6 @@
 #include "platform/shell_services.h"
 
+#include "host/menubar/menu_bar.h"
 #include "host/shell/chrome.h"
 #include "host/shell/tap_and_hold.h"
 #include "host/window/window.h"
@@ -42,6 +43,6 @@ bool shell_is_smartphone() {
     return host::device_is_smartphone();
 }
 
-host::Hwnd shell_create_menu_bar(const MenuBarInfo&) {
-    return host::kNoWindow;  // the menu bar comes with the menus
+host::Hwnd shell_create_menu_bar(const MenuBarInfo& info) {
+    return host::create_menu_bar(info.parent, info.resource_id);
 }

@@ -52,8 +52,9 @@ LResult bench_proc(Hwnd h, uint32_t m, WParam w, LParam l) {
                              rgb(static_cast<uint8_t>(y * 255 / r.height), 0x60,
                                  static_cast<uint8_t>(0xC0 + frame_count % 64)));
     if (font)
-        paint.dc().draw_text(*font, kWhite, u"Tunelathe " + std::u16string(1, u'0' + frame_count % 10),
-                             r, kTextCenter | kTextVCenter | kTextSingleLine);
+        paint.dc().draw_text(*font, kWhite,
+                             u"Tunelathe " + std::u16string(1, u'0' + frame_count % 10), r,
+                             kTextCenter | kTextVCenter | kTextSingleLine);
     return 0;
 }
 

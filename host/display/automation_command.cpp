@@ -59,9 +59,8 @@ bool parse_pointer(const std::vector<std::string_view>& w, AutomationCommand& ou
     const std::string_view name = w[0];
     const size_t want = name == "hold" ? 4 : 3;
     if (w.size() != want) {
-        error = "\"" + std::string(name) + "\" takes " +
-                (want == 4 ? "X Y MS" : "X Y") + ", not " + std::to_string(w.size() - 1) +
-                " argument(s)";
+        error = "\"" + std::string(name) + "\" takes " + (want == 4 ? "X Y MS" : "X Y") + ", not " +
+                std::to_string(w.size() - 1) + " argument(s)";
         return false;
     }
     Point p;
@@ -81,8 +80,7 @@ bool parse_pointer(const std::vector<std::string_view>& w, AutomationCommand& ou
     return true;
 }
 
-bool parse_key(const std::vector<std::string_view>& w, AutomationCommand& out,
-               std::string& error) {
+bool parse_key(const std::vector<std::string_view>& w, AutomationCommand& out, std::string& error) {
     if (w.size() != 2) {
         error = "\"" + std::string(w[0]) + "\" takes one key name, such as Enter or ctrl+A";
         return false;
@@ -114,8 +112,7 @@ bool parse_automation(std::string_view line, AutomationCommand& out, std::string
     const auto w = words(line);
     if (w.empty() || w[0].front() == '#') return true;
     const std::string_view name = w[0];
-    if (name == "tap" || name == "press" || name == "move" || name == "release" ||
-        name == "hold")
+    if (name == "tap" || name == "press" || name == "move" || name == "release" || name == "hold")
         return parse_pointer(w, out, error);
     if (name == "key" || name == "keydown" || name == "keyup") return parse_key(w, out, error);
     if (name == "type") {

@@ -12,12 +12,12 @@ namespace host::detail {
 
 struct AutomationCommand {
     enum class Kind { none, input, wait, shot, resize, close };
-    Kind kind = Kind::none;       // none: a comment or an empty line
-    std::vector<InputEvent> now;  // injected at once, in order
+    Kind kind = Kind::none;         // none: a comment or an empty line
+    std::vector<InputEvent> now;    // injected at once, in order
     std::vector<InputEvent> later;  // injected after delay_ms (a hold's release)
-    int delay_ms = 0;             // wait, hold
-    std::string file;             // shot
-    Size size;                    // resize
+    int delay_ms = 0;               // wait, hold
+    std::string file;               // shot
+    Size size;                      // resize
 };
 
 // False with the reason for an unknown or malformed command.

@@ -10,6 +10,8 @@
 #include "host/display/screen.h"
 #include "host/display/screen_size.h"
 #include "host/gfx/png_writer.h"
+#include "host/shell/chrome.h"
+#include "host/shell/cursor.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
 
@@ -85,6 +87,8 @@ bool open_display(DisplayKind kind, Size screen, std::string* reason) {
     set_screen_size(screen);
     screen_slot() = std::move(opened);
     set_input_source(screen_slot().get());
+    if (current_cursor() != SystemCursor::arrow)
+        screen_slot()->backend().set_cursor(current_cursor());
     start_automation(*screen_slot());
     return true;
 }
@@ -115,9 +119,18 @@ bool save_screen_png(const std::string& path) {
 
 void change_screen_size(Size size) {
     if (!detail::valid_screen_size(size) || size == screen_size()) return;
+    const Rect old_screen({}, screen_size()), old_work = work_area_rect();
     set_screen_size(size);
     if (detail::Screen* screen = detail::current_screen()) screen->resize(size);
-    // The work area changed: every form lays itself out again.
+    // Windows that filled the screen or the work area keep filling it (WM_SIZE),
+    // as the shell does for maximised windows; then every form lays itself out again.
+    for (Hwnd h : top_level_z_order()) {
+        const Rect r = get_window_rect(h);
+        if (r == old_screen)
+            move_window(h, Rect({}, size));
+        else if (r == old_work)
+            move_window(h, work_area_rect());
+    }
     for (Hwnd h : top_level_z_order()) {
         send_message(h, WM_SETTINGCHANGE, 0x3002, 0);
         send_message(h, WM_SETTINGCHANGE, 0x2F, 0);

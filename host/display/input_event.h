@@ -21,13 +21,13 @@ struct InputEvent {
         expose,      // the desktop window must be shown again whole
     };
     Kind kind = Kind::pointer_move;
-    Point point;             // pointer events
-    int button = 1;          // pointer down/up: 1 left, 2 right
-    int vk = 0;              // key events: the device's virtual key
-    bool repeat = false;     // key down: auto-repeat
+    Point point;                // pointer events
+    int button = 1;             // pointer down/up: 1 left, 2 right
+    int vk = 0;                 // key events: the device's virtual key
+    bool repeat = false;        // key down: auto-repeat
     bool text_follows = false;  // key down: its character comes as a text event
-    std::u16string text;     // text
-    Size size;               // resize
+    std::u16string text;        // text
+    Size size;                  // resize
 };
 
 }  // namespace host::detail

@@ -214,8 +214,8 @@ void InputRouter::key(const InputEvent& e, bool down) {
     const LParam lparam = key_lparam(e, down);
     if (!down) set_key_state(e.vk, false);
     if (is_null(target)) return;
-    const uint32_t message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP)
-                                 : (down ? WM_KEYDOWN : WM_KEYUP);
+    const uint32_t message =
+        alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     post_message(target, message, static_cast<WParam>(e.vk), lparam);
 }
 

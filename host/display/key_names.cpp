@@ -14,13 +14,13 @@ struct Name {
 };
 
 constexpr Name kNames[] = {
-    {"enter", VK_RETURN},     {"return", VK_RETURN}, {"esc", VK_ESCAPE},   {"escape", VK_ESCAPE},
-    {"tab", VK_TAB},          {"left", VK_LEFT},     {"right", VK_RIGHT},  {"up", VK_UP},
-    {"down", VK_DOWN},        {"backspace", VK_BACK}, {"back", VK_BACK},   {"delete", VK_DELETE},
-    {"del", VK_DELETE},       {"home", VK_HOME},     {"end", VK_END},      {"pageup", VK_PRIOR},
-    {"pagedown", VK_NEXT},    {"space", VK_SPACE},   {"insert", VK_INSERT}, {"apps", VK_APPS},
-    {"f1", VK_F1},            {"f2", VK_F2},         {"f3", VK_F3},        {"f4", VK_F4},
-    {"shift", VK_SHIFT},      {"ctrl", VK_CONTROL},  {"alt", VK_MENU},
+    {"enter", VK_RETURN},  {"return", VK_RETURN},  {"esc", VK_ESCAPE},    {"escape", VK_ESCAPE},
+    {"tab", VK_TAB},       {"left", VK_LEFT},      {"right", VK_RIGHT},   {"up", VK_UP},
+    {"down", VK_DOWN},     {"backspace", VK_BACK}, {"back", VK_BACK},     {"delete", VK_DELETE},
+    {"del", VK_DELETE},    {"home", VK_HOME},      {"end", VK_END},       {"pageup", VK_PRIOR},
+    {"pagedown", VK_NEXT}, {"space", VK_SPACE},    {"insert", VK_INSERT}, {"apps", VK_APPS},
+    {"f1", VK_F1},         {"f2", VK_F2},          {"f3", VK_F3},         {"f4", VK_F4},
+    {"shift", VK_SHIFT},   {"ctrl", VK_CONTROL},   {"alt", VK_MENU},
 };
 
 int key_of(const std::string& name) {

@@ -123,7 +123,8 @@ Rect work_area_rect() {
 
 Rect visible_desktop_rect() {
     Rect work = work_area_rect();
-    if (state().input_panel) work.height = std::max(0, work.height - input_panel_height(screen_size()));
+    if (state().input_panel)
+        work.height = std::max(0, work.height - input_panel_height(screen_size()));
     return work;
 }
 

@@ -104,8 +104,7 @@ void run_until_answered(Hwnd box, const BoxState& state) {
 
 }  // namespace
 
-int message_box(Hwnd owner, std::u16string_view text, std::u16string_view caption,
-                uint32_t flags) {
+int message_box(Hwnd owner, std::u16string_view text, std::u16string_view caption, uint32_t flags) {
     std::string why;
     if (!open_display(&why) || !register_box_class()) {
         // Nowhere to show it: the user still reads it on the terminal.

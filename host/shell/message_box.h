@@ -18,7 +18,6 @@ inline constexpr int IDOK = 1;
 inline constexpr char16_t kMessageBoxClass[] = u"#32770";
 
 // Returns IDOK (1), or 0 when the box could not be made (no display).
-int message_box(Hwnd owner, std::u16string_view text, std::u16string_view caption,
-                uint32_t flags);
+int message_box(Hwnd owner, std::u16string_view text, std::u16string_view caption, uint32_t flags);
 
 }  // namespace host

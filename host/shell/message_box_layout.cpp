@@ -54,8 +54,8 @@ MessageBoxLayout layout_message_box(std::u16string_view text, uint32_t flags, Re
     const int button_h = 24 * s, button_w = 64 * s;
     const int body = std::max(icon_side, text_height);
     const int height = std::min(pad + body + pad + button_h + pad, std::max(work.height, 1));
-    l.window = Rect(work.x + (work.width - width) / 2, work.y + (work.height - height) / 2, width,
-                    height);
+    l.window =
+        Rect(work.x + (work.width - width) / 2, work.y + (work.height - height) / 2, width, height);
     if (icon) l.icon = Rect(pad, pad, icon_side, icon_side);
     l.text = Rect(text_x, pad, text_width, std::max(body, 0));
     l.button = Rect((width - button_w) / 2, height - pad - button_h, button_w, button_h);

@@ -81,8 +81,8 @@ struct WindowSystem {
     uint32_t next_handle = 0x100;
     Hwnd foreground = kNoWindow;
     Size screen{480, 640};
-    std::vector<Hwnd> z_order;     // top-level windows, bottom first
-    uint64_t layout_changes = 0;   // see window_layout_generation()
+    std::vector<Hwnd> z_order;    // top-level windows, bottom first
+    uint64_t layout_changes = 0;  // see window_layout_generation()
 
     static WindowSystem& get();
 

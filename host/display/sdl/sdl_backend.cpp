@@ -69,8 +69,8 @@ void SdlBackend::present(const Surface& screen, const Rect& area) {
     if (r.empty()) return;
     const bool lock = SDL_MUSTLOCK(target);
     if (lock && sdl_->SDL_LockSurface(target) != 0) return;
-    auto* dst = static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(r.y) * target->pitch +
-                r.x * target->format->BytesPerPixel;
+    auto* dst = static_cast<uint8_t*>(target->pixels) +
+                static_cast<ptrdiff_t>(r.y) * target->pitch + r.x * target->format->BytesPerPixel;
     const Pixel* src = screen.row(r.y) + r.x;
     const int src_pitch = screen.pitch() * static_cast<int>(sizeof(Pixel));
     const Uint32 format = target->format->format;
@@ -245,7 +245,8 @@ void SdlBackend::set_cursor(SystemCursor cursor) {
 void SdlBackend::screen_resized(Size size) {
     int w = 0, h = 0;
     sdl_->SDL_GetWindowSize(window_, &w, &h);
-    if (w != size.width || h != size.height) sdl_->SDL_SetWindowSize(window_, size.width, size.height);
+    if (w != size.width || h != size.height)
+        sdl_->SDL_SetWindowSize(window_, size.width, size.height);
 }
 
 }  // namespace host::detail

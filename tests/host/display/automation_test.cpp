@@ -44,7 +44,8 @@ TEST_F(Automation, RejectsWhatItDoesNotKnow) {
         EXPECT_FALSE(run_automation_command(c.line, &error)) << c.line;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.line << ": " << error;
     }
-    for (const char* fine : {"# a comment", "", "   ", "wait 0"}) EXPECT_NO_FATAL_FAILURE(run(fine));
+    for (const char* fine : {"# a comment", "", "   ", "wait 0"})
+        EXPECT_NO_FATAL_FAILURE(run(fine));
 }
 
 TEST_F(Automation, WaitRunsTimersAndShotWritesTheScreen) {

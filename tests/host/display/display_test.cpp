@@ -21,9 +21,9 @@ TEST_F(Display, ComposesWindowsInZOrderUnderTheTopBar) {
     const Hwnd child = make(Rect(10, 10, 50, 50), kGreen, front);
     pump_until_idle();
     EXPECT_EQ(pixel(50, 150), kRed);
-    EXPECT_EQ(pixel(250, 300), kBlue);                 // the later window lies on top
+    EXPECT_EQ(pixel(250, 300), kBlue);                     // the later window lies on top
     EXPECT_EQ(pixel(100 + 10 + 5, 100 + 10 + 5), kGreen);  // the child in its parent's store
-    EXPECT_NE(pixel(10, 10), kRed);                    // the top bar covers the forms
+    EXPECT_NE(pixel(10, 10), kRed);                        // the top bar covers the forms
     EXPECT_EQ(top_bar_rect().height, 52);
 
     bring_window_to_top(back);
@@ -154,6 +154,7 @@ TEST_F(Display, TranslateMessageOfAPostedKeyPutsTheCharacterNext) {
 
 TEST_F(Display, ResizeIsAChangeOfScreenResolution) {
     const Hwnd w = make(Rect(0, 60, 200, 200), kRed);
+    const Hwnd filling = make(work_area_rect(), kBlue);
     pump_until_idle();
     seen.clear();
     run("resize 640 480");
@@ -163,6 +164,11 @@ TEST_F(Display, ResizeIsAChangeOfScreenResolution) {
     for (const Seen& s : of(w, {WM_SETTINGCHANGE})) settings.push_back(s.wparam);
     EXPECT_EQ(settings, (std::vector<WParam>{0x3002, 0x2F}));
     EXPECT_EQ(work_area_rect(), Rect(0, 52, 640, 480 - 104));
+    // A window that filled the work area fills the new one; the other stays.
+    EXPECT_EQ(get_window_rect(filling), work_area_rect());
+    EXPECT_EQ(of(filling, {WM_SIZE}).size(), 1u);
+    EXPECT_EQ(get_window_rect(w), Rect(0, 60, 200, 200));
+    EXPECT_EQ(pixel(600, 400), kBlue);
 }
 
 TEST_F(Display, CloseButtonClosesTheActiveFormThenEndsTheProgram) {

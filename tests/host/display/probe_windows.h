@@ -63,8 +63,8 @@ protected:
     static std::vector<Seen> of(host::Hwnd h, std::initializer_list<uint32_t> messages) {
         std::vector<Seen> out;
         for (const Seen& s : seen)
-            if (s.hwnd == h && std::find(messages.begin(), messages.end(), s.message) !=
-                                   messages.end())
+            if (s.hwnd == h &&
+                std::find(messages.begin(), messages.end(), s.message) != messages.end())
                 out.push_back(s);
         return out;
     }

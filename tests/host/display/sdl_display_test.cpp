@@ -16,7 +16,8 @@ TEST(SdlDisplay, OpensPresentsAndTakesInputThroughSdlEvents) {
         GTEST_SKIP() << "no SDL video here: " << reason;
     EXPECT_EQ(display_kind(), DisplayKind::sdl);
     register_class({u"SdlProbe", 0, [](Hwnd h, uint32_t m, WParam w, LParam l) -> LResult {
-                        if (m == WM_KEYDOWN || m == WM_LBUTTONDOWN) set_window_data(h, reinterpret_cast<void*>(w | 0x10000));
+                        if (m == WM_KEYDOWN || m == WM_LBUTTONDOWN)
+                            set_window_data(h, reinterpret_cast<void*>(w | 0x10000));
                         if (m == WM_PAINT) {
                             PaintDC paint(h);
                             paint.dc().fill_rect(get_client_rect(h), rgb(0, 0, 0xFF));

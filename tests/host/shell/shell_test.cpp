@@ -78,8 +78,11 @@ TEST(Device, KindAndSystemVersionFromTheEnvironment) {
         const char* device;
         bool smartphone;
         int version;
-    } cases[] = {{nullptr, false, 5}, {"PocketPC", false, 5}, {"SmartPhone", true, 5},
-                 {"PocketPC2003", false, 4}, {"pocketpc2003", false, 4}};
+    } cases[] = {{nullptr, false, 5},
+                 {"PocketPC", false, 5},
+                 {"SmartPhone", true, 5},
+                 {"PocketPC2003", false, 4},
+                 {"pocketpc2003", false, 4}};
     for (const Case& c : cases) {
         if (c.device)
             setenv("TUNELATHE_DEVICE", c.device, 1);
@@ -171,8 +174,9 @@ TEST_F(Shell, MessageBoxTakesThePressAwayAndDisablesOnlyItsOwner) {
                 owner_enabled = is_enabled(owner);
                 other_enabled = is_enabled(other);
             });
-            message_box(owner, u"Pick a file first: nothing is playing yet, so there is nothing "
-                               u"to cut.",
+            message_box(owner,
+                        u"Pick a file first: nothing is playing yet, so there is nothing "
+                        u"to cut.",
                         u"Tunelathe", MB_OK | MB_ICONEXCLAMATION);
             return true;
         }

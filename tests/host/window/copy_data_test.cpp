@@ -44,8 +44,8 @@ TEST(CopyDataFromAnotherProcess, TakesWholeUtf16UnitsOfTextOnly) {
         {0, hi_bytes, 1, u"hi"},
         {0, hi_bytes + 'x', 1, u"hi"},  // an odd byte count: the half unit is dropped
         {0, std::string(1, 'x'), 1, u""},
-        {0, "", 1, u""},                 // no data: an empty text
-        {7, hi_bytes, 0, u""},           // another data type: refused
+        {0, "", 1, u""},        // no data: an empty text
+        {7, hi_bytes, 0, u""},  // another data type: refused
     };
     for (const Case& k : cases) {
         received = {};
