@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/core/environment.h"
 #include "host/core/text.h"
 #include "host/core/tick_count.h"
 #include "host/display/app_icon.h"
@@ -33,7 +34,22 @@ bool SdlBackend::open(Size screen, std::string& reason) {
     // shows it directly, without starting OpenGL for a texture (which alone
     // took some 400 ms at start under a software renderer).
     sdl_->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const std::string requested = environment("SDL_VIDEODRIVER");
+    // Without a Wayland session SDL would still try one first (and say so on the terminal).
+    if (requested.empty() && environment("WAYLAND_DISPLAY").empty() &&
+        !environment("DISPLAY").empty())
+        sdl_->SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (!sdl::init_subsystem(SDL_INIT_VIDEO, reason)) {
+        sdl_ = nullptr;
+        return false;
+    }
+    // SDL falls back to a window nobody sees when there is no desktop; that
+    // is only wanted when asked for (tests run on SDL's offscreen driver).
+    const std::string driver = sdl_->SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && requested != driver) {
+        reason = "no desktop to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                 "TUNELATHE_DISPLAY=headless runs without one";
+        sdl::quit_subsystem(SDL_INIT_VIDEO);
         sdl_ = nullptr;
         return false;
     }
