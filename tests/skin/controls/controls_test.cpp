@@ -2,6 +2,7 @@
 // on forms of a compiled test skin.
 #include <gtest/gtest.h>
 
+#include "host/window/window.h"
 #include "skin/button/skinned_form_fixture.h"
 #include "skin/controls/control_check_box.h"
 #include "skin/controls/control_frame.h"
@@ -32,6 +33,9 @@ const char* const kSkin = R"({
         "CheckedNormal": {"picture": "cells", "rect": [4, 0, 4, 4], "stretch": true}}},
       "picWide": {"class": "Picture", "properties": {"Position": [100, 100], "Size": [50, 50],
         "Picture": {"picture": "wide", "rect": [0, 0, 100, 50]}}},
+      "btnTitle": {"class": "Button", "properties": {"Action": "CAPTION", "Text": "Tunes"}},
+      "btnCancel": {"class": "Button", "properties": {"Position": [0, 200], "Size": [40, 20],
+        "Action": "BUTTON_CANCEL", "Text": "Cancel"}},
       "pnlFile": {"class": "Auto.Panel", "properties": {"Position": [0, 160], "Size": [240, 40]}}
     }},
     "FormAuto": {"properties": {"Size": [240, 268]}, "controls": {
@@ -146,6 +150,40 @@ TEST_F(ControlsTest, MenuEntriesOfHiddenPanelsAreNotOffered) {
     EXPECT_EQ(both.caption, u"Action");
     start.execute_command(u"Start");
     EXPECT_EQ(recorder.commands, std::vector<std::u16string>{u"Start"});
+}
+
+TEST_F(ControlsTest, ACaptionButtonNamesTheFormWindow) {
+    ControlButton title(*controls, u"btnTitle");
+    EXPECT_EQ(host::get_window_text(controls->window()), u"Tunes");
+    title.set_text(u"Settings");
+    EXPECT_EQ(host::get_window_text(controls->window()), u"Settings");
+    EXPECT_FALSE(title.drawn());
+    EXPECT_FALSE(title.hit_test({1, 1}));
+}
+
+// On a Pocket PC with soft keys, BUTTON_CANCEL is drawn and is also a right
+// soft-key entry while it is visible; Esc presses it.
+TEST_F(ControlsTest, ACancelButtonIsASoftKeyEntryWhileVisible) {
+    ControlButton cancel(*controls, u"btnCancel");
+    EXPECT_TRUE(cancel.drawn());
+    ASSERT_EQ(menu_providers(*controls).size(), 1u);
+    MenuItem right(u"#FakeIdSoft2#", u"");
+    build_soft_key_right(*controls, right);
+    EXPECT_EQ(right.id, u"btnCancel");
+    EXPECT_EQ(right.caption, u"Cancel");
+    EXPECT_EQ(right.target, &cancel);
+    right.target->execute_command(right.id);  // choosing the entry clicks the button
+    ASSERT_EQ(recorder.clicks.size(), 1u);
+
+    cancel.set_visible(false);
+    EXPECT_TRUE(menu_providers(*controls).empty());
+    cancel.set_visible(true);
+    EXPECT_EQ(menu_providers(*controls).size(), 1u);
+
+    controls->set_focus(nullptr);
+    controls->on_keydown(KEY_ESC);
+    controls->on_keyup(KEY_ESC);
+    EXPECT_EQ(recorder.clicks.size(), 2u);
 }
 
 TEST_F(ControlsTest, TheFactoryMakesTheAutomaticControls) {
