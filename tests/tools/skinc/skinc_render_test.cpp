@@ -66,6 +66,19 @@ TEST(SkincRender, MissingFormsAndBadSkinsAreClearErrors) {
     EXPECT_NE(testing_support::read_file(out).find("has no form NoSuchForm"), std::string::npos);
     EXPECT_EQ(run("--render " + kSample + " FormPanels -o " + png.string(), out), 1);
     EXPECT_NE(testing_support::read_file(out).find("not a valid skin"), std::string::npos);
+    EXPECT_EQ(run("--render " + skin.string() + " FormPanels --lang " +
+                      (dir.path() / "none.lng").string() + " -o " + png.string(),
+                  out),
+              1);
+    EXPECT_NE(testing_support::read_file(out).find("cannot read the language file"),
+              std::string::npos);
+    // A Smartphone's taller bars leave too little room for the form.
+    EXPECT_EQ(
+        run("--render " + skin.string() + " FormPanels --device Smartphone -o " + png.string(),
+            out),
+        1);
+    EXPECT_NE(testing_support::read_file(out).find("has no form FormPanels for a 480x640"),
+              std::string::npos);
     EXPECT_EQ(run("--render " + skin.string() + " -o " + png.string(), out), 2);  // no form named
     EXPECT_FALSE(fs::exists(png));
 }
