@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/language/language.h"
+#include "host/core/text.h"
+#include "host/fs/device_path.h"
+#include "host/fs/module.h"
+#include "platform/key_value_file.h"
+#include "platform/path_macros.h"
+#include "skin/properties/properties.h"
+#include "skin/test_skins.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using testing_support::IsolatedHome;
+using testing_support::write_file;
+
+namespace {
+
+// Language files beside the test program (where %app_path% points), removed
+// again afterwards; English.lng is copied there by the build.
+class LanguageFolder : public ::testing::Test {
+protected:
+    IsolatedHome home;
+    fs::path folder = host::module_host_path().parent_path();
+    std::vector<fs::path> added;
+
+    void add(const std::string& name, const std::string& text) {
+        added.push_back(folder / name);
+        write_file(added.back(), text);
+    }
+    void TearDown() override {
+        for (const fs::path& p : added) fs::remove(p);
+    }
+    std::unique_ptr<skinner::Properties> skin() {
+        skin_tests::write_bytes(home.root() / "t.skin", skin_tests::compile_skin(R"({
+          "version": "Tunelathe_1.1", "devices": "", "resolutions": [[240, 320]],
+          "pictures": [], "fonts": [], "forms": {}, "kinds": {}})"));
+        return std::make_unique<skinner::Properties>(u"\\t.skin", host::Size{480, 640},
+                                                     host::Size{0, 0});
+    }
+};
+
+}  // namespace
+
+TEST_F(LanguageFolder, NamesAreSortedByCodeUnitsAndTheCurrentOneIsChecked) {
+    add("Deutsch.lng", "Menu_Language Sprache\n");
+    add("albanian.lng", "Menu_Language Gjuha\n");
+    add("Zulu.lng", "x y\n");
+    add("notes.txt", "");
+    EXPECT_EQ(language_names(),
+              (std::vector<std::u16string>{u"Deutsch", u"English", u"Zulu", u"albanian"}));
+
+    skinner::MenuItem menu(u"Menu", u"Menu");
+    add_language_menu(menu, u"Language", u"English");
+    ASSERT_EQ(menu.children.size(), 1u);
+    const skinner::MenuItem& sub = menu.children[0];
+    EXPECT_EQ(sub.id, u"Language");
+    EXPECT_EQ(sub.caption, u"Language");
+    ASSERT_EQ(sub.children.size(), 4u);
+    const char16_t* ids[] = {u"Language_Deutsch", u"Language_English", u"Language_Zulu",
+                             u"Language_albanian"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(sub.children[i].id, ids[i]);
+        EXPECT_EQ(sub.children[i].checked, i == 1) << i;
+    }
+}
+
+TEST_F(LanguageFolder, ANameFindsItsFileElseEnglish) {
+    add("Deutsch.lng", "Menu_Language Sprache\n");
+    write_file(home.root() / "elsewhere" / "mine.lng", "Menu_Language Mine\n");
+    EXPECT_EQ(language_file(u"Deutsch"), expand_path_macros(u"%app_path%/Deutsch.lng"));
+    EXPECT_EQ(language_file(u"Klingon"), expand_path_macros(u"%app_path%/English.lng"));
+    EXPECT_EQ(language_file(u""), expand_path_macros(u"%app_path%/English.lng"));
+    EXPECT_EQ(language_file(u"\\elsewhere\\mine.lng"), u"\\elsewhere\\mine.lng");
+
+    auto properties = skin();
+    ASSERT_TRUE(load_language_by_name(*properties, u"Deutsch"));
+    EXPECT_EQ(properties->translate(u"Menu_Language"), u"Sprache");
+    ASSERT_TRUE(load_language_by_name(*properties, u"\\elsewhere\\mine.lng"));
+    EXPECT_EQ(properties->translate(u"Menu_Language"), u"Mine");
+    ASSERT_TRUE(load_language_by_name(*properties, u"Klingon"));
+    EXPECT_EQ(properties->translate(u"Menu_Language"), u"Language");
+}
+
+TEST(Language, CommandsAreRecognisedByTheirPrefix) {
+    EXPECT_EQ(language_of_command(u"Language_Deutsch"), u"Deutsch");
+    EXPECT_EQ(language_of_command(u"Language_"), u"");
+    EXPECT_EQ(language_of_command(u"Language"), u"");
+    EXPECT_EQ(language_of_command(u"language_Deutsch"), u"");
+}
+
+// Every key the program's own code looks up has an English text.
+TEST(Language, EnglishHoldsEveryKeyTheProgramUses) {
+    IsolatedHome home;
+    const KeyValueFile english(expand_path_macros(u"%app_path%/English.lng"));
+    for (const char16_t* key : {u"Menu_Language",
+                                u"Menu_Help",
+                                u"Menu_About",
+                                u"Menu_Exit",
+                                u"Help_link",
+                                u"skin_ProgramName",
+                                u"Invalid_media_type",
+                                u"Ringtone_will_be_saved",
+                                u"Ringtone_will_be_assigned",
+                                u"Same_name",
+                                u"Replace_existing_file",
+                                u"Can't_make_ringtone",
+                                u"Empty_name",
+                                u"Bad_name",
+                                u"Too_long_name",
+                                u"LOGO_URL",
+                                u"YELK_URL",
+                                u"Cancel",
+                                u"Start",
+                                u"Finish",
+                                u"Confirm",
+                                u"Select",
+                                u"Menu",
+                                u"Converting1",
+                                u"Converting2",
+                                u"menuCut",
+                                u"menuCopy",
+                                u"menuPaste",
+                                u"menuDelete",
+                                u"menuSelectAll"})
+        EXPECT_TRUE(english.contains(key)) << host::utf16_to_utf8(key);
+}
