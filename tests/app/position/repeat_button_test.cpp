@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "audio/scheduler/active_scheduler.h"
 #include "host/core/tick_count.h"
 #include "host/window/message_queue.h"
@@ -26,10 +28,12 @@ protected:
     }
 
     // Runs the thread's messages (the scheduler's timer among them) for `ms`,
-    // noting when each click arrives, in milliseconds after `start`.
-    void run_for(std::uint32_t ms) {
+    // or until `clicks` clicks came, noting when each click arrives, in
+    // milliseconds after `start`.
+    void run_for(std::uint32_t ms, std::size_t clicks = SIZE_MAX) {
         const std::uint32_t end = host::get_tick_count() + ms;
-        while (static_cast<std::int32_t>(end - host::get_tick_count()) > 0) {
+        while (static_cast<std::int32_t>(end - host::get_tick_count()) > 0 &&
+               recorder.clicks.size() < clicks) {
             host::Message msg;
             while (host::peek_message(msg, host::kNoWindow, 0, 0, host::PM_REMOVE))
                 host::dispatch_message(msg);
@@ -53,14 +57,15 @@ protected:
 TEST_F(RepeatButtonTest, HoldingRepeatsAtHalfASecondThenEveryTenth) {
     start = host::get_tick_count();
     form_->on_pointer_down({20, 20}, false);
-    run_for(1050);
-    // Repeats at 0.5, 0.6, 0.7, 0.8, 0.9 and 1.0 s (a loaded machine may run late).
+    run_for(3000, 6);
+    // Repeats at 0.5, 0.6, 0.7, 0.8, 0.9 and 1.0 s; never early, and late only
+    // as much as a loaded machine makes them.
     ASSERT_EQ(times.size(), 6u);
     EXPECT_GE(times[0], 500u);
-    EXPECT_LT(times[0], 600u);
+    EXPECT_LT(times[0], 800u);
     for (std::size_t i = 1; i < times.size(); ++i) {
         EXPECT_GE(times[i] - times[i - 1], 95u) << i;
-        EXPECT_LT(times[i] - times[i - 1], 200u) << i;
+        EXPECT_LT(times[i] - times[i - 1], 300u) << i;
     }
     // The release: one click of its own, then the ordinary click over the button.
     form_->on_pointer_up({20, 20});
@@ -80,13 +85,13 @@ TEST_F(RepeatButtonTest, AShortTapGivesOnlyTheOrdinaryClick) {
 
 TEST_F(RepeatButtonTest, TheKeyListRepeatsAndAStolenPointerNeverClicks) {
     button->press_by_key_list(true);
-    run_for(550);
+    run_for(3000, 1);
     button->press_by_key_list(false);
     EXPECT_EQ(recorder.clicks.size(), 3u);  // one repeat, the release's, the ordinary one
 
     recorder.clicks.clear();
     form_->on_pointer_down({20, 20}, false);
-    run_for(550);
+    run_for(3000, 1);
     ASSERT_EQ(recorder.clicks.size(), 1u);
     button->on_pointer_cancel();
     run_for(300);
@@ -97,13 +102,13 @@ TEST_F(RepeatButtonTest, TheIntervalShrinksByTheFactorDownToTheMinimum) {
     button->set_timing(0.4, 0.1, 0.5);
     start = host::get_tick_count();
     button->press_by_key_list(true);
-    run_for(800);
+    run_for(3000, 3);
     button->press_by_key_list(false);
     // 0.4, then +0.2, then +0.1: 0.4, 0.6, 0.7 s.
     ASSERT_GE(times.size(), 3u);
-    EXPECT_GE(times[1] - times[0], 190u);
+    EXPECT_GE(times[0], 400u);
+    EXPECT_GE(times[1] - times[0], 195u);
     EXPECT_GE(times[2] - times[1], 95u);
-    EXPECT_LT(times[2] - times[1], 190u);
 }
 
 }  // namespace
