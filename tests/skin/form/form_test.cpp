@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "audio/scheduler/active_scheduler.h"
+#include "audio/scheduler/timer.h"
 #include "form_fixture.h"
 #include "host/display/keyboard.h"
 #include "host/shell/chrome.h"
@@ -322,6 +324,26 @@ TEST_F(FormFixture, WithFlickerSetTheFormPaintsStraightOntoItsWindow) {
     p.invalidate();
     host::pump_until_idle();
     EXPECT_EQ(screen_at(240, kTop + 16), kGreen);
+}
+
+// The scheduler's hidden window is served by the form's loop like any other:
+// a one-shot timer of the user-interface thread fires inside do_modal.
+TEST_F(FormFixture, TheModalLoopServesTheScheduler) {
+    CActiveScheduler scheduler;
+    TestForm form(nullptr, *properties, u"FormTest");
+    struct Closer : TimerListener {
+        Form* form = nullptr;
+        int fired = 0;
+        void timer_expired(CTimer*) override {
+            ++fired;
+            form->close();
+        }
+    } closer;
+    closer.form = &form;
+    CTimer timer(&closer);
+    timer.after(0.02);
+    form.do_modal();
+    EXPECT_EQ(closer.fired, 1);
 }
 
 }  // namespace
