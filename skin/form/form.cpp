@@ -235,6 +235,8 @@ void Form::do_modal() {
     activate(false);
     in_modal_ = false;
     modal_form = previous;
+    // The shell's bars come back with the form that hid them.
+    if (full_screen_) shell_full_screen(window(), SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON);
     if (!previous) {
         set_global_full_screen(false);
         return;

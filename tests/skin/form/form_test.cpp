@@ -182,6 +182,7 @@ TEST_F(FormFixture, FullScreenHidesTheTopBar) {
     });
     form.do_modal();
     EXPECT_FALSE(skinner::global_fullscreen());
+    EXPECT_FALSE(host::is_full_screen(form.window()));
 }
 
 TEST_F(FormFixture, AHoldIsAContextPressAndATapIsNot) {
