@@ -116,4 +116,41 @@ TEST_F(CutFormats, FilesWithoutAudioGetAClearMessage) {
     EXPECT_FALSE(fs::exists(file("tag_only_001.mp3")));
 }
 
+// Files that are not audio are refused by --info as by a cut; an extensible
+// PCM WAV is a WAV.
+TEST_F(CutFormats, InfoRefusesWhatIsNotAudio) {
+    std::string noise(100000, '\0');
+    uint32_t seed = 3;
+    for (char& c : noise) c = char((seed = seed * 1103515245u + 12345u) >> 16);
+    codec_support::write_bytes(file("noise.mp3"), noise);
+    codec_support::write_bytes(file("ls.mp3"), codec_support::read_bytes("/bin/ls"));
+    for (const char* name : {"noise.mp3", "ls.mp3"}) {
+        const Result r = cut(std::string(name) + " --info");
+        EXPECT_EQ(r.status, 1) << name << ": " << r.out;
+        EXPECT_NE(r.out.find("no reader accepts"), std::string::npos) << r.out;
+    }
+    const fs::path pop = fs::path(TL_TESTDATA_DIR) / "hound" / "pop.wav";
+    if (!fs::exists(pop)) return;
+    fs::copy_file(pop, file("pop.wav"), fs::copy_options::overwrite_existing);
+    const Result r = cut("pop.wav --info");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("format:      PCM\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("length:      200 bytes of the data"), std::string::npos) << r.out;
+}
+
+// A VBR MP3 cut from the command line: the ringtone holds seconds 100 to 130
+// of the song, found by their loudness, within 60 ms at both ends.
+TEST_F(CutFormats, VbrCutLiesWhereAsked) {
+    ASSERT_TRUE(codec_support::make_song(file("song.wav"), 135));
+    ASSERT_TRUE(run("lame --quiet -V2 " + q("song.wav") + " " + q("vbr.mp3")));
+    const Result r = cut("vbr.mp3 -s 100 -e 130 -q -o vbr_ring.mp3");
+    ASSERT_EQ(r.status, 0) << r.out;
+    constexpr int kRate = 8000;
+    const std::vector<int16_t> ring = codec_support::ffmpeg_decode_mono(file("vbr_ring.mp3"), kRate);
+    const double found = codec_support::find_in(
+        codec_support::ffmpeg_decode_mono(file("song.wav"), kRate), ring, kRate, 100, 3);
+    EXPECT_NEAR(found, 100, 0.06);
+    EXPECT_NEAR(found + double(ring.size()) / kRate, 130, 0.06);
+}
+
 }  // namespace

@@ -28,13 +28,16 @@ protected:
         peers::write_wav(dir_.path() / "Level.wav", 1, kRate, 16,
                          std::vector<int16_t>(12 * kRate, 10000));
     }
-    // Plays at twice real time; returns the samples the device played.
-    std::vector<int16_t> play(const std::string& args, int* status, std::string* out = nullptr) {
+    // Plays at `speed` times real time (0: as fast as the data comes);
+    // returns the samples the device played.
+    std::vector<int16_t> play(const std::string& args, int* status, std::string* out = nullptr,
+                              const char* speed = "2") {
         const fs::path record = dir_.path() / "heard.wav";
         fs::remove(record);
         const std::string said = peers::run(
             "cd " + peers::quote(dir_.path()) + " && TUNELATHE_AUDIO=headless " +
-                "TUNELATHE_AUDIO_SPEED=2 TUNELATHE_AUDIO_RECORD=" + peers::quote(record) + " " +
+                "TUNELATHE_AUDIO_SPEED=" + speed + " TUNELATHE_AUDIO_RECORD=" +
+                peers::quote(record) + " " +
                 peers::quote(kCut) + " Level.wav " + args + " 2>&1",
             status);
         if (out) *out = said;
@@ -47,17 +50,18 @@ protected:
     testing_support::TempDir dir_;
 };
 
-// The fragment plays whole and stops at its end (give or take a look at the
-// position every 10 ms, late on a busy machine).
-TEST_F(TunelatheCutPlayTest, PlaysTheFragment) {
-    int status = 0;
-    std::string out;
-    const auto heard = play("-s 2 -e 5.5 --play", &status, &out);
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(out, "playing 2.0 s to 5.5 s\n");
-    EXPECT_GE(heard.size(), size_t(3.5 * kRate));
-    EXPECT_LE(heard.size(), size_t(3.8 * kRate));
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), 10000), long(heard.size())) << "plain level";
+// The fragment plays whole and ends on its last frame, at any pace of the
+// output: as fast as it is fed (every window test runs so) as at real time.
+TEST_F(TunelatheCutPlayTest, PlaysExactlyTheFragment) {
+    for (const char* speed : {"0", "2"}) {
+        int status = 0;
+        std::string out;
+        const auto heard = play("-s 2 -e 5.5 --play", &status, &out, speed);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(out, "playing 2.0 s to 5.5 s\n");
+        EXPECT_EQ(heard.size(), size_t(3.5 * kRate)) << "at speed " << speed;
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), 10000), long(heard.size())) << "plain level";
+    }
 }
 
 // The previews of the exact panels: 4 s from the start fading out over the
@@ -66,18 +70,20 @@ TEST_F(TunelatheCutPlayTest, PlaysEachPreviewOnce) {
     const struct {
         const char* args;
         int first_second;                               // where the preview starts in the file
+        double seconds;                                 // how long it is
         std::vector<std::pair<double, int16_t>> level;  // seconds into the preview, sample
     } cases[] = {
-        {"-s 1 -e 9 --preview start", 1, {{0, 10000}, {2.0, 10000}, {3.0, 5000}, {3.5, 2500}}},
+        {"-s 1 -e 9 --preview start", 1, 4, {{0, 10000}, {2.0, 10000}, {3.0, 5000}, {3.5, 2500}}},
         {"-s 1 -e 9 --preview end",
          5,
+         4,
          {{0, 0}, {0.5, 2500}, {1.0, 5000}, {2.0, 10000}, {3.9, 10000}}},
-        {"-s 7 -e 9 -P end", 7, {{0, 0}, {1.0, 5000}, {1.9, 9500}}},  // never before the start
+        {"-s 7 -e 9 -P end", 7, 2, {{0, 0}, {1.0, 5000}, {1.9, 9500}}},  // never before the start
     };
     for (const auto& c : cases) {
         int status = 0;
         std::string out;
-        const auto heard = play(c.args, &status, &out);
+        const auto heard = play(c.args, &status, &out, "0");
         EXPECT_EQ(status, 0) << c.args << ": " << out;
         ASSERT_GT(heard.size(), size_t(1.9 * kRate)) << c.args;
         for (const auto& [at, value] : c.level) {
@@ -85,7 +91,7 @@ TEST_F(TunelatheCutPlayTest, PlaysEachPreviewOnce) {
             ASSERT_LT(frame, heard.size()) << c.args;
             EXPECT_EQ(heard[frame], value) << c.args << " at " << at << " s";
         }
-        EXPECT_LE(heard.size(), size_t(4.3 * kRate)) << c.args;
+        EXPECT_EQ(heard.size(), size_t(c.seconds * kRate)) << c.args;
         EXPECT_NE(out.find("playing " + std::to_string(c.first_second) + ".0 s"), std::string::npos)
             << out;
     }

@@ -150,4 +150,74 @@ TEST_F(TunelatheCutTest, CtrlCCancelsAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(dir_.path() / "ring.mp3"));
 }
 
+std::string contents(const fs::path& p) {
+    return testing_support::read_file(p);
+}
+
+// Runs started together each claim a name of their own.
+TEST_F(TunelatheCutTest, RunsStartedTogetherNeverShareAName) {
+    constexpr int kRuns = 4;
+    std::string runs;
+    for (int i = 0; i < kRuns; ++i) runs += peers::quote(kCut) + " Tune.wav -s 0 -e 1 -q & ";
+    int status = 0;
+    const std::string out = peers::run("cd " + peers::quote(dir_.path()) + " && (" + runs +
+                                           "fails=0; for p in $(jobs -p); do wait $p || fails=1; "
+                                           "done; exit $fails) 2>&1",
+                                       &status);
+    EXPECT_EQ(status, 0) << out;
+    for (int i = 1; i <= kRuns; ++i) {
+        const fs::path made = dir_.path() / ("Tune_00" + std::to_string(i) + ".mp3");
+        ASSERT_TRUE(fs::exists(made)) << made;
+        EXPECT_GT(fs::file_size(made), 4000u) << made << " holds a whole ringtone";
+    }
+    EXPECT_FALSE(fs::exists(dir_.path() / ("Tune_00" + std::to_string(kRuns + 1) + ".mp3")));
+}
+
+TEST_F(TunelatheCutTest, AllNamesTakenIsRefusedAndOverwritesNothing) {
+    for (int i = 1; i <= 999; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Tune_%03d.mp3", i);
+        testing_support::write_file(dir_.path() / name, "mine");
+    }
+    const Result r = cut("Tune.wav -s 0 -e 1");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("every name from Tune_001.mp3 to _999.mp3 is taken"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(contents(dir_.path() / "Tune_999.mp3"), "mine");
+}
+
+// An existing --output is replaced only when asked, and only by a complete
+// ringtone: a failed write leaves the old file as it was, and no temporary.
+TEST_F(TunelatheCutTest, ExistingOutputIsReplacedOnlyWithForceAndOnlyWhole) {
+    const fs::path ring = dir_.path() / "ring.mp3";
+    testing_support::write_file(ring, "the old ringtone");
+    auto files = [this] { return std::distance(fs::directory_iterator(dir_.path()), {}); };
+    const auto before = files();
+
+    Result r = cut("Tune.wav -s 0 -e 1 -o ring.mp3");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("ring.mp3 exists already; give --force to replace it"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(contents(ring), "the old ringtone");
+
+    r = cut("Tune.wav -s 0 -e 10 --force -o ring.mp3", "ulimit -f 8 &&");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(contents(ring), "the old ringtone");
+    EXPECT_EQ(files(), before) << "no temporary file is left";
+
+    r = cut("Tune.wav -s 0 -e 1 -f -o ring.mp3");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_GT(fs::file_size(ring), 4000u);
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(TunelatheCutTest, AnUnwritableDestinationSaysSo) {
+    for (const char* target : {"/proc/x.mp3"}) {
+        const Result r = cut(std::string("Tune.wav -s 0 -e 1 -o ") + target);
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("cannot write"), std::string::npos) << target << ": " << r.out;
+        EXPECT_EQ(r.out.find("room"), std::string::npos) << r.out;
+    }
+}
+
 }  // namespace
