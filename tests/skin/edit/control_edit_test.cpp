@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "edit_fixture.h"
+#include "host/clipboard/clipboard.h"
+
+using edit_tests::EditFixture;
+
+namespace {
+
+struct KeyCase {
+    const char16_t* text;
+    int anchor, caret;
+    const char* key;
+    const char16_t* after;
+    int anchor_after, caret_after;
+};
+
+}  // namespace
+
+TEST_F(EditFixture, TypingReplacesTheSelection) {
+    automate("type My tone");
+    EXPECT_EQ(edit->text(), u"My tone");
+    EXPECT_EQ(edit->caret(), 7);
+    set(u"abcd", 1, 3);
+    automate("type x");
+    EXPECT_EQ(edit->text(), u"axd");
+    EXPECT_EQ(edit->anchor(), 2);
+    EXPECT_EQ(edit->caret(), 2);
+    // An empty text input changes nothing.
+    EXPECT_TRUE(edit->on_char(u""));
+    EXPECT_EQ(edit->text(), u"axd");
+}
+
+TEST_F(EditFixture, EditingKeys) {
+    const KeyCase cases[] = {
+        {u"abcd", 1, 3, "shift+Left", u"abcd", 1, 2},
+        {u"abcd", 0, 0, "shift+Left", u"abcd", 0, 0},
+        {u"abcd", 1, 3, "Right", u"abcd", 4, 4},
+        {u"abcd", 2, 2, "Home", u"abcd", 0, 0},
+        {u"abcd", 1, 1, "shift+End", u"abcd", 1, 4},
+        {u"abcd", 4, 4, "shift+Home", u"abcd", 4, 0},
+        {u"ab cd", 5, 5, "ctrl+Left", u"ab cd", 3, 3},
+        {u"ab cd", 0, 0, "ctrl+Right", u"ab cd", 3, 3},
+        // A selection goes alone, whichever end the caret is at.
+        {u"abcd", 3, 1, "Backspace", u"ad", 1, 1},
+        {u"abcd", 1, 3, "Backspace", u"ad", 1, 1},
+        {u"abcd", 2, 2, "Backspace", u"acd", 1, 1},
+        {u"abcd", 0, 0, "Backspace", u"abcd", 0, 0},
+        {u"abcd", 1, 1, "Delete", u"acd", 1, 1},
+        {u"abcd", 4, 4, "Delete", u"abcd", 4, 4},
+        {u"abcd", 0, 2, "Delete", u"cd", 0, 0},
+    };
+    for (const KeyCase& c : cases) {
+        set(c.text, c.anchor, c.caret);
+        automate(std::string("key ") + c.key);
+        EXPECT_EQ(edit->text(), c.after) << c.key;
+        EXPECT_EQ(edit->anchor(), c.anchor_after) << c.key;
+        EXPECT_EQ(edit->caret(), c.caret_after) << c.key;
+    }
+}
+
+TEST_F(EditFixture, ClipboardKeys) {
+    set(u"hello world", 0, 5);
+    automate("key ctrl+C");
+    std::u16string clip;
+    ASSERT_TRUE(host::clipboard_get_text(clip));
+    EXPECT_EQ(clip, u"hello");
+    automate("key End");
+    automate("key ctrl+V");
+    EXPECT_EQ(edit->text(), u"hello worldhello");
+    set(u"hello world", 0, 6);
+    automate("key ctrl+X");
+    EXPECT_EQ(edit->text(), u"world");
+    ASSERT_TRUE(host::clipboard_get_text(clip));
+    EXPECT_EQ(clip, u"hello ");
+
+    // Line breaks and other control characters are dropped on paste.
+    ASSERT_TRUE(host::clipboard_set_text(u"a\r\nb\tc"));
+    set(u"", 0, 0);
+    automate("key shift+Insert");
+    EXPECT_EQ(edit->text(), u"abc");
+}
+
+TEST_F(EditFixture, CutKeepsTheTextWhenTheClipboardCannotBeOpened) {
+    set(u"keep me", 0, 4);
+    {
+        host::ClipboardHold other_program;
+        automate("key ctrl+X");
+        automate("key shift+Delete");
+    }
+    EXPECT_EQ(edit->text(), u"keep me");
+}
+
+TEST_F(EditFixture, APasswordBoxNeitherCopiesNorLogsItsText) {
+    ASSERT_TRUE(host::clipboard_set_text(u"before"));
+    edit->set_password_char(u'*');
+    automate("type secret");
+    EXPECT_EQ(edit->text(), u"secret");
+    edit->select_all();
+    automate("key ctrl+C");
+    automate("key ctrl+X");
+    std::u16string clip;
+    ASSERT_TRUE(host::clipboard_get_text(clip));
+    EXPECT_EQ(clip, u"before");
+    EXPECT_EQ(edit->text(), u"secret");
+    EXPECT_EQ(log_text().find("secret"), std::string::npos);
+    EXPECT_NE(log_text().find("on_text\n"), std::string::npos);
+}
+
+TEST_F(EditFixture, ALongNameScrollsToKeepTheCaretInside) {
+    edit->set_text(u"A very long ringtone name that does not fit");
+    automate("key End");
+    EXPECT_LT(edit->scroll(), 0);
+    automate("key Home");
+    EXPECT_EQ(edit->scroll(), 0);
+    automate("key End");
+    ASSERT_TRUE(host::save_screen_png(TL_BINARY_DIR "/tests/skin/edit/edit_scrolled.png"));
+}
+
+TEST_F(EditFixture, TheStylusSelectsByDragging) {
+    edit->set_text(u"tone");
+    // The box spans x 20..220 on the form; its text starts at 24.
+    const host::Point start = screen_of({22, 55}), end = screen_of({210, 55});
+    automate("press " + std::to_string(start.x) + " " + std::to_string(start.y));
+    automate("move " + std::to_string(end.x) + " " + std::to_string(end.y));
+    automate("release " + std::to_string(end.x) + " " + std::to_string(end.y));
+    EXPECT_EQ(edit->anchor(), 0);
+    EXPECT_EQ(edit->caret(), 4);
+    ASSERT_TRUE(host::save_screen_png(TL_BINARY_DIR "/tests/skin/edit/edit_selected.png"));
+}
