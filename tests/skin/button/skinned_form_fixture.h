@@ -12,6 +12,7 @@
 #include "host/core/text.h"
 #include "host/gfx/png_writer.h"
 #include "host/window/message.h"
+#include "skin/controls/menu_item.h"
 #include "skin/controls/standard_controls.h"
 #include "skin/form/control.h"
 #include "skin/form/form.h"
@@ -67,6 +68,12 @@ struct Recorder : skinner::EventSink {
     }
     int on_checked_changed(skinner::Control*) override {
         ++checked_changes;
+        return 0;
+    }
+    // Fills dynamic menu items (a language list, for instance).
+    std::vector<std::u16string> menu_children;
+    int on_menu(skinner::MenuItem& item) override {
+        for (const auto& id : menu_children) item.children.push_back(skinner::MenuItem(id, id));
         return 0;
     }
 };

@@ -152,6 +152,24 @@ TEST_F(ControlsTest, MenuEntriesOfHiddenPanelsAreNotOffered) {
     EXPECT_EQ(recorder.commands, std::vector<std::u16string>{u"Start"});
 }
 
+// A dynamic entry's item is filled by the form each time the keys are built;
+// its sub-items' commands come back to the entry and go on to the form.
+TEST_F(ControlsTest, ADynamicMenuIsFilledByTheForm) {
+    ControlMenu cancel(*controls, u"Cancel", u":)", 1, u"#smartphone_menu#");
+    ControlMenu languages(ControlMenu::Dynamic{}, *controls, u"Menu", u":)", 2,
+                          u"#smartphone_menu#");
+    EXPECT_TRUE(languages.is_dynamic());
+    recorder.menu_children = {u"Language_English", u"Language_Deutsch"};
+    MenuItem right(u"#FakeIdSoft2#", u"");
+    build_soft_key_right(*controls, right);
+    ASSERT_EQ(right.children.size(), 3u);
+    EXPECT_EQ(right.children[0].id, u"Cancel");
+    EXPECT_EQ(right.children[1].id, u"Language_English");
+    EXPECT_EQ(right.children[1].target, &languages);
+    right.children[2].target->execute_command(right.children[2].id);
+    EXPECT_EQ(recorder.commands, std::vector<std::u16string>{u"Language_Deutsch"});
+}
+
 TEST_F(ControlsTest, ACaptionButtonNamesTheFormWindow) {
     ControlButton title(*controls, u"btnTitle");
     EXPECT_EQ(host::get_window_text(controls->window()), u"Tunes");
