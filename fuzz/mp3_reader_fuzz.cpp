@@ -1,5 +1,6 @@
-// The MP3 stream finder with its frame scan and bitrate estimate, and the
-// ID3v1 reader, on arbitrary files; every frame found goes through the decoder.
+// The MP3 probe with its frame index and information frame, and the ID3v1
+// reader, on arbitrary files; every frame found goes through the decoder, and
+// the exact time queries and seeks are asked at both ends and in between.
 #include <cstddef>
 #include <cstdint>
 
@@ -21,7 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.bitrate();
     drain(decoder, 1152);
     reader.seek(reader.length() / 3);
+    reader.position_seconds();
     decoder.reset();
     drain(decoder, 1152);
+    const double seconds = reader.duration_seconds();
+    for (double at : {-1.0, 0.0, seconds / 2, seconds, seconds + 1}) {
+        reader.seek_seconds(at);
+        reader.position_seconds();
+        reader.pull(1);
+    }
     return 0;
 }

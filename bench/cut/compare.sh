@@ -48,7 +48,7 @@ command -v bc >/dev/null || { echo "missing: bc" >&2; exit 1; }
 
 names=(tunelathe-cut sox ffmpeg lame-floor)
 commands=(
-  "$cut_bin in.wav --start 60 --end 90 --output out-tunelathe.mp3 --quiet"
+  "$cut_bin in.wav --start 60 --end 90 --output out-tunelathe.mp3 --force --quiet"
   "sox in.wav -C 64 out-sox.mp3 trim 60 30 remix - gain -n -2.5"
   "sh ffmpeg-cut.sh"
   "lame --quiet --noreplaygain -m m -b 64 --cbr fragment.wav out-lame.mp3"

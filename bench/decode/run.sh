@@ -7,6 +7,8 @@
 #     ffmpeg on one thread (-f null).
 #  2. The ringtone job from MP3 and Ogg sources, 30 s from 60 s to 90 s:
 #     tunelathe-cut against sox and ffmpeg doing the same work.
+#  3. Opening a VBR MP3 (the probe and the index of every frame) of 5 minutes
+#     and of 2 hours, with the file in the page cache and dropped from it.
 #
 #   bench/decode/run.sh [BUILD_DIR [RUNS]]      (build with -DTL_BENCH=ON)
 #
@@ -23,7 +25,8 @@ runs=${2:-10}
 bench_bin="$PWD/$build/bench/decode/tunelathe-decode-bench"
 cut_bin="$PWD/$build/tools/tunelathe_cut/tunelathe-cut"
 tune_bin="$PWD/$build/tools/tunelathe_cut/tunelathe-sample-tune"
-for tool in "$bench_bin" "$cut_bin" "$tune_bin" hyperfine jq sox ffmpeg lame oggenc mpcenc bc; do
+open_bin="$PWD/$build/bench/decode/tunelathe-mp3-open-bench"
+for tool in "$bench_bin" "$cut_bin" "$tune_bin" "$open_bin" hyperfine jq sox ffmpeg lame oggenc mpcenc bc; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
@@ -73,9 +76,18 @@ echo "The ringtone job, 30 s of a 5-minute source (median ms of $runs runs):"
 printf '%-8s %14s %8s %8s\n' source tunelathe-cut sox ffmpeg
 for f in in.mp3 in.ogg; do
   hyperfine -N --warmup 1 --runs "$runs" --style none --export-json "cut-$f.json" \
-    --command-name tunelathe-cut "$cut_bin $f --start 60 --end 90 --output out-tl.mp3 --quiet" \
+    --command-name tunelathe-cut "$cut_bin $f --start 60 --end 90 --output out-tl.mp3 --force --quiet" \
     --command-name sox "sox $f -C 64 out-sox.mp3 trim 60 30 remix - gain -n -2.5" \
     --command-name ffmpeg "sh ffmpeg-cut.sh $f" >/dev/null
   printf '%-8s %14s %8s %8s\n' "${f#in.}" "$(median_ms "cut-$f.json" tunelathe-cut)" \
     "$(median_ms "cut-$f.json" sox)" "$(median_ms "cut-$f.json" ffmpeg)"
+done
+
+echo
+echo "Opening a VBR MP3 (lame -V2; the 2-hour file is the 5-minute one 24 times):"
+lame --quiet -V2 in.wav vbr-5min.mp3
+for i in $(seq 24); do cat vbr-5min.mp3; done > vbr-2h.mp3
+for f in vbr-5min.mp3 vbr-2h.mp3; do
+  printf '%-13s warm: %s\n' "$f" "$("$open_bin" "$f" 20)"
+  printf '%-13s cold: %s\n' "$f" "$("$open_bin" "$f" 5 cold)"
 done
