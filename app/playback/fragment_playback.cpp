@@ -29,7 +29,9 @@ int64_t FragmentPlayback::units(double seconds) const {
     return source_ ? source_->reader()->units_from_seconds(seconds) : 0;
 }
 
-int64_t FragmentPlayback::length() const { return source_ ? source_->reader()->length() : 0; }
+int64_t FragmentPlayback::length() const {
+    return source_ ? source_->reader()->length() : 0;
+}
 
 // The player may be pulling through the fade window right now: detaching the
 // source takes the fade window's lock, so once it returns nothing reads the
@@ -88,9 +90,13 @@ bool FragmentPlayback::fragment_long_enough() const {
     return start_ >= 0 && source_ && end_ - start_ > units(kMinimum);
 }
 
-void FragmentPlayback::mark_start() { start_ = std::max<int64_t>(play_position(), 0); }
+void FragmentPlayback::mark_start() {
+    start_ = std::max<int64_t>(play_position(), 0);
+}
 
-void FragmentPlayback::mark_end() { end_ = std::max<int64_t>(play_position(), 0); }
+void FragmentPlayback::mark_end() {
+    end_ = std::max<int64_t>(play_position(), 0);
+}
 
 bool FragmentPlayback::preview_fragment() {
     fade_.set(0, 0, true);

@@ -16,8 +16,12 @@ void reset_idle_timer() {
     ++resets;
 }
 
-uint32_t idle_timer_last_reset() { return last_reset; }
+uint32_t idle_timer_last_reset() {
+    return last_reset;
+}
 
-uint64_t idle_timer_resets() { return resets; }
+uint64_t idle_timer_resets() {
+    return resets;
+}
 
 }  // namespace host

@@ -36,7 +36,9 @@ struct RecordingHost : app::PlaybackHost {
 
 std::string wav(double seconds) {
     const uint32_t bytes = uint32_t(seconds * 44100) * 2;
-    auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
     std::string out = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + std::string("\1\0\1\0", 4) +
                       u32(44100) + u32(88200) + std::string("\2\0\x10\0", 4) + "data" + u32(bytes);
     for (uint32_t i = 0; i < bytes / 2; ++i) {
@@ -89,13 +91,13 @@ TEST_F(FragmentPlaybackTest, NudgesStepByATenthAndKeepTheBounds) {
     };
     const Case cases[] = {
         {100000, 500000, Nudge::start_left, 91180, 500000},
-        {8000, 500000, Nudge::start_left, 0, 500000},        // below 1: 0
+        {8000, 500000, Nudge::start_left, 0, 500000},  // below 1: 0
         {100000, 500000, Nudge::start_right, 108820, 500000},
         {450000, 500000, Nudge::start_right, 455900, 500000},  // reaches END - 0.5 s
         {100000, 500000, Nudge::end_left, 100000, 491180},
-        {100000, 150000, Nudge::end_left, 100000, 144100},     // keeps START + 0.5 s
+        {100000, 150000, Nudge::end_left, 100000, 144100},  // keeps START + 0.5 s
         {100000, 500000, Nudge::end_right, 100000, 508820},
-        {100000, 880000, Nudge::end_right, 100000, 882000},    // stops at the length
+        {100000, 880000, Nudge::end_right, 100000, 882000},  // stops at the length
     };
     for (const Case& c : cases) {
         p.set_fragment(c.start, c.end);
@@ -155,7 +157,9 @@ TEST_F(FragmentPlaybackTest, TheEndOfTheFileLeavesTheMarkingPanels) {
 TEST_F(FragmentPlaybackTest, SeeksByKeyAndBar) {
     paced(1);  // real time: the source stays ahead of what was heard
     FragmentPlayback p(host);
-    // 60 s: a twentieth (3 s) is more than the player holds ahead (1.2 s).
+    // 60 s: a twentieth (3 s) is more than the player holds ahead (its six
+    // 0.2 s buffers and the block it took last; 2 s is ample).
+    constexpr int64_t kHeld = 176400;
     p.choose(u"\\Songs\\long.wav", 5292000);
     ASSERT_TRUE(p.play_from(p.file(), 0));
     // Left within the first twentieth with no start marked: stop, and start
@@ -168,13 +172,13 @@ TEST_F(FragmentPlaybackTest, SeeksByKeyAndBar) {
     ASSERT_TRUE(p.play_from(p.file(), 2646000));
     p.set_fragment(400000, 5292000);
     p.bar_seek(0.05);  // 264600, but never before START
-    EXPECT_GE(p.play_position(), 400000 - 105840);
-    EXPECT_LE(p.play_position(), 400000 + 105840);
+    EXPECT_GE(p.play_position(), 400000 - kHeld);
+    EXPECT_LE(p.play_position(), 400000 + kHeld);
     p.key_seek(true);  // a twentieth further
-    EXPECT_GT(p.play_position(), 400000 + 264600 - 105840);
+    EXPECT_GT(p.play_position(), 400000 + 264600 - kHeld);
     p.key_seek(false);
     p.key_seek(false);  // never before START
-    EXPECT_GE(p.play_position(), 400000 - 105840);
+    EXPECT_GE(p.play_position(), 400000 - kHeld);
     EXPECT_TRUE(p.has_source());
     p.stop_playback();
     EXPECT_EQ(p.play_position(), 0);
