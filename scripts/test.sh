@@ -13,5 +13,8 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTL_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs" --target robustness_tests
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" -L robustness
+# A leak fails a test (LeakSanitizer's exit code), and a pass that finds no
+# robustness test at all fails too rather than passing empty.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=exitcode=23 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -L robustness --no-tests=error

@@ -48,6 +48,9 @@ bool TremorFile::open(FileStream& file) {
     if (open_) return false;
     const ov_callbacks callbacks = {read_cb, seek_cb, close_cb, tell_cb};
     open_ = ov_open_callbacks(&file, &state_->vf, nullptr, 0, callbacks) == 0;
+    // A failed open leaves what the library allocated before it gave up;
+    // clearing a state it cleared already finds nothing to free.
+    if (!open_) ov_clear(&state_->vf);
     return open_;
 }
 
