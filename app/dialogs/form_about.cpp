@@ -1,0 +1,39 @@
+#include "app/dialogs/form_about.h"
+
+#include "host/fs/shell_open.h"
+#include "platform/log.h"
+#include "skin/properties/properties.h"
+
+FormAbout::FormAbout(skinner::Form* owner, skinner::Properties& properties)
+    : Form(owner, properties, u"FormAbout", nullptr), properties_(properties) {}
+
+// The address goes to the desktop's opener as its one argument, never
+// through a shell; a failure to start it is not reported.
+void FormAbout::open_link(const char16_t* key) {
+    const std::u16string address = properties_.translate(key);
+    get_log() << "FormAbout::open_link " << address << "\n";
+    host::shell_open(address, u"");
+}
+
+int FormAbout::on_click(skinner::Control* sender, std::intptr_t argument) {
+    if (sender == &logo_link_) {
+        open_link(u"LOGO_URL");
+        return 1;
+    }
+    if (sender == &home_link_) {
+        open_link(u"YELK_URL");
+        return 1;
+    }
+    if (sender == &close_ || sender == &exit_) {
+        close();
+        return 1;
+    }
+    return Form::on_click(sender, argument);
+}
+
+bool FormAbout::on_keydown(KeyCode key) {
+    if (Form::on_keydown(key)) return true;
+    if (key != KEY_ENTER && key != KEY_ESC) return false;
+    close();
+    return true;
+}

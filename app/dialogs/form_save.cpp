@@ -1,0 +1,69 @@
+#include "app/dialogs/form_save.h"
+
+#include "app/dialogs/form_report.h"
+#include "platform/path_macros.h"
+#include "skin/properties/properties.h"
+
+namespace {
+
+constexpr size_t kPathLimit = 255;  // a full path must stay shorter
+constexpr std::u16string_view kBadCharacters = u"*+/:<>?\\";
+
+}  // namespace
+
+FormSave::FormSave(skinner::Form* owner, skinner::Properties& properties,
+                   const std::u16string& prompt, const std::u16string& proposed_name,
+                   const std::u16string& folder)
+    : Form(owner, properties, u"FormSave", nullptr), properties_(properties), folder_(folder) {
+    prompt_.set_text(prompt);
+    edit_.set_text(proposed_name);
+    edit_.set_selection(0, static_cast<int>(proposed_name.size()));
+    edit_.set_focus();
+}
+
+std::u16string FormSave::refusal(const std::u16string& folder, const std::u16string& name) {
+    if (name.empty()) return u"Empty_name";
+    if (expand_path_macros(folder).size() + 1 + name.size() + 4 >= kPathLimit)
+        return u"Too_long_name";
+    if (name.find_first_of(kBadCharacters) != std::u16string::npos) return u"Bad_name";
+    return {};
+}
+
+void FormSave::accept_or_refuse() {
+    const std::u16string name = edit_.text();
+    const std::u16string key = refusal(folder_, name);
+    name_ = key.empty() ? name : std::u16string();
+    if (!key.empty()) {
+        FormReport report(this, properties_, properties_.translate(key));
+        report.do_modal();
+    }
+    close();
+}
+
+int FormSave::on_click(skinner::Control* sender, std::intptr_t argument) {
+    if (sender == &ok_) {
+        accept_or_refuse();
+        return 1;
+    }
+    if (sender == &cancel_) {
+        name_.clear();
+        close();
+        return 1;
+    }
+    return Form::on_click(sender, argument);
+}
+
+// Enter is OK and Esc Cancel, unless a focused button took the key.
+bool FormSave::on_keydown(KeyCode key) {
+    if (Form::on_keydown(key)) return true;
+    if (key == KEY_ENTER) {
+        accept_or_refuse();
+        return true;
+    }
+    if (key == KEY_ESC) {
+        name_.clear();
+        close();
+        return true;
+    }
+    return false;
+}

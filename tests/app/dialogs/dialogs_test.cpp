@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/dialogs/form_report.h"
+#include "app/dialogs/form_save.h"
+#include "app/dialogs/form_yes_no.h"
+#include "dialogs_fixture.h"
+#include "host/window/window.h"
+
+using dialogs_tests::DialogsFixture;
+
+TEST(FormSaveNames, TheChecksOfTheName) {
+    // "\a" (2) + "\" + name + ".mp3": a name of 247 makes 254 characters.
+    const std::u16string folder = u"\\a";
+    struct Case {
+        std::u16string name;
+        const char16_t* refusal;
+    } cases[] = {
+        {std::u16string(247, u'n'), u""},
+        {std::u16string(248, u'n'), u"Too_long_name"},
+        {u"My tone.mix", u""},
+        {u" spaced ", u""},
+        {u"", u"Empty_name"},
+        {u"a+b", u"Bad_name"},
+        {u"a*b", u"Bad_name"},
+        {u"a/b", u"Bad_name"},
+        {u"a:b", u"Bad_name"},
+        {u"a<b", u"Bad_name"},
+        {u"a>b", u"Bad_name"},
+        {u"a?b", u"Bad_name"},
+        {u"a\\b", u"Bad_name"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormSave::refusal(folder, c.name), c.refusal) << c.name.size();
+}
+
+TEST_F(DialogsFixture, AReportShowsItsMessageAndClosesOnOk) {
+    FormReport report(main.get(), *dialogs, u"The ringtone could not be made.");
+    bool seen = false;
+    steps.post([&] {
+        host::pump_until_idle();
+        shot("form_report");
+        seen = host::get_foreground_window() == report.window();
+        automate("key Enter");
+    });
+    report.do_modal();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(report.in_modal());
+}
+
+TEST_F(DialogsFixture, TheQuestionAnswersYesOnlyThroughYes) {
+    struct Case {
+        const char* action;
+        int answer;
+    } cases[] = {{"key Enter", 1}, {"key Esc", 0}, {"yes", 1}, {"no", 0}, {"close", 0}};
+    for (const Case& c : cases) {
+        FormYesNo question(main.get(), *dialogs, u"A file of this name exists. Replace it?");
+        steps.post([&] {
+            host::pump_until_idle();
+            if (c.answer == 1 && std::string(c.action) == "key Enter") shot("form_yes_no");
+            const std::string action = c.action;
+            if (action == "yes" || action == "no") {
+                // A tap in the middle of the button (skin units doubled on this screen).
+                const host::Rect r = host::get_window_rect(question.window());
+                const int x = r.x + (action == "yes" ? 24 + 40 : 116 + 40) * 2;
+                const int y = r.y + (78 + 12) * 2;
+                automate("tap " + std::to_string(x) + " " + std::to_string(y));
+            } else if (action == "close") {
+                question.close();
+            } else {
+                automate(c.action);
+            }
+        });
+        question.do_modal();
+        EXPECT_EQ(question.answer(), c.answer) << c.action;
+    }
+}
+
+TEST_F(DialogsFixture, TheNameFormSelectsTheProposalAndAcceptsAGoodName) {
+    FormSave save(main.get(), *dialogs, u"The ringtone will be saved in \\Music\\Rings",
+                  u"song_001", u"\\Music\\Rings");
+    EXPECT_EQ(save.edit().anchor(), 0);
+    EXPECT_EQ(save.edit().caret(), 8);
+    steps.post([&] {
+        host::pump_until_idle();
+        shot("form_save");
+        automate("type My tone.mix");
+        automate("key Enter");
+    });
+    save.do_modal();
+    EXPECT_EQ(save.name(), u"My tone.mix");
+    EXPECT_EQ(save.folder(), u"\\Music\\Rings");
+}
+
+TEST_F(DialogsFixture, ARefusedNameIsReportedAndLeavesTheNameEmpty) {
+    FormSave save(main.get(), *dialogs, u"Save in", u"a+b", u"\\Music");
+    bool reported = false;
+    int waits = 0;
+    // Runs once the report is up on top of the name form (the Enter below
+    // travels through the queue before the report opens).
+    std::function<void()> answer_report = [&] {
+        if (skinner::Form::current() == &save && ++waits < 20) {
+            steps.post(answer_report);
+            return;
+        }
+        host::pump_until_idle();
+        reported = skinner::Form::current() != &save;
+        shot("form_save_refused");
+        automate("key Enter");
+    };
+    steps.post([&] {
+        host::post_message(save.window(), host::WM_KEYDOWN, 0x0D, 0);
+        steps.post(answer_report);
+    });
+    save.do_modal();
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(save.name(), u"");
+}
+
+TEST_F(DialogsFixture, CancelLeavesTheNameEmpty) {
+    FormSave save(main.get(), *dialogs, u"Save in", u"fine", u"\\Music");
+    steps.post([&] { automate("key Esc"); });
+    save.do_modal();
+    EXPECT_EQ(save.name(), u"");
+}
