@@ -73,6 +73,8 @@ SDL_Keycode sdl_key_of(int vk) {
 
 bool types_text(SDL_Keycode key, Uint16 modifiers) {
     if (modifiers & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return false;
+    // The keypad's digits type while Num Lock is on.
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_0) return (modifiers & KMOD_NUM) != 0;
     return key >= SDLK_SPACE && key < 0x7F;
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/display/input_event.h"
 #include "host/display/screen.h"
+#include "host/display/sdl/sdl_keys.h"
 #include "host/display/virtual_keys.h"
 #include "host/shell/cursor.h"
 #include "probe_windows.h"
@@ -63,4 +64,38 @@ TEST(SdlDisplay, OpensPresentsAndTakesInputThroughSdlEvents) {
     EXPECT_EQ(screen_size(), (Size{640, 480}));
     destroy_window(w);
     close_display();
+}
+
+// Each desktop key gives its character once: either through the desktop's
+// text input (then translate_message adds none) or through translate_message.
+TEST(SdlKeys, MapAndTextOrigin) {
+    struct Case {
+        SDL_Keycode key;
+        Uint16 mod;
+        int vk;
+        bool text;
+    } cases[] = {
+        {SDLK_a, 0, 'A', true},
+        {SDLK_a, KMOD_LCTRL, 'A', false},
+        {SDLK_7, KMOD_LSHIFT, '7', true},
+        {SDLK_SPACE, 0, VK_SPACE, true},
+        {SDLK_RETURN, 0, VK_RETURN, false},
+        {SDLK_KP_ENTER, 0, VK_RETURN, false},
+        {SDLK_TAB, 0, VK_TAB, false},
+        {SDLK_BACKSPACE, 0, VK_BACK, false},
+        {SDLK_DELETE, 0, VK_DELETE, false},
+        {SDLK_KP_5, KMOD_NUM, '5', true},
+        {SDLK_KP_5, 0, '5', false},
+        {SDLK_F1, 0, VK_F1, false},
+        {SDLK_F2, 0, VK_F2, false},
+        {SDLK_APPLICATION, 0, VK_APPS, false},
+        {SDLK_F12, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detail::virtual_key_of(c.key), c.vk) << c.key;
+        EXPECT_EQ(detail::types_text(c.key, c.mod), c.text) << c.key << " mod " << c.mod;
+        if (c.vk) {
+            EXPECT_EQ(detail::virtual_key_of(detail::sdl_key_of(c.vk)), c.vk);
+        }
+    }
 }
