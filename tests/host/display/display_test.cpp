@@ -112,7 +112,9 @@ TEST_F(Display, KeysReachTheFocusWithCharactersAndTheStateAtEachMessage) {
         if (m == WM_KEYDOWN && w == VK_TAB) shift_at_tab = key_down(VK_SHIFT);
         return false;
     };
-    run("key shift+Tab");
+    run("keydown shift");
+    run("key Tab");
+    run("keyup shift");
     run("key shift+a");
     run("key Enter");
     run("key ctrl+c");
