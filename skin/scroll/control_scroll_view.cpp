@@ -15,10 +15,22 @@ std::unique_ptr<ControlScrollBar> make_bar(Container& c, const std::u16string& k
 
 ControlScrollView::ControlScrollView(Container& container, std::u16string name, int mode)
     : ControlPanel(container, std::move(name), mode) {
+    read_view_properties(true);
+}
+
+ControlScrollView::ControlScrollView(Container& container, std::u16string name, int mode,
+                                     NoContentMargins)
+    : ControlPanel(container, std::move(name), mode) {
+    read_view_properties(false);
+}
+
+void ControlScrollView::read_view_properties(bool content_margins) {
     scroll_width_ = scaled_integer_property(u"ScrollWidth", 0);
     scroll_height_ = scaled_integer_property(u"ScrollHeight", scroll_width_);
-    border_min_ = point_property(u"BorderMin", {0, 0});
-    border_max_ = point_property(u"BorderMax", border_min_);
+    if (content_margins) {
+        border_min_ = point_property(u"BorderMin", {0, 0});
+        border_max_ = point_property(u"BorderMax", border_min_);
+    }
     scroll_border_min_ = point_property(u"ScrollBorderMin", {0, 0});
     scroll_border_max_ = point_property(u"ScrollBorderMax", scroll_border_min_);
     vertical_ = make_bar(inner(), text_property(u"KindScroll", u""));

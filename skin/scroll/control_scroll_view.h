@@ -17,6 +17,13 @@ public:
     ControlScrollView(Container& container, std::u16string name, int mode = kSkinned);
     ~ControlScrollView() override;
 
+protected:
+    // For a subclass whose node gives "BorderMin"/"BorderMax" another meaning
+    // (the grid's cell margins): the content margins then stay 0.
+    struct NoContentMargins {};
+    ControlScrollView(Container& container, std::u16string name, int mode, NoContentMargins);
+
+public:
     // Places `content` in the area the margins and the needed bars leave.
     void layout_content(Control& content, host::Size content_size);
     void place_bars();
@@ -27,6 +34,8 @@ public:
     host::Rect content_rect() const { return content_; }
 
 private:
+    void read_view_properties(bool content_margins);
+
     std::unique_ptr<ControlScrollBar> vertical_;
     std::unique_ptr<ControlScrollBar> horizontal_;
     int scroll_width_ = 0;
