@@ -55,7 +55,11 @@ TEST_F(About, TheAboutFormShowsTheProductAndItsLinksOpenThroughTheOpener) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         opened = testing_support::read_file(home.root() / "opened");
     }
-    EXPECT_EQ(opened, "https://tunelathe.org/help/|https://tunelathe.org/|");
+    // The two openers run side by side: either may write first.
+    EXPECT_EQ(opened.size(),
+              std::string("https://tunelathe.org/help/|https://tunelathe.org/|").size());
+    EXPECT_NE(opened.find("https://tunelathe.org/help/|"), std::string::npos);
+    EXPECT_NE(opened.find("https://tunelathe.org/|"), std::string::npos);
 }
 
 TEST_F(About, WithoutTheDialogsSkinEveryAboutShowsTheSkinMessage) {

@@ -124,3 +124,29 @@ TEST_F(DialogsFixture, CancelLeavesTheNameEmpty) {
     save.do_modal();
     EXPECT_EQ(save.name(), u"");
 }
+
+// A language switch rewrites every text the open form shows from the skin.
+TEST_F(DialogsFixture, ALanguageSwitchRewritesTheVisibleTexts) {
+    testing_support::write_file(home.root() / "Deutsch.lng",
+                                "txtOk Gut\nCancel Abbrechen\nEmpty_name Bitte einen Namen\n");
+    FormSave save(main.get(), *dialogs, u"Save in", u"tone", u"\\Music");
+    host::pump_until_idle();
+    const host::Surface before = host::compose_screen().clone();
+    ASSERT_TRUE(load_language_by_name(*dialogs, u"\\Deutsch.lng"));
+    host::pump_until_idle();
+    shot("form_save_deutsch");
+    const host::Surface& after = host::compose_screen();
+    // The buttons' area was painted anew with other words.
+    const host::Rect r = host::get_window_rect(save.window());
+    int changed = 0;
+    for (int y = r.y + 212; y < r.y + 260; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) changed += before.at(x, y) != after.at(x, y);
+    EXPECT_GT(changed, 50);
+    // The prompt the program set is still shown (dark text on the light panel).
+    int dark = 0;
+    for (int y = r.y + 20; y < r.y + 60; ++y)
+        for (int x = r.x + 20; x < r.x + 200; ++x) dark += host::red_of(after.at(x, y)) < 100;
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(dialogs->translate(u"Cancel"), u"Abbrechen");
+    EXPECT_EQ(save.edit().text(), u"tone");  // what the user typed stays
+}
