@@ -1,0 +1,86 @@
+// tunelathe: the ringtone maker. One copy runs; a second one hands its command
+// line (a file to open) to the first and ends. The start-up steps are timed
+// into the diagnostic log.
+#include <memory>
+#include <string>
+
+#include "app/main_form/form_main.h"
+#include "app/startup/application.h"
+#include "app/startup/single_instance.h"
+#include "app/startup/stopwatch.h"
+#include "app/startup/wait_cursor.h"
+#include "host/core/text.h"
+#include "host/display/display.h"
+#include "host/shell/message_box.h"
+#include "host/window/window.h"
+#include "platform/log.h"
+#include "platform/path_macros.h"
+#include "skin/controls/standard_controls.h"
+#include "skin/menubar/menu_managers.h"
+#include "skin/properties/properties.h"
+
+namespace {
+
+constexpr char16_t kName[] = u"Tunelathe";
+
+// The arguments joined as one line, as the handheld handed it to a program.
+std::u16string command_line_of(int argc, char** argv) {
+    std::u16string line;
+    for (int i = 1; i < argc; ++i) {
+        if (!line.empty()) line += u' ';
+        line += host::utf8_to_utf16(argv[i]);
+    }
+    return line;
+}
+
+void log_lap(const char* step, app::Stopwatch& watch) {
+    get_log() << "==== " << step << " " << watch.lap() << "\n";
+}
+
+int run(const std::u16string& command_line, app::Stopwatch& watch) {
+    auto cursor = std::make_unique<app::WaitCursor>();
+    app::Application application(kName);
+    auto properties = std::make_unique<skinner::Properties>(
+        expand_path_macros(u"%app_path%/skins/default/default.skin"), host::screen_size(),
+        host::Size{0, 0});
+    if (!properties->check_version(u"Tunelathe_1.1", host::screen_size())) {
+        cursor.reset();
+        app::release_instance_mutex();
+        host::message_box(host::kNoWindow, u"Skin failed to load, because memory is low", kName,
+                          host::MB_OK | host::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    log_lap("skinner::Properties properties", watch);
+    properties->load_language(expand_path_macros(u"%app_path%/English.lng"));
+    log_lap("load lang", watch);
+    auto form = std::make_unique<app::FormMain>(*properties);
+    log_lap("FormMain", watch);
+    form->load_settings();
+    log_lap("load_settings", watch);
+    cursor.reset();
+    app::release_instance_mutex();
+    form->open_command_line(command_line);
+    form->do_modal();
+    form->save_settings();
+    form.reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Stopwatch watch;
+    const std::u16string command_line = command_line_of(argc, argv);
+    if (app::show_running_instance_open_bracket(command_line, kName)) return 0;
+    skinner::register_standard_controls();
+    skinner::install_menu_managers();
+    std::string reason;
+    if (!host::open_display(&reason)) {
+        app::release_instance_mutex();
+        std::fprintf(stderr, "tunelathe: no screen: %s\n", reason.c_str());
+        return 1;
+    }
+    const int status = run(command_line, watch);
+    host::close_display();
+    return status;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// FormMain: the program's one long-lived window ("FormMain"). It leads the
+// user through the making of a ringtone as a sequence of panels, one visible
+// at a time:
+//
+//   file --Select--> start --Start--> finish --Finish--> save
+//   save --btnExact--> exact-start --Confirm--> exact-finish --Confirm--> save
+//   start, finish, save --Cancel/Esc--> file; exact panels --Cancel/Esc--> save
+//
+// The chosen file plays (one second after it was chosen) while the user marks
+// the start and the end; the exact panels loop 4 s previews while the bounds
+// move in 0.1 s steps; the save panel makes the ringtone (and may assign it,
+// which ends the program). User-interface thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/dialogs/about_box.h"
+#include "app/main_form/main_panels.h"
+#include "app/playback/fragment_playback.h"
+#include "app/playback/playback_host.h"
+#include "app/position/position_bar.h"
+#include "skin/form/form.h"
+#include "skin/menubar/control_menu_main_impl.h"
+
+namespace app {
+
+class FormMain : public skinner::Form, public PlaybackHost {
+public:
+    explicit FormMain(skinner::Properties& properties);
+    // Stops playback before the panels and the player go.
+    ~FormMain() override;
+
+    int on_click(skinner::Control* sender, std::intptr_t argument) override;
+    int execute_command(const std::u16string& command) override;
+    int on_position_changed(skinner::Control* sender, double value) override;
+    int on_menu(skinner::MenuItem& item) override;
+    bool on_keydown(KeyCode key) override;
+    bool on_keyup(KeyCode key) override;
+    void on_timer(std::uint32_t id) override;
+    // A second copy's command line: a file it names is opened.
+    void on_external_text(const std::u16string& text) override;
+
+    void show_panel(Panel panel) override;
+    Panel visible_panel() const { return panel_; }
+    // Opens the audio file at a device path as "Select" would: false, after
+    // the "Invalid_media_type" message, when it cannot be played.
+    bool choose_file(const std::u16string& path);
+    // A command line naming a file (a host path, or a device path) opens it.
+    void open_command_line(const std::u16string& command_line);
+    void do_cancel();
+
+    // The ringtone of the fragment: the path made, or empty (Part of the save
+    // panel; see ringtone_workflow.h).
+    std::u16string make_ringtone(bool assign);
+
+    // The language, folder and selection of the last run (Settings.ini).
+    void load_settings();
+    void save_settings();
+    // The file "Select" chooses: the last one chosen or restored.
+    const std::u16string& selected_path() const { return selected_path_; }
+    const std::u16string& language() const { return language_; }
+    void set_language(const std::u16string& language) { language_ = language; }
+    FragmentPlayback& playback() { return playback_; }
+    skinner::Properties& properties() { return properties_; }
+
+    // PlaybackHost
+    void arm_deferred_start() override;
+    void cancel_deferred_start() override;
+    void set_play_checked(bool checked) override;
+    void set_bar(double first, double second) override;
+
+private:
+    void on_start_clicked();
+    void on_finish_clicked();
+    void select();
+    bool key_seek_allowed() const;
+    skinner::ControlPanel* panel_control(Panel panel);
+
+    skinner::Properties& properties_;
+    skinner::ControlMenuMainImpl menu_;
+    FilePanel file_panel_;
+    OneButtonPanel start_panel_;
+    OneButtonPanel finish_panel_;
+    SavePanel save_panel_;
+    ExactPanel exact_start_panel_;
+    ExactPanel exact_finish_panel_;
+    PositionBar bar_;
+    std::u16string language_;
+    std::u16string selected_path_;
+    AboutBox about_;
+    Panel panel_ = Panel::save;  // anything but file: the first show_panel re-reads
+    FragmentPlayback playback_;
+    std::uint32_t tick_timer_ = 0;
+    std::uint32_t call_timer_ = 0;
+    std::uint32_t start_timer_ = 0;  // the deferred start; 0 while not armed
+};
+
+}  // namespace app

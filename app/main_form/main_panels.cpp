@@ -1,0 +1,69 @@
+#include "app/main_form/main_panels.h"
+
+namespace app {
+
+using skinner::ControlMenu;
+
+FilePanel::FilePanel(skinner::Container& container)
+    : ControlPanel(container, u"panelFile"),
+      menu(ControlMenu::Dynamic{}, inner(), u"Menu", u":)", 0, kMenuPlacement),
+      select(inner(), u"Select", u":)", 1, kOkPlacement) {}
+
+OneButtonPanel::OneButtonPanel(skinner::Container& container, const std::u16string& word)
+    : ControlPanel(container, u"panelOneButton"),
+      cancel(inner(), u"Cancel", u":)", 0, kMenuPlacement),
+      action(inner(), word, u":)", 1, kOkPlacement),
+      button(inner(), u"btn" + word),
+      frame(inner(), u"frm" + word) {}
+
+SavePanel::SavePanel(skinner::Container& container)
+    : ControlPanel(container, u"panelSave"),
+      cancel(inner(), u"Cancel", u":)", 0, kMenuPlacement),
+      play(inner(), u"chkPlay"),
+      exact(inner(), u"btnExact"),
+      save(inner(), u"btnSave"),
+      assign(inner(), u"btnAssign"),
+      exit(inner(), u"btnExit") {}
+
+ExactPanel::ExactPanel(skinner::Container& container, const std::u16string& word)
+    : ControlPanel(container, u"panelExact"),
+      cancel(inner(), u"Cancel", u":)", 0, kMenuPlacement),
+      confirm_entry(inner(), u"Confirm", u":)", 1, kOkPlacement),
+      confirm_panel(inner(), u"panelConfirm"),
+      frame(confirm_panel.inner(), u"frmConfirm" + word),
+      confirm(confirm_panel.inner(), u"btnConfirm"),
+      left(confirm_panel.inner(), u"btnLeft" + word),
+      right(confirm_panel.inner(), u"btnRight" + word) {
+    // The first repeat 0.5 s after the press, then one every 0.1 s.
+    left.set_timing(0.5, 0.1, 0);
+    right.set_timing(0.5, 0.1, 0);
+}
+
+skinner::ControlButton* ExactPanel::button_for(KeyCode key) {
+    switch (key) {
+        case KEY_LEFT:
+            return &left;
+        case KEY_RIGHT:
+            return &right;
+        case KEY_ENTER:
+            return &confirm;
+        default:
+            return nullptr;
+    }
+}
+
+bool ExactPanel::on_keydown(KeyCode key) {
+    skinner::ControlButton* button = button_for(key);
+    if (!button) return ControlPanel::on_keydown(key);
+    button->press_by_key_list(true);
+    return true;
+}
+
+bool ExactPanel::on_keyup(KeyCode key) {
+    skinner::ControlButton* button = button_for(key);
+    if (!button) return ControlPanel::on_keyup(key);
+    button->press_by_key_list(false);
+    return true;
+}
+
+}  // namespace app

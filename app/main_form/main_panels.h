@@ -1,0 +1,76 @@
+#pragma once
+// The panels of the main form, each a skinned panel holding the controls the
+// form expects by name. Menu entries are made with the caption ":)" and take
+// the language text of their name.
+#include <string>
+
+#include "app/position/repeat_button.h"
+#include "skin/button/control_button.h"
+#include "skin/controls/control_check_box.h"
+#include "skin/controls/control_frame.h"
+#include "skin/controls/control_menu.h"
+#include "skin/form/control_panel.h"
+
+namespace app {
+
+inline constexpr char16_t kMenuPlacement[] = u"#smartphone_menu#";
+inline constexpr char16_t kOkPlacement[] = u"#smartphone_ok#";
+
+// "panelFile": the file list and its "Menu" and "Select" entries.
+class FilePanel : public skinner::ControlPanel {
+public:
+    explicit FilePanel(skinner::Container& container);
+
+    skinner::ControlMenu menu;
+    skinner::ControlMenu select;
+};
+
+// "panelOneButton" for the word "Start" or "Finish": "btn" + word, "frm" + word
+// and the entries "Cancel" and the word.
+class OneButtonPanel : public skinner::ControlPanel {
+public:
+    OneButtonPanel(skinner::Container& container, const std::u16string& word);
+
+    skinner::ControlMenu cancel;
+    skinner::ControlMenu action;
+    skinner::ControlButton button;
+    skinner::ControlFrame frame;
+};
+
+// "panelSave": play the fragment, fine-tune, save, assign or leave.
+class SavePanel : public skinner::ControlPanel {
+public:
+    explicit SavePanel(skinner::Container& container);
+
+    skinner::ControlMenu cancel;
+    skinner::ControlCheckBox play;
+    skinner::ControlButton exact;
+    skinner::ControlButton save;
+    skinner::ControlButton assign;
+    skinner::ControlButton exit;
+};
+
+// "panelExact" for "Start" or "Finish": the inner "panelConfirm" with the
+// frame "frmConfirm" + word, "btnConfirm" and the repeat buttons "btnLeft" +
+// word and "btnRight" + word. Left, Right and Enter press those three as long
+// as the key is down.
+class ExactPanel : public skinner::ControlPanel {
+public:
+    ExactPanel(skinner::Container& container, const std::u16string& word);
+
+    bool on_keydown(KeyCode key) override;
+    bool on_keyup(KeyCode key) override;
+
+    skinner::ControlMenu cancel;
+    skinner::ControlMenu confirm_entry;
+    skinner::ControlPanel confirm_panel;
+    skinner::ControlFrame frame;
+    skinner::ControlButton confirm;
+    RepeatButton left;
+    RepeatButton right;
+
+private:
+    skinner::ControlButton* button_for(KeyCode key);
+};
+
+}  // namespace app
