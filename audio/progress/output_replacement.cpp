@@ -1,0 +1,41 @@
+#include "audio/progress/output_replacement.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "audio/job/ringtone_name.h"
+#include "host/core/text.h"
+#include "host/fs/device_path.h"
+#include "platform/file_system.h"
+
+OutputReplacement::OutputReplacement(std::u16string destination)
+    : destination_(std::move(destination)) {
+    // Hidden, and marked with the process, so two programs never share one.
+    const std::u16string base = u"." + file_name_part(destination_) + u".part-" +
+                                host::utf8_to_utf16(std::to_string(getpid()));
+    if (claim_ringtone_path(folder_part(destination_), base, u"tmp", temporary_) != Claim::claimed)
+        temporary_.clear();
+}
+
+OutputReplacement::~OutputReplacement() {
+    discard();
+}
+
+bool OutputReplacement::commit() {
+    if (done_ || temporary_.empty()) return false;
+    done_ = true;
+    std::error_code ec;
+    std::filesystem::rename(host::to_host_path(temporary_), host::to_host_path(destination_), ec);
+    if (!ec) return true;
+    delete_file(temporary_);
+    return false;
+}
+
+void OutputReplacement::discard() {
+    if (done_) return;
+    done_ = true;
+    if (!temporary_.empty()) delete_file(temporary_);
+}

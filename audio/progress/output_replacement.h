@@ -1,0 +1,29 @@
+#pragma once
+// A ringtone made beside its destination: the job writes a temporary file in
+// the destination's folder, and only a completed job's file is renamed over
+// the destination. Until then an existing ringtone of that name is untouched;
+// a cancelled or failed job loses only the temporary file.
+#include <string>
+
+class OutputReplacement {
+public:
+    // Claims the temporary name; path() is empty when the folder refuses it.
+    explicit OutputReplacement(std::u16string destination);
+    // Deletes the temporary file unless it was committed.
+    ~OutputReplacement();
+    OutputReplacement(const OutputReplacement&) = delete;
+    OutputReplacement& operator=(const OutputReplacement&) = delete;
+
+    // The file the job writes.
+    const std::u16string& path() const { return temporary_; }
+    const std::u16string& destination() const { return destination_; }
+    // Renames the finished file over the destination; false (and the
+    // temporary file deleted) when that fails.
+    bool commit();
+    void discard();
+
+private:
+    std::u16string destination_;
+    std::u16string temporary_;
+    bool done_ = false;
+};
