@@ -18,32 +18,19 @@ namespace {
 namespace fs = std::filesystem;
 using skinner::FormConverting;
 
-const char* kProgressSkin = R"({
-  "version": "Tunelathe_1.1", "devices": "", "resolutions": [[240, 320]],
-  "pictures": ["grey", "green"], "fonts": ["9 0 0 0 DejaVu Sans"],
-  "forms": {
-    "FormConverting": {
-      "properties": {"Size": [240, 266], "StartPosition": 3,
-                     "Background": {"picture": "grey", "rect": [0, 0, 8, 8]}},
-      "controls": {
-        "MenuMain": {"class": "MenuMain", "properties": {}},
-        "frmConverting": {"class": "Frame", "properties": {"Position": [20, 80], "Size": [200, 20],
-          "Normal": {"font": 0}}},
-        "pbConverting": {"class": "Progress", "properties": {"Position": [20, 110], "Size": [200, 12],
-          "Progress": {"picture": "green", "rect": [0, 0, 8, 8], "stretch": true}}},
-        "btnCancel": {"class": "Button", "properties": {"Position": [70, 200], "Size": [100, 30],
-          "Text": "Cancel", "Action": "BUTTON_CANCEL", "Normal": {"picture": "green", "rect": [0, 0, 8, 8]}}}
-      }
-    }
-  },
-  "kinds": {}
-})";
+// The progress form of the default skin, from its source and pictures.
+const fs::path kSkinFolder = fs::path(TL_SOURCE_DIR) / "skins" / "progress";
 
 class ProgressFixture : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        skin = load(kProgressSkin, {480, 640}, {0, 0}, "progress.skin");
+        for (const char* picture : {"panel.bmp", "buttons.bmp", "progress.bmp"})
+            fs::copy_file(kSkinFolder / picture, home.root() / "skins" / picture,
+                          fs::copy_options::overwrite_existing);
+        std::ifstream in(kSkinFolder / "progress_forms.json");
+        const std::string source{std::istreambuf_iterator<char>(in), {}};
+        skin = load(source, {480, 640}, {0, 0}, "progress.skin");
     }
     void TearDown() override {
         skin.reset();
@@ -73,10 +60,12 @@ protected:
         if (step) steps.post(std::move(step));
         return form.run();
     }
-    // A stylus tap in the middle of "btnCancel" (100 x 30 at 70, 200; scale 2).
+    // A stylus tap in the middle of "btnCancel" (80 x 24 at 70, 62 of a
+    // 220 x 96 form; scale 2).
     static void tap_cancel(FormConverting& form) {
         const host::Rect w = host::get_window_rect(form.window());
-        automate("tap " + std::to_string(w.x + 240) + " " + std::to_string(w.y + 430));
+        automate("tap " + std::to_string(w.x + 220) + " " +
+                 std::to_string(w.y + w.height - 20 - 24));
     }
     static void wait_until(const std::function<bool()>& ready) {
         for (int i = 0; i < 20000 && !ready(); ++i)
@@ -109,6 +98,10 @@ TEST_F(ProgressFixture, CancelInEitherPassKeepsAnExistingRingtoneAndLeavesNoFile
                 return form.job().pass() == pass && (pass == 1 || form.job().progress() > 0.05);
             });
             seen = form.job().pass();
+            if (pass == 2) {
+                automate("wait 50");  // lets the form paint
+                automate("shot " + ::testing::TempDir() + "form_converting.png");
+            }
             tap_cancel(form);
         });
         EXPECT_EQ(seen, pass);
