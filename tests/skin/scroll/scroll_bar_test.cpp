@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "skin/form/form_fixture.h"
@@ -175,6 +178,46 @@ TEST_F(ScrollFixture, AViewShowsOnlyTheBarsItsContentNeeds) {
     view.layout_content(content, {300, 180});
     view.place_bars();
     EXPECT_EQ(view.vertical_bar().rect(), host::Rect(o.x + 4 + 168 + 2, o.y + 6 + 2, 20, 164 - 4));
+}
+
+}  // namespace
+}  // namespace form_tests
+
+namespace form_tests {
+namespace {
+
+// The scroll-bar kinds of skins/scroll, from their source and picture.
+class SkinScrollFixture : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        const std::filesystem::path folder =
+            std::filesystem::path(TL_SOURCE_DIR) / "skins" / "scroll";
+        std::filesystem::copy_file(folder / "scroll.bmp", home.root() / "skins" / "scroll.bmp",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ifstream in(folder / "scroll.json");
+        skin = load(std::string{std::istreambuf_iterator<char>(in), {}}, {480, 640}, {0, 0},
+                    "scroll.skin");
+    }
+    std::unique_ptr<skinner::Properties> skin;
+};
+
+TEST_F(SkinScrollFixture, TheSkinsKindsDrawAScrollBar) {
+    TestForm form(nullptr, *skin, u"FormScroll");
+    ControlScrollBar bar(form, u"sbList");
+    bar.set_range(0, 100);
+    bar.set_page(25);
+    bar.set_position(50);
+    show(form);
+    automate("shot " + ::testing::TempDir() + "scroll_kinds.png");
+    const host::Rect w = host::get_window_rect(form.window());
+    const host::Rect thumb = bar.button(Role::thumb).rect();
+    EXPECT_EQ(bar.button(Role::min).rect().height, 28);
+    // The thumb's fill colour in its middle, the page area's colour above it.
+    EXPECT_EQ(screen_at(w.x + thumb.x + thumb.width / 2, w.y + thumb.y + thumb.height / 2),
+              host::rgb(0x6A, 0x8C, 0xD8));
+    EXPECT_EQ(screen_at(w.x + thumb.x + thumb.width / 2, w.y + thumb.y - 4),
+              host::rgb(0xD0, 0xD6, 0xE2));
 }
 
 }  // namespace
