@@ -2,6 +2,7 @@
 
 #include "edit_fixture.h"
 #include "host/clipboard/clipboard.h"
+#include "platform/shell_services.h"
 
 using edit_tests::EditFixture;
 
@@ -127,4 +128,24 @@ TEST_F(EditFixture, TheStylusSelectsByDragging) {
     EXPECT_EQ(edit->anchor(), 0);
     EXPECT_EQ(edit->caret(), 4);
     ASSERT_TRUE(host::save_screen_png(TL_BINARY_DIR "/tests/skin/edit/edit_selected.png"));
+}
+
+// The focused edit box raises the input panel, which takes the bottom of the
+// work area; losing the focus lowers it again.
+TEST_F(EditFixture, TheFocusRaisesTheInputPanelAndShrinksTheVisibleDesktop) {
+    SipInfo up;
+    ASSERT_TRUE(shell_sip_info(up));
+    EXPECT_TRUE(up.up);
+    edit->set_read_only(true);
+    form->activate(false);
+    host::pump_until_idle();
+    SipInfo down;
+    ASSERT_TRUE(shell_sip_info(down));
+    EXPECT_FALSE(down.up);
+    EXPECT_LT(up.visible_desktop.height, down.visible_desktop.height);
+    // A read-only box does not raise it.
+    form->activate(true);
+    host::pump_until_idle();
+    ASSERT_TRUE(shell_sip_info(down));
+    EXPECT_FALSE(down.up);
 }
