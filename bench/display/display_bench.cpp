@@ -29,10 +29,14 @@ using namespace host;
 
 namespace {
 
-int64_t now_ns() {
+int64_t clock_ns(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(clock, &t);
     return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+int64_t now_ns() {
+    return clock_ns(CLOCK_MONOTONIC);
 }
 
 int frame_count = 0;  // the window's paints, changed by every key
@@ -84,12 +88,13 @@ void report(const char* what, std::vector<double> ms) {
 }
 
 int first_frame() {
-    const int64_t start = now_ns();
+    // Wall-clock time, to compare with the spawn's (run.sh takes it with date).
+    const int64_t start = clock_ns(CLOCK_REALTIME);
     open_with_window();
-    const int64_t opened = now_ns();
+    const int64_t opened = clock_ns(CLOCK_REALTIME);
     pump_until_idle();
     detail::current_screen()->present();
-    const int64_t end = now_ns();
+    const int64_t end = clock_ns(CLOCK_REALTIME);
     const char* spawn = std::getenv("TL_BENCH_SPAWN_NS");
     if (spawn) std::printf("%.3f\n", (end - std::atoll(spawn)) / 1e6);
     // Where the time went: loading and starting the program, opening the

@@ -10,15 +10,10 @@ bench="$(cd "$build" && pwd)/bench/display/display_bench"
 
 measure() {  # the figures of one backend
   echo "== TUNELATHE_DISPLAY=$TUNELATHE_DISPLAY"
-  local ms=()
+  local ms=() i
   for i in $(seq 1 15); do
-    ms+=("$(python3 - "$bench" <<'PY'
-import os, subprocess, sys, time
-env = dict(os.environ, TL_BENCH_SPAWN_NS=str(time.monotonic_ns()))
-print(subprocess.run([sys.argv[1], "first-frame"], env=env, capture_output=True, text=True,
-                     check=True).stdout.strip())
-PY
-)")
+    # The spawn's wall-clock time; the program subtracts it from its own.
+    ms+=("$(TL_BENCH_SPAWN_NS=$(date +%s%N) "$bench" first-frame)")
   done
   printf '%s\n' "${ms[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%-28s median %.3f ms  min %.3f ms  max %.3f ms  (n=%d)\n", "process start to 1st frame", a[int((NR+1)/2)], a[1], a[NR], NR}'
   "$bench" present 300
