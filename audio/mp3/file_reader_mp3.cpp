@@ -50,7 +50,7 @@ double FileReaderMP3::seconds_of_frame(int64_t frame) const {
     return s.sample_rate == 0 ? 0 : double(std::clamp<int64_t>(sample, 0, last)) / s.sample_rate;
 }
 
-bool FileReaderMP3::read_bytes(uint32_t at, uint32_t n, Buffer& out) {
+const uint8_t* FileReaderMP3::bytes_at(uint32_t at, uint32_t n) {
     if (at < window_start_ || uint64_t{at} + n > uint64_t{window_start_} + window_length_) {
         window_length_ = 0;
         const uint32_t ask = std::min<uint32_t>(kWindowSize, file_size_ - at);
@@ -58,13 +58,12 @@ bool FileReaderMP3::read_bytes(uint32_t at, uint32_t n, Buffer& out) {
         if (got < ask || got < n) {
             get_log() << "FileReaderMP3::read_more error=" << host::get_last_error() << "\n";
             valid_ = false;
-            return false;
+            return nullptr;
         }
         window_start_ = at;
         window_length_ = got;
     }
-    out = Buffer(window_.data() + (at - window_start_), n);
-    return true;
+    return window_.data() + (at - window_start_);
 }
 
 bool FileReaderMP3::is_open() const {
@@ -151,20 +150,18 @@ Block FileReaderMP3::pull(int32_t) {
     const int64_t frame = index_.frame_at(position_);
     if (frame >= index_.frames()) return Block{};
     const uint32_t at = index_.offset(frame);
-    FrameHeaderMP3 h;
-    uint8_t head[4];
-    Buffer bytes;
     // The frame and what follows it, up to 2000 bytes; a longer frame whole.
     const uint32_t left = file_size_ - at;
-    if (!read_bytes(at, std::min<uint32_t>(left, 4), bytes)) return Block{};
-    std::memcpy(head, bytes.data(), 4);
-    h.parse(head);
+    const uint8_t* head = bytes_at(at, 4);
+    FrameHeaderMP3 h;
+    if (!head || !h.parse(head)) return Block{};
     const uint32_t n = std::min<uint32_t>(
         left, std::max<uint32_t>(kFrameBlockSize, static_cast<uint32_t>(h.frame_length) + 8));
-    if (!read_bytes(at, n, bytes)) return Block{};
+    const uint8_t* bytes = bytes_at(at, n);
+    if (!bytes) return Block{};
     position_ = int64_t{at} + h.frame_length;
     Block block;
-    block.data = std::move(bytes);
+    block.data = Buffer(bytes, n);
     block.channels = h.frame_length;
     return block;
 }

@@ -61,8 +61,9 @@ private:
     uint32_t skip_id3v2();
     // The time in the audio at which frame `frame` starts.
     double seconds_of_frame(int64_t frame) const;
-    // Copies `n` file bytes at `at` into a block, through the read window.
-    bool read_bytes(uint32_t at, uint32_t n, Buffer& out);
+    // `n` file bytes at `at`, through the read window; null (and the reader
+    // no longer open) when the file cannot give them.
+    const uint8_t* bytes_at(uint32_t at, uint32_t n);
 
     static constexpr uint32_t kWindowSize = 64 * 1024;
 
