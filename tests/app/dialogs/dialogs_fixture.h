@@ -17,7 +17,8 @@ protected:
         FormFixture::SetUp();
         skinner::register_standard_controls();
         const std::filesystem::path source = TL_SOURCE_DIR "/skins/dialogs";
-        for (const char* picture : {"panel", "buttons", "edit", "selection"})
+        for (const char* picture :
+             {"dialog_panel", "dialog_buttons", "dialog_edit", "dialog_selection"})
             std::filesystem::copy_file(source / (std::string(picture) + ".bmp"),
                                        home.root() / "skins" / (std::string(picture) + ".bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
