@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -27,12 +28,20 @@ protected:
     fs::path folder = host::module_host_path().parent_path();
     std::vector<fs::path> added;
 
+    std::vector<std::pair<fs::path, std::string>> replaced;
+
+    // Adds a file beside the program; one that was there already comes back.
     void add(const std::string& name, const std::string& text) {
-        added.push_back(folder / name);
-        write_file(added.back(), text);
+        const fs::path p = folder / name;
+        if (fs::exists(p))
+            replaced.emplace_back(p, testing_support::read_file(p));
+        else
+            added.push_back(p);
+        write_file(p, text);
     }
     void TearDown() override {
         for (const fs::path& p : added) fs::remove(p);
+        for (const auto& [p, text] : replaced) write_file(p, text);
     }
     std::unique_ptr<skinner::Properties> skin() {
         skin_tests::write_bytes(home.root() / "t.skin", skin_tests::compile_skin(R"({
@@ -50,8 +59,14 @@ TEST_F(LanguageFolder, NamesAreSortedByCodeUnitsAndTheCurrentOneIsChecked) {
     add("albanian.lng", "Menu_Language Gjuha\n");
     add("Zulu.lng", "x y\n");
     add("notes.txt", "");
-    EXPECT_EQ(language_names(),
-              (std::vector<std::u16string>{u"Deutsch", u"English", u"Zulu", u"albanian"}));
+    // Other language files may lie there too: ours come in code-unit order.
+    const std::vector<std::u16string> names = language_names();
+    const std::vector<std::u16string> ours = {u"Deutsch", u"English", u"Zulu", u"albanian"};
+    std::vector<std::u16string> seen;
+    for (const auto& n : names)
+        if (std::find(ours.begin(), ours.end(), n) != ours.end()) seen.push_back(n);
+    EXPECT_EQ(seen, ours);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 
     skinner::MenuItem menu(u"Menu", u"Menu");
     add_language_menu(menu, u"Language", u"English");
@@ -59,12 +74,12 @@ TEST_F(LanguageFolder, NamesAreSortedByCodeUnitsAndTheCurrentOneIsChecked) {
     const skinner::MenuItem& sub = menu.children[0];
     EXPECT_EQ(sub.id, u"Language");
     EXPECT_EQ(sub.caption, u"Language");
-    ASSERT_EQ(sub.children.size(), 4u);
-    const char16_t* ids[] = {u"Language_Deutsch", u"Language_English", u"Language_Zulu",
-                             u"Language_albanian"};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(sub.children[i].id, ids[i]);
-        EXPECT_EQ(sub.children[i].checked, i == 1) << i;
+    ASSERT_EQ(sub.children.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const skinner::MenuItem& entry = sub.children[static_cast<std::ptrdiff_t>(i)];
+        EXPECT_EQ(entry.id, u"Language_" + names[i]);
+        EXPECT_EQ(entry.caption, names[i]);
+        EXPECT_EQ(entry.checked, names[i] == u"English");
     }
 }
 
