@@ -13,7 +13,7 @@ inline const char* kEditSkin = R"({
   "pictures": ["grey", "white", "blue"], "fonts": ["9 0 0 0 Tahoma"],
   "forms": {
     "FormEdit": {
-      "properties": {"Size": [240, 268], "StartPosition": 3,
+      "properties": {"Size": [240, 250], "StartPosition": 3,
                      "Background": {"picture": "grey", "rect": [0, 0, 8, 8]}},
       "controls": {
         "edtName": {"class": "Edit", "properties": {
