@@ -63,7 +63,16 @@ skinner::ControlPanel* FormMain::panel_control(Panel panel) {
     return nullptr;
 }
 
+namespace {
+const char* panel_name(Panel panel) {
+    static const char* const names[] = {"file", "start",       "finish",
+                                        "save", "exact-start", "exact-finish"};
+    return names[int(panel)];
+}
+}  // namespace
+
 void FormMain::show_panel(Panel panel) {
+    get_log() << "FormMain::show_panel " << panel_name(panel) << "\n";
     const Panel before = panel_;
     panel_ = panel;
     for (Panel p : {Panel::file, Panel::start, Panel::finish, Panel::save, Panel::exact_start,
@@ -95,6 +104,14 @@ void FormMain::show_panel(Panel panel) {
     invalidate_all();
 }
 
+std::optional<Nudge> FormMain::nudge_of(const skinner::Control* sender) const {
+    if (sender == &exact_start_panel_.left) return Nudge::start_left;
+    if (sender == &exact_start_panel_.right) return Nudge::start_right;
+    if (sender == &exact_finish_panel_.left) return Nudge::end_left;
+    if (sender == &exact_finish_panel_.right) return Nudge::end_right;
+    return std::nullopt;
+}
+
 int FormMain::on_click(skinner::Control* sender, std::intptr_t /*argument*/) {
     if (sender == &start_panel_.button) {
         on_start_clicked();
@@ -116,16 +133,12 @@ int FormMain::on_click(skinner::Control* sender, std::intptr_t /*argument*/) {
         execute_command(u"Assign");
     } else if (sender == &save_panel_.exit) {
         execute_command(u"Exit");
-    } else if (sender == &exact_start_panel_.left) {
-        playback_.nudge(Nudge::start_left);
-    } else if (sender == &exact_start_panel_.right) {
-        playback_.nudge(Nudge::start_right);
-    } else if (sender == &exact_finish_panel_.left) {
-        playback_.nudge(Nudge::end_left);
-    } else if (sender == &exact_finish_panel_.right) {
-        playback_.nudge(Nudge::end_right);
     } else if (sender == &exact_start_panel_.confirm || sender == &exact_finish_panel_.confirm) {
         execute_command(u"Confirm");
+    } else if (const auto nudge = nudge_of(sender)) {
+        playback_.nudge(*nudge);
+        get_log() << "FormMain::fragment " << double(playback_.start()) << " "
+                  << double(playback_.end()) << "\n";
     }
     return 0;
 }
@@ -262,10 +275,11 @@ bool FormMain::key_seek_allowed() const {
 
 bool FormMain::on_keydown(KeyCode key) {
     get_log() << "FormMain::on_keydown " << key_name(key) << "\n";
-    if (Form::on_keydown(key)) return true;
-    if (panel_ == Panel::exact_start || panel_ == Panel::exact_finish) {
-        if (panel_control(panel_)->on_keydown(key)) return true;
+    // The exact panel's own keys, wherever the focus is inside it.
+    if (ExactPanel* exact = visible_exact_panel(); exact && exact->handles(key)) {
+        return exact->on_keydown(key);
     }
+    if (Form::on_keydown(key)) return true;
     if ((key == KEY_LEFT || key == KEY_RIGHT) && key_seek_allowed()) {
         playback_.key_seek(key == KEY_RIGHT);
         return true;
@@ -278,6 +292,11 @@ bool FormMain::on_keydown(KeyCode key) {
         }
         return true;
     }
+    // The file list takes Enter itself; without one Enter is "Select".
+    if (key == KEY_ENTER && panel_ == Panel::file) {
+        execute_command(u"Select");
+        return true;
+    }
     if (key == KEY_ESC && panel_ != Panel::file) {
         execute_command(u"Cancel");
         return true;
@@ -286,11 +305,16 @@ bool FormMain::on_keydown(KeyCode key) {
 }
 
 bool FormMain::on_keyup(KeyCode key) {
-    if (Form::on_keyup(key)) return true;
-    if (panel_ == Panel::exact_start || panel_ == Panel::exact_finish) {
-        return panel_control(panel_)->on_keyup(key);
+    if (ExactPanel* exact = visible_exact_panel(); exact && exact->handles(key)) {
+        return exact->on_keyup(key);
     }
-    return false;
+    return Form::on_keyup(key);
+}
+
+ExactPanel* FormMain::visible_exact_panel() {
+    if (panel_ == Panel::exact_start) return &exact_start_panel_;
+    if (panel_ == Panel::exact_finish) return &exact_finish_panel_;
+    return nullptr;
 }
 
 void FormMain::on_timer(std::uint32_t id) {

@@ -13,6 +13,7 @@
 // which ends the program). User-interface thread only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/dialogs/about_box.h"
@@ -75,6 +76,8 @@ private:
     void on_finish_clicked();
     void select();
     bool key_seek_allowed() const;
+    std::optional<Nudge> nudge_of(const skinner::Control* sender) const;
+    ExactPanel* visible_exact_panel();
     skinner::ControlPanel* panel_control(Panel panel);
 
     skinner::Properties& properties_;

@@ -60,6 +60,8 @@ public:
 
     bool on_keydown(KeyCode key) override;
     bool on_keyup(KeyCode key) override;
+    // Left, Right and Enter.
+    bool handles(KeyCode key) { return button_for(key) != nullptr; }
 
     skinner::ControlMenu cancel;
     skinner::ControlMenu confirm_entry;
