@@ -100,7 +100,10 @@ void FormMain::show_panel(Panel panel) {
         case Panel::file:
             break;
     }
-    (void)before;  // the file list re-reads its folder here once it exists
+    if (panel == Panel::file) {
+        if (before != Panel::file) file_panel_.browser.refresh();
+        file_panel_.browser.set_focus();
+    }
     invalidate_all();
 }
 
@@ -181,6 +184,10 @@ int FormMain::execute_command(const std::u16string& command) {
         } else {
             show_panel(Panel::save);
         }
+    } else if (command == u"PickUp") {
+        if (!file_panel_.browser.at_root()) open_folder(file_panel_.browser.item_path(0));
+    } else if (command == u"PickFolder") {
+        open_folder(file_panel_.browser.selected_path());
     } else if (command == u"Help") {
         execute_file(u"%app_path%/" + properties_.translate(u"Help_link"), u"");
     } else if (command == u"About") {
@@ -203,24 +210,43 @@ int FormMain::execute_command(const std::u16string& command) {
     return 0;
 }
 
-// The chosen file stands for the browser's current entry until the file list
-// arrives: with no entry (nothing chosen yet) "Select" does nothing.
+// The browser's current entry; with none (an empty root) nothing happens.
 void FormMain::select() {
-    if (selected_path_.empty() || !exists(selected_path_)) return;
-    choose_file(selected_path_);
+    FileBrowser& browser = file_panel_.browser;
+    const std::u16string path = browser.selected_path();
+    if (path.empty()) return;
+    if (!exists(path)) {
+        browser.refresh();
+    } else if (FolderListing::is_audio_file(path) &&
+               browser.listing().entries()[size_t(browser.listing().current())].kind ==
+                   FolderListing::kAudioFile) {
+        choose_file(path);
+    } else {
+        open_folder(path);
+    }
+}
+
+void FormMain::open_folder(const std::u16string& path) {
+    FileBrowser& browser = file_panel_.browser;
+    const std::u16string came_from = browser.current_folder();
+    browser.open(path);
+    browser.select(came_from);
 }
 
 void FormMain::load_settings() {
     const Settings settings = ::load_settings(settings_path());
     if (load_language_by_name(properties_, settings.language)) language_ = settings.language;
-    selected_path_ = settings.selected_path;
+    FileBrowser& browser = file_panel_.browser;
+    browser.open(settings.current_folder.empty() ? FolderListing::first_run_folder()
+                                                 : settings.current_folder);
+    if (!settings.selected_path.empty()) browser.select(settings.selected_path);
 }
 
 void FormMain::save_settings() {
     Settings settings;
     settings.language = language_;
-    settings.current_folder = selected_path_.empty() ? u"" : folder_part(selected_path_);
-    settings.selected_path = selected_path_;
+    settings.current_folder = file_panel_.browser.current_folder();
+    settings.selected_path = file_panel_.browser.selected_path();
     ::save_settings(settings_path(), settings);
 }
 
@@ -233,7 +259,6 @@ bool FormMain::choose_file(const std::u16string& path) {
         return false;
     }
     playback_.stop_playback();
-    selected_path_ = path;
     playback_.choose(path, source->reader()->length());
     bar_.set(0, 0);
     show_panel(Panel::start);
@@ -245,6 +270,9 @@ void FormMain::open_command_line(const std::u16string& command_line) {
     const std::u16string path = device_path_of_command_line(command_line);
     if (path.empty()) return;
     get_log() << "FormMain::open_command_line " << path << "\n";
+    // As if chosen in the browser: its folder, the file current, then chosen.
+    open_folder(folder_part(path));
+    file_panel_.browser.select(path);
     choose_file(path);
 }
 
@@ -290,11 +318,6 @@ bool FormMain::on_keydown(KeyCode key) {
         } else {
             show_panel(Panel::file);
         }
-        return true;
-    }
-    // The file list takes Enter itself; without one Enter is "Select".
-    if (key == KEY_ENTER && panel_ == Panel::file) {
-        execute_command(u"Select");
         return true;
     }
     if (key == KEY_ESC && panel_ != Panel::file) {

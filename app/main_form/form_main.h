@@ -50,6 +50,9 @@ public:
     // A command line naming a file (a host path, or a device path) opens it.
     void open_command_line(const std::u16string& command_line);
     void do_cancel();
+    // Opens a folder in the browser, keeping the folder one came from current.
+    void open_folder(const std::u16string& path);
+    FileBrowser& browser() { return file_panel_.browser; }
 
     // The ringtone of the fragment: the path made, or empty (Part of the save
     // panel; see ringtone_workflow.h).
@@ -58,8 +61,6 @@ public:
     // The language, folder and selection of the last run (Settings.ini).
     void load_settings();
     void save_settings();
-    // The file "Select" chooses: the last one chosen or restored.
-    const std::u16string& selected_path() const { return selected_path_; }
     const std::u16string& language() const { return language_; }
     void set_language(const std::u16string& language) { language_ = language; }
     FragmentPlayback& playback() { return playback_; }
@@ -90,7 +91,6 @@ private:
     ExactPanel exact_finish_panel_;
     PositionBar bar_;
     std::u16string language_;
-    std::u16string selected_path_;
     AboutBox about_;
     Panel panel_ = Panel::save;  // anything but file: the first show_panel re-reads
     FragmentPlayback playback_;

@@ -7,7 +7,8 @@ using skinner::ControlMenu;
 FilePanel::FilePanel(skinner::Container& container)
     : ControlPanel(container, u"panelFile"),
       menu(ControlMenu::Dynamic{}, inner(), u"Menu", u":)", 0, kMenuPlacement),
-      select(inner(), u"Select", u":)", 1, kOkPlacement) {}
+      select(inner(), u"Select", u":)", 1, kOkPlacement),
+      browser(inner(), u"lstFiles") {}
 
 OneButtonPanel::OneButtonPanel(skinner::Container& container, const std::u16string& word)
     : ControlPanel(container, u"panelOneButton"),

@@ -4,6 +4,7 @@
 // the language text of their name.
 #include <string>
 
+#include "app/browser/file_browser.h"
 #include "app/position/repeat_button.h"
 #include "skin/button/control_button.h"
 #include "skin/controls/control_check_box.h"
@@ -23,6 +24,7 @@ public:
 
     skinner::ControlMenu menu;
     skinner::ControlMenu select;
+    FileBrowser browser;
 };
 
 // "panelOneButton" for the word "Start" or "Finish": "btn" + word, "frm" + word
