@@ -65,4 +65,28 @@ log=$(iconv -f UTF-16 -t UTF-8 "$work/tmp/tunelathe.txt")
 [[ $(grep -c '^==== ' <<<"$log") == 4 ]] || { echo "$log"; fail "not the four start-up lines"; }
 grep -qF 'FormMain::open_command_line \music\my tune.wav' <<<"$log" ||
   { echo "$log"; fail "the song on the command line was not opened"; }
+
+# "Help" in the menu opens the help document of the current language with the
+# desktop's opener (here one that writes down what it was asked to open).
+mkdir -p "$work/opener"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$work/opened.txt" >"$work/opener/xdg-open"
+chmod +x "$work/opener/xdg-open"
+printf 'Language Русский\n' | iconv -f UTF-8 -t UTF-16 >"$work/config/Settings.ini"
+cat >"$work/help.txt" <<SCRIPT
+wait 200
+tap 420 620
+wait 200
+tap 355 485
+wait 500
+close
+SCRIPT
+status=0
+env PATH="$work/opener:$prefix/bin:$PATH" TUNELATHE_ROOT="$root" TUNELATHE_CONFIG_HOME="$work/config" \
+  TUNELATHE_TEMP="$work/tmp" TUNELATHE_DISPLAY=headless TUNELATHE_AUDIO=headless \
+  TUNELATHE_AUTOMATION="$work/help.txt" timeout 60 tunelathe >"$work/out.txt" 2>&1 || status=$?
+[[ $status == 0 ]] || { cat "$work/out.txt"; fail "the installed program ended with $status"; }
+for _ in 1 2 3 4 5 6 7 8 9 10; do [[ -s $work/opened.txt ]] && break; sleep 0.2; done
+[[ $(cat "$work/opened.txt" 2>/dev/null) == "$(realpath "$folder")/Tunelathe-spravka.html" ]] ||
+  fail "Help opened '$(cat "$work/opened.txt" 2>/dev/null)', not the Russian help document"
+
 echo "installed program ran: $(du -sh "$prefix" | cut -f1) installed"
