@@ -19,8 +19,11 @@ std::u16string ringtone_folder() {
     return expand_path_macros(shell_is_smartphone() ? u"%my_documents%" : u"%windows%/Rings");
 }
 
-void report(skinner::Form* owner, skinner::Properties& properties, const std::u16string& key) {
-    FormReport form(owner, properties, properties.translate(key));
+void report(skinner::Form* owner, skinner::Properties& properties, const std::u16string& key,
+            const std::u16string& default_text = {}) {
+    FormReport form(
+        owner, properties,
+        default_text.empty() ? properties.translate(key) : properties.translate(key, default_text));
     form.do_modal();
 }
 
@@ -88,7 +91,8 @@ std::u16string FormMain::make_ringtone(bool assign) {
     }
     if (proposal.is(destination)) proposal.keep();
     if (assign && !assign_ringtone(destination)) {
-        report(this, properties_, u"Can't_assign_ringtone");
+        report(this, properties_, u"Can't_assign_ringtone",
+               u"The ringtone was saved, but it could not be set as the ring tone.");
         return {};
     }
     return destination;
