@@ -23,6 +23,10 @@ bool run_automation_command(std::string_view line, std::string* error) {
         }
     }
     pump_until_idle();
+    if (!command.when_idle.empty()) {
+        detail::finish_automation(command);
+        pump_until_idle();
+    }
     return true;
 }
 

@@ -97,9 +97,13 @@ bool parse_key(const std::vector<std::string_view>& w, AutomationCommand& out, s
         out.now.push_back(key_event(Kind::key_down, chord.vk));
     }
     if (up) {
-        out.now.push_back(key_event(Kind::key_up, chord.vk));
+        // A person's key comes up after the press has been handled, including
+        // what the press posted; a form that handles the press late (as a
+        // posted message) must still see it before the release.
+        std::vector<InputEvent>& release = down ? out.when_idle : out.now;
+        release.push_back(key_event(Kind::key_up, chord.vk));
         for (auto it = chord.modifiers.rbegin(); it != chord.modifiers.rend(); ++it)
-            out.now.push_back(key_event(Kind::key_up, *it));
+            release.push_back(key_event(Kind::key_up, *it));
     }
     return true;
 }
@@ -188,6 +192,12 @@ bool start_automation(const AutomationCommand& command, std::string& error) {
         default:
             return true;
     }
+}
+
+void finish_automation(const AutomationCommand& command) {
+    Screen* screen = current_screen();
+    if (!screen) return;
+    for (const InputEvent& e : command.when_idle) screen->backend().inject(e, 0);
 }
 
 }  // namespace host::detail

@@ -14,6 +14,9 @@ struct AutomationCommand {
     enum class Kind { none, input, wait, shot, resize, close };
     Kind kind = Kind::none;         // none: a comment or an empty line
     std::vector<InputEvent> now;    // injected at once, in order
+    // Injected once the program has handled `now` and is idle again: a key's
+    // release, which must not overtake what its press posted.
+    std::vector<InputEvent> when_idle;
     std::vector<InputEvent> later;  // injected after delay_ms (a hold's release)
     int delay_ms = 0;               // wait, hold
     std::string file;               // shot
@@ -22,7 +25,10 @@ struct AutomationCommand {
 
 // False with the reason for an unknown or malformed command.
 bool parse_automation(std::string_view line, AutomationCommand& out, std::string& error);
-// Carries out everything but the waiting; false with the reason on failure.
+// Carries out everything but the waiting and `when_idle`; false with the
+// reason on failure.
 bool start_automation(const AutomationCommand& command, std::string& error);
+// Injects `when_idle`; called once the program is idle after start_automation.
+void finish_automation(const AutomationCommand& command);
 
 }  // namespace host::detail

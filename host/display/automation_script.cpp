@@ -54,6 +54,11 @@ int AutomationScript::on_idle() {
     const uint64_t now = monotonic_ms();
     if (wait_until_ > now) return static_cast<int>(wait_until_ - now);
     wait_until_ = 0;
+    if (!unfinished_.when_idle.empty()) {
+        finish_automation(unfinished_);
+        unfinished_ = AutomationCommand{};
+        return 0;
+    }
     std::string line;
     // Comments and empty lines take no turn of their own.
     while (next_line(line)) {
@@ -70,7 +75,8 @@ int AutomationScript::on_idle() {
             wait_until_ = monotonic_ms() + static_cast<uint64_t>(command.delay_ms);
             return command.delay_ms;
         }
-        return 0;  // the next line once this one's effects are handled
+        unfinished_ = std::move(command);
+        return 0;  // the rest of it, or the next line, once its effects are handled
     }
     return -1;
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "host/display/automation_command.h"
 #include "host/display/screen.h"
 
 namespace host::detail {
@@ -37,6 +38,8 @@ private:
     std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
     int line_number_ = 0;
     uint64_t wait_until_ = 0;  // a running `wait`
+    // The command whose `when_idle` input is due at the next idle turn.
+    AutomationCommand unfinished_;
 };
 
 }  // namespace host::detail

@@ -171,14 +171,11 @@ TEST(Program, EscGoesBackAndTheExactPanelsNudge) {
         "key Enter\n"            // Select -> start
         "key Enter\nwait 400\n"  // Start -> finish -> save
         "tap 240 394\n"          // Fine-tune -> exact-start
-        // Down and up apart: the automation's "key" sends the
-        // up before the form has taken its posted down.
-        "keydown Right\nkeyup Right\nkeydown Right\nkeyup Right\n"
-        "keydown Left\nkeyup Left\n"
+        "key Right\nkey Right\nkey Left\n"
         "key Esc\n"  // -> save
         "tap 240 394\n"
         "key Enter\n"  // Confirm -> exact-finish
-        "keydown Left\nkeyup Left\n"
+        "key Left\n"
         "key Enter\n"  // Confirm -> save
         "key Esc\n"    // -> file
         "close\n";

@@ -95,6 +95,34 @@ TEST_F(Automation, HoldIsAContextPressAndATapIsNot) {
     EXPECT_EQ(of(w, {WM_LBUTTONUP}).size(), 4u);  // every release still reaches the window
 }
 
+// A form that handles a key's press as a message it posts itself (after
+// looking at the queue for the key's character) must see the press before
+// the release, as with a person's key.
+void post_the_press(Hwnd h, uint32_t m, std::vector<uint32_t>& order) {
+    if (m == WM_KEYDOWN) {
+        Message next;
+        peek_message(next, kNoWindow, 0, 0, PM_NOREMOVE);
+        post_message(h, WM_USER + 2, 0, 0);
+    }
+    if (m == WM_USER + 2 || m == WM_KEYUP) order.push_back(m);
+}
+
+TEST_F(Automation, AKeyIsReleasedOnlyAfterWhatItsPressPostedWasHandled) {
+    const Hwnd w = make(Rect(0, 60, 200, 200), kRed);
+    set_foreground_window(w);
+    pump_until_idle();
+    std::vector<uint32_t> order;
+    hook = [&](Hwnd h, uint32_t m, WParam, LParam) {
+        post_the_press(h, m, order);
+        return false;
+    };
+    run("key Right");
+    run("key ctrl+A");
+    EXPECT_EQ(order, (std::vector<uint32_t>{WM_USER + 2, WM_KEYUP, WM_USER + 2, WM_USER + 2,
+                                            WM_KEYUP, WM_KEYUP}));
+    EXPECT_FALSE(key_down(VK_CONTROL));
+}
+
 TEST_F(Automation, ScriptFromTheEnvironmentRunsWhenIdleAndReportsBadLines) {
     const auto dir = std::filesystem::path(temp_folder());
     const auto shot = dir / "script.png";
@@ -104,6 +132,7 @@ TEST_F(Automation, ScriptFromTheEnvironmentRunsWhenIdleAndReportsBadLines) {
                << "tap 50 100\n"
                << "frobnicate\n"
                << "type ok\n"
+               << "key Enter\n"
                << "wait 30\n"
                << "shot " << shot.string() << "\n"
                << "close\n";
@@ -115,8 +144,10 @@ TEST_F(Automation, ScriptFromTheEnvironmentRunsWhenIdleAndReportsBadLines) {
     unsetenv("TUNELATHE_AUTOMATION");
     const Hwnd w = make(Rect(0, 60, 200, 200), kRed);
     set_foreground_window(w);
-    hook = [](Hwnd, uint32_t m, WParam, LParam) {
+    std::vector<uint32_t> order;
+    hook = [&](Hwnd h, uint32_t m, WParam, LParam) {
         if (m == WM_DESTROY) post_quit_message(0);
+        post_the_press(h, m, order);
         return false;
     };
     testing::internal::CaptureStderr();
@@ -128,7 +159,8 @@ TEST_F(Automation, ScriptFromTheEnvironmentRunsWhenIdleAndReportsBadLines) {
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors, "tunelathe: automation line 3: unknown command \"frobnicate\"\n");
     EXPECT_EQ(of(w, {WM_LBUTTONDOWN}).size(), 1u);
-    EXPECT_EQ(of(w, {WM_CHAR}).size(), 2u);
+    EXPECT_EQ(of(w, {WM_CHAR}).size(), 3u);
+    EXPECT_EQ(order, (std::vector<uint32_t>{WM_USER + 2, WM_KEYUP}));
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_FALSE(is_window(w));  // closed by the script's last line
 }
