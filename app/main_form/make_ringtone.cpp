@@ -4,9 +4,8 @@
 #include "app/dialogs/form_yes_no.h"
 #include "app/main_form/form_main.h"
 #include "app/ringtone/assign_ringtone.h"
-#include "app/ringtone/ringtone_conversion.h"
 #include "audio/job/ringtone_name.h"
-#include "host/window/window.h"
+#include "audio/progress/form_converting.h"
 #include "platform/file_system.h"
 #include "platform/path_macros.h"
 #include "platform/shell_services.h"
@@ -79,15 +78,20 @@ std::u16string FormMain::make_ringtone(bool assign) {
         if (question.answer() == 0) return {};
     }
 
-    // The form takes no input while the job runs; the job's own outcome, not
-    // whether a file of that name exists afterwards, says whether it was made.
-    host::enable_window(window(), false);
-    const ConversionResult result =
-        convert_fragment(source, destination, playback_.start(), playback_.end());
-    host::enable_window(window(), true);
-    if (result != ConversionResult::made) {
-        report(this, properties_, u"Can't_make_ringtone");
-        return {};
+    {
+        // The progress form owns the job; only a completed job's file takes
+        // the destination's place, so an old file of that name survives a
+        // Cancel or a failure, and its presence afterwards proves nothing.
+        skinner::FormConverting converting(this, properties_, source, destination,
+                                           playback_.start(), playback_.end());
+        // A job without room would fail part-way: that is no ringtone either.
+        const bool made = converting.has_room() && converting.run() == 1;
+        if (!made) {
+            // Cancelled by the user: nothing more to say.
+            if (converting.job().outcome() == JobOutcome::stopped) return {};
+            report(this, properties_, u"Can't_make_ringtone");
+            return {};
+        }
     }
     if (proposal.is(destination)) proposal.keep();
     if (assign && !assign_ringtone(destination)) {

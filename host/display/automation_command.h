@@ -12,8 +12,8 @@ namespace host::detail {
 
 struct AutomationCommand {
     enum class Kind { none, input, wait, shot, resize, close };
-    Kind kind = Kind::none;         // none: a comment or an empty line
-    std::vector<InputEvent> now;    // injected at once, in order
+    Kind kind = Kind::none;       // none: a comment or an empty line
+    std::vector<InputEvent> now;  // injected at once, in order
     // Injected once the program has handled `now` and is idle again: a key's
     // release, which must not overtake what its press posted.
     std::vector<InputEvent> when_idle;

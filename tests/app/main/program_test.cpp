@@ -101,6 +101,31 @@ TEST(Program, AssignByTapsWritesTheRingToneAndEnds) {
     EXPECT_NE(device.log().find("assign \\Windows\\Rings\\Tap_001.mp3"), std::string::npos);
 }
 
+// The ringtone is made under the progress form; Esc there cancels it. An
+// existing file of the chosen name, whose replacing was accepted, stays as
+// it was, and nothing new is left in the folder.
+TEST(Program, CancellingTheConversionKeepsTheOldFileAndLeavesNoNewOne) {
+    Device device;
+    write_tune(device.music() / "Long.wav", 120);
+    fs::create_directories(device.rings());
+    testing_support::write_file(device.rings() / "Old.mp3", "the old ringtone");
+    const std::string script = std::string(kMarkWholeSong) +
+                               "key Enter\n"  // Save
+                               "type Old\n"   // the proposal is selected: replaced
+                               "key Enter\n"  // OK in the name form
+                               "key Enter\n"  // Yes, replace it
+                               "key Esc\n"    // Cancel on the progress form
+                               "wait 200\nkey Esc\nclose\n";
+    EXPECT_EQ(device.run(script, "'" + (device.music() / "Long.wav").string() + "'"), 0);
+    const std::string log = device.log();
+    EXPECT_NE(log.find("FormConverting::cancel"), std::string::npos) << log;
+    EXPECT_EQ(testing_support::read_file(device.rings() / "Old.mp3"), "the old ringtone");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(device.rings()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"Old.mp3"});
+}
+
 TEST(Program, AFileThatIsNoAudioStaysOnTheFilePanel) {
     Device device;
     testing_support::write_file(device.music() / "notes.wav", "just some text");
