@@ -6,6 +6,7 @@
 //       Down, Backspace, Delete, Home, End, PageUp, PageDown, Space, F1..F4, a
 //       letter or digit; with ctrl+ / shift+ / alt+ prefixes; `key` releases
 //       the key only once the program has handled the press and is idle)
+//   wheel X Y N   (N notches, positive away from the user)
 //   type TEXT | wait MS | shot FILE.png | resize W H | close | # comment
 // TUNELATHE_AUTOMATION=FILE (or "-" for standard input) runs a script line by
 // line, each command once the program is idle; errors go to standard error

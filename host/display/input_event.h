@@ -19,10 +19,12 @@ struct InputEvent {
         close,       // the desktop window's close button
         focus_lost,  // the desktop window lost the keyboard focus
         expose,      // the desktop window must be shown again whole
+        wheel,       // the wheel turned at the pointer
     };
     Kind kind = Kind::pointer_move;
     Point point;                // pointer events
     int button = 1;             // pointer down/up: 1 left, 2 right
+    int notches = 0;            // wheel: notches turned, positive away from the user
     int vk = 0;                 // key events: the device's virtual key
     bool repeat = false;        // key down: auto-repeat
     bool text_follows = false;  // key down: its character comes as a text event

@@ -1,5 +1,6 @@
 #include "host/display/input_router.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "host/core/tick_count.h"
@@ -115,6 +116,9 @@ bool InputRouter::deliver(const InputEvent& e) {
             return false;
         case Kind::expose:
             return false;
+        case Kind::wheel:
+            wheel(e);
+            return false;
     }
     return false;
 }
@@ -203,6 +207,18 @@ void InputRouter::pointer_move(const InputEvent& e) {
     const Hwnd target = pointer_target(e.point, client);
     if (!is_null(target))
         post_message(target, WM_MOUSEMOVE, button_flags(), make_lparam(client.x, client.y));
+}
+
+void InputRouter::wheel(const InputEvent& e) {
+    pointer_ = e.point;
+    if (e.notches == 0 || chrome_press_) return;
+    Point client;
+    const Hwnd target = pointer_target(e.point, client);
+    if (is_null(target)) return;
+    // The turn is a signed 16-bit word: a fast spin is cut to what it holds.
+    const int delta = std::clamp(e.notches * WHEEL_DELTA, -32768, 32767);
+    const WParam wparam = static_cast<WParam>(static_cast<uint16_t>(delta)) << 16 | button_flags();
+    post_message(target, WM_MOUSEWHEEL, wparam, make_lparam(client.x, client.y));
 }
 
 void InputRouter::key(const InputEvent& e, bool down) {

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the backend's input into messages: the pointer to the window under it
 // (the top-most top-level window, then its deepest visible, enabled child) or
-// to the capture, with activation on a click; keys to the focus window or the
+// to the capture, with activation on a click; the wheel to the window under
+// the pointer; keys to the focus window or the
 // active form; typed text as WM_CHAR; the shell's chrome takes its own taps;
 // resizing and closing the desktop window. UI thread.
 #include <cstdint>
@@ -24,6 +25,7 @@ private:
     void pointer_down(const InputEvent& e);
     void pointer_up(const InputEvent& e);
     void pointer_move(const InputEvent& e);
+    void wheel(const InputEvent& e);
     void key(const InputEvent& e, bool down);
     void text(const InputEvent& e);
     void close();

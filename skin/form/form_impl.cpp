@@ -216,6 +216,9 @@ bool FormImpl::handle(std::uint32_t message, WParam wparam, LParam lparam, LResu
         case host::WM_CAPTURECHANGED:
             on_capture_changed(lparam);
             return true;
+        case host::WM_MOUSEWHEEL:
+            on_wheel(host::high_word(static_cast<LParam>(wparam)), pointer_point(lparam));
+            return true;
         default:
             return false;
     }
@@ -390,6 +393,17 @@ void FormImpl::on_button_up(int button, host::Point point) {
     }
     if (was_pressed && !pressed_[0] && !pressed_[1] && !pressed_[2] && host::get_capture() == hwnd_)
         host::release_capture();
+}
+
+void FormImpl::on_wheel(int delta, host::Point point) {
+    // Whole notches become the controls' gesture, positive down the content
+    // (the wheel turned towards the user); a finer wheel's rest waits for more.
+    if ((wheel_turn_ > 0) != (delta > 0)) wheel_turn_ = 0;
+    wheel_turn_ += delta;
+    const int notches = wheel_turn_ / host::WHEEL_DELTA;
+    if (notches == 0) return;
+    wheel_turn_ -= notches * host::WHEEL_DELTA;
+    form_.on_gesture(point, -notches);
 }
 
 void FormImpl::on_capture_changed(LParam new_owner) {

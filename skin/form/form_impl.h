@@ -57,6 +57,7 @@ private:
     void on_button_up(int button, host::Point point);
     void on_capture_changed(host::LParam new_owner);
     bool hold_wanted(host::Point point) const;
+    void on_wheel(int delta, host::Point point);
 
     Form& form_;
     host::Hwnd hwnd_ = host::kNoWindow;
@@ -67,6 +68,7 @@ private:
     std::deque<std::u16string> external_texts_;
     bool pressed_[3] = {false, false, false};  // left, middle, context
     host::Point last_point_;
+    int wheel_turn_ = 0;  // a fine wheel's turn short of a whole notch
     host::Surface back_buffer_;
     host::Rect dirty_;
 };

@@ -160,7 +160,7 @@ bool SdlBackend::translate(const SDL_Event& e, InputEvent& out) {
             }
         case SDL_MOUSEMOTION:
             out.kind = Kind::pointer_move;
-            out.point = {e.motion.x, e.motion.y};
+            out.point = pointer_ = {e.motion.x, e.motion.y};
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -168,12 +168,19 @@ bool SdlBackend::translate(const SDL_Event& e, InputEvent& out) {
                 return false;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             out.kind = down ? Kind::pointer_down : Kind::pointer_up;
-            out.point = {e.button.x, e.button.y};
+            out.point = pointer_ = {e.button.x, e.button.y};
             out.button = e.button.button == SDL_BUTTON_RIGHT ? 2 : 1;
             // A drag that leaves the window still ends with its release here.
             sdl_->SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
             return true;
         }
+        case SDL_MOUSEWHEEL:
+            // Only the vertical turn scrolls; a flipped wheel reports it negated.
+            if (e.wheel.y == 0) return false;
+            out.kind = Kind::wheel;
+            out.point = pointer_;
+            out.notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             out.kind = e.type == SDL_KEYDOWN ? Kind::key_down : Kind::key_up;
@@ -217,6 +224,19 @@ void SdlBackend::inject(const InputEvent& event, int) {
             e.button.clicks = 1;
             e.button.x = event.point.x;
             e.button.y = event.point.y;
+            break;
+        case Kind::wheel:
+            // SDL's wheel comes where the pointer last was: the pointer moves there first.
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = window_id_;
+            e.motion.x = event.point.x;
+            e.motion.y = event.point.y;
+            sdl_->SDL_PushEvent(&e);
+            e = SDL_Event{};
+            e.type = SDL_MOUSEWHEEL;
+            e.wheel.windowID = window_id_;
+            e.wheel.y = event.notches;
+            e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
             break;
         case Kind::key_down:
         case Kind::key_up:

@@ -35,6 +35,8 @@ private:
     SDL_Window* window_ = nullptr;
     Uint32 window_id_ = 0;
     Uint32 wake_type_ = 0;
+    // The pointer's last position: older SDL gives the wheel's event none.
+    Point pointer_;
     std::atomic<bool> wake_pending_{false};
     std::map<SystemCursor, SDL_Cursor*> cursors_;
     mutable std::mutex injected_lock_;

@@ -38,6 +38,10 @@ TEST_F(Automation, RejectsWhatItDoesNotKnow) {
         {"resize 0 10", "width and a height"},
         {"shot", "one file name"},
         {"close now", "takes nothing"},
+        {"wheel 1 2", "notches"},
+        {"wheel 1 2 0", "notches"},
+        {"wheel 1 2 101", "notches"},
+        {"wheel 1 y 1", "notches"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -93,6 +97,23 @@ TEST_F(Automation, HoldIsAContextPressAndATapIsNot) {
     pump_until_idle();
     EXPECT_EQ(held, (std::vector<bool>{true, false, false, true}));
     EXPECT_EQ(of(w, {WM_LBUTTONUP}).size(), 4u);  // every release still reaches the window
+}
+
+TEST_F(Automation, TheWheelTurnsAtTheWindowUnderThePointer) {
+    const Hwnd form = make(Rect(0, 60, 300, 300), kRed);
+    const Hwnd child = make(Rect(100, 100, 50, 50), kRed, form);
+    pump_until_idle();
+    run("wheel 120 170 1");   // in the child, at (20, 10) of it
+    run("wheel 10 70 -3");    // in the form itself
+    run("wheel 400 600 -1");  // under no window of ours: nobody hears it
+    const auto in_child = of(child, {WM_MOUSEWHEEL});
+    const auto in_form = of(form, {WM_MOUSEWHEEL});
+    ASSERT_EQ(in_child.size(), 1u);
+    ASSERT_EQ(in_form.size(), 1u);
+    EXPECT_EQ(high_word(static_cast<LParam>(in_child[0].wparam)), WHEEL_DELTA);
+    EXPECT_EQ(in_child[0].lparam, make_lparam(20, 10));
+    EXPECT_EQ(high_word(static_cast<LParam>(in_form[0].wparam)), -3 * WHEEL_DELTA);
+    EXPECT_EQ(in_form[0].lparam, make_lparam(10, 10));
 }
 
 // A form that handles a key's press as a message it posts itself (after

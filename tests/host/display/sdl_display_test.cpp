@@ -16,9 +16,12 @@ TEST(SdlDisplay, OpensPresentsAndTakesInputThroughSdlEvents) {
     if (!open_display(DisplayKind::sdl, {480, 640}, &reason))
         GTEST_SKIP() << "no SDL video here: " << reason;
     EXPECT_EQ(display_kind(), DisplayKind::sdl);
+    static std::vector<std::pair<WParam, LParam>> wheels;
+    wheels.clear();
     register_class({u"SdlProbe", 0, [](Hwnd h, uint32_t m, WParam w, LParam l) -> LResult {
                         if (m == WM_KEYDOWN || m == WM_LBUTTONDOWN)
                             set_window_data(h, reinterpret_cast<void*>(w | 0x10000));
+                        if (m == WM_MOUSEWHEEL) wheels.push_back({w, l});
                         if (m == WM_PAINT) {
                             PaintDC paint(h);
                             paint.dc().fill_rect(get_client_rect(h), rgb(0, 0, 0xFF));
@@ -50,6 +53,16 @@ TEST(SdlDisplay, OpensPresentsAndTakesInputThroughSdlEvents) {
     backend.inject(tap, 0);
     pump_until_idle();
     EXPECT_EQ(reinterpret_cast<uintptr_t>(get_window_data(w)), 0x10000u | MK_LBUTTON);
+
+    detail::InputEvent wheel;
+    wheel.kind = detail::InputEvent::Kind::wheel;
+    wheel.point = {30, 252};
+    wheel.notches = -2;
+    backend.inject(wheel, 0);
+    pump_until_idle();
+    ASSERT_EQ(wheels.size(), 1u);
+    EXPECT_EQ(high_word(static_cast<LParam>(wheels[0].first)), -2 * WHEEL_DELTA);
+    EXPECT_EQ(wheels[0].second, make_lparam(30, 200));
 
     set_cursor(SystemCursor::wait);
     EXPECT_EQ(current_cursor(), SystemCursor::wait);

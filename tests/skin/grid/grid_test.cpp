@@ -181,6 +181,30 @@ TEST_F(GridFixture, RowsInsertedAndRemovedKeepTheCurrentRow) {
     }
 }
 
+TEST_F(GridFixture, TheWheelScrollsThreeRowsANotch) {
+    TestGrid grid(*form, u"grid", 30, {-1});
+    show(*form);
+    automate(at("wheel", {100, 100}) + " -1");  // towards the user: down the list
+    EXPECT_EQ(grid.first_visible_row(), 3);
+    automate(at("wheel", {100, 100}) + " -2");
+    EXPECT_EQ(grid.first_visible_row(), 9);
+    automate(at("wheel", {100, 100}) + " 1");
+    EXPECT_EQ(grid.first_visible_row(), 6);
+    automate(at("wheel", {100, 100}) + " -100");
+    EXPECT_EQ(grid.first_visible_row(), 25) << "stops at the last page";
+    automate(at("wheel", {100, 100}) + " 100");
+    EXPECT_EQ(grid.first_visible_row(), 0);
+    automate(at("wheel", {100, 300}) + " -1");  // off the grid
+    EXPECT_EQ(grid.first_visible_row(), 0);
+    // A fine wheel's half notches add up to a whole one.
+    const host::LParam point = host::make_lparam(100, 100);
+    const auto half_towards = static_cast<host::WParam>(static_cast<uint16_t>(-60)) << 16;
+    host::send_message(form->window(), host::WM_MOUSEWHEEL, half_towards, point);
+    EXPECT_EQ(grid.first_visible_row(), 0);
+    host::send_message(form->window(), host::WM_MOUSEWHEEL, half_towards, point);
+    EXPECT_EQ(grid.first_visible_row(), 3);
+}
+
 TEST_F(GridFixture, ATapIsOneCellClickAndHeldEnterIsAContextPress) {
     TestGrid grid(*form, u"grid", 10, {100, -1});
     show(*form);
