@@ -130,6 +130,21 @@ bool parse_automation(std::string_view line, AutomationCommand& out, std::string
         if (!e.text.empty()) out.now.push_back(std::move(e));
         return true;
     }
+    if (name == "drop") {
+        // A file dropped onto the window: its host path is the rest of the line.
+        const size_t at = line.find("drop") + 4;
+        const std::string_view path = at < line.size() ? line.substr(at + 1) : std::string_view();
+        if (path.empty()) {
+            error = "\"drop\" takes a file's path";
+            return false;
+        }
+        InputEvent e;
+        e.kind = Kind::drop_file;
+        e.text = utf8_to_utf16(path);
+        out.kind = AutomationCommand::Kind::input;
+        out.now.push_back(std::move(e));
+        return true;
+    }
     if (name == "wait") {
         if (w.size() != 2 || !number(w[1], out.delay_ms, 0, 600000)) {
             error = "\"wait\" takes a time in milliseconds";

@@ -19,6 +19,7 @@ struct InputEvent {
         close,       // the desktop window's close button
         focus_lost,  // the desktop window lost the keyboard focus
         expose,      // the desktop window must be shown again whole
+        drop_file,   // a file dropped onto the desktop window: its host path in text
         wheel,       // the wheel turned at the pointer
     };
     Kind kind = Kind::pointer_move;

@@ -119,6 +119,9 @@ bool InputRouter::deliver(const InputEvent& e) {
         case Kind::wheel:
             wheel(e);
             return false;
+        case Kind::drop_file:
+            drop_file(e);
+            return false;
     }
     return false;
 }
@@ -253,6 +256,23 @@ void InputRouter::close() {
         post_message(top_level_of(form), WM_CLOSE, 0, 0);
     else
         post_quit_message(0);
+}
+
+void InputRouter::drop_file(const InputEvent& e) {
+    // Handed over as a second copy hands over its command line: WM_COPYDATA
+    // (data type 0) to the program's main window, its oldest visible
+    // top-level window, whatever dialog is open above it.
+    Hwnd main = kNoWindow;
+    enum_process_windows([&](Hwnd h) {
+        if (!own_window(h) || !is_visible(h)) return true;
+        main = h;
+        return false;
+    });
+    if (is_null(main) || e.text.empty()) return;
+    CopyData data;
+    data.size = static_cast<uint32_t>(e.text.size() * sizeof(char16_t));
+    data.data = e.text.data();
+    send_message(main, WM_COPYDATA, 0, reinterpret_cast<LParam>(&data));
 }
 
 void InputRouter::focus_lost() {

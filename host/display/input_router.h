@@ -4,7 +4,7 @@
 // to the capture, with activation on a click; the wheel to the window under
 // the pointer; keys to the focus window or the
 // active form; typed text as WM_CHAR; the shell's chrome takes its own taps;
-// resizing and closing the desktop window. UI thread.
+// resizing and closing the desktop window, a file dropped onto it. UI thread.
 #include <cstdint>
 
 #include "host/display/input_event.h"
@@ -29,6 +29,7 @@ private:
     void key(const InputEvent& e, bool down);
     void text(const InputEvent& e);
     void close();
+    void drop_file(const InputEvent& e);
     void focus_lost();
     // The window the pointer talks to, with the point in its client coordinates.
     Hwnd pointer_target(Point screen_point, Point& client) const;

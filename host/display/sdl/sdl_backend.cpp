@@ -192,6 +192,13 @@ bool SdlBackend::translate(const SDL_Event& e, InputEvent& out) {
             out.kind = Kind::text;
             out.text = utf8_to_utf16(e.text.text);
             return !out.text.empty();
+        case SDL_DROPFILE:
+            // The desktop's file manager names the file in UTF-8; SDL's copy is ours to free.
+            if (!e.drop.file) return false;
+            out.kind = Kind::drop_file;
+            out.text = utf8_to_utf16(e.drop.file);
+            sdl_->SDL_free(e.drop.file);
+            return !out.text.empty();
         default:
             return false;
     }

@@ -45,7 +45,8 @@ namespace host::sdl {
     X(SDL_ShowCursor)                     \
     X(SDL_CaptureMouse)                   \
     X(SDL_StartTextInput)                 \
-    X(SDL_StopTextInput)
+    X(SDL_StopTextInput)                  \
+    X(SDL_free)
 
 struct Calls {
 #define TL_SDL_MEMBER(name) decltype(&::name) name = nullptr;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR: installs the build into a fresh prefix, checks
 # what a desktop needs, then starts the installed program by its name on PATH,
-# headless, with a song on its command line, and closes it from a script.
+# headless, with a song on its command line and another dropped onto it, and
+# closes it from a script.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -48,9 +49,12 @@ mkdir -p "$root/music" "$work/config" "$work/tmp"
 printf '[HKEY_CURRENT_USER\\Software\\YELK]\n"Log"=dword:00000001\n' >"$work/config/registry.reg"
 sox -n -r 22050 -c 1 -b 16 "$root/music/my tune.wav" synth 3 sine 440 2>/dev/null ||
   fail "sox could not make the test song"
+cp "$root/music/my tune.wav" "$root/music/dropped.wav"
 cat >"$work/script.txt" <<SCRIPT
 wait 200
 shot $work/start.png
+drop $root/music/dropped.wav
+wait 200
 close
 SCRIPT
 cd "$work"
@@ -65,6 +69,9 @@ log=$(iconv -f UTF-16 -t UTF-8 "$work/tmp/tunelathe.txt")
 [[ $(grep -c '^==== ' <<<"$log") == 4 ]] || { echo "$log"; fail "not the four start-up lines"; }
 grep -qF 'FormMain::open_command_line \music\my tune.wav' <<<"$log" ||
   { echo "$log"; fail "the song on the command line was not opened"; }
+# A file dropped onto the window opens as the command line does.
+grep -qF 'FormMain::open_command_line \music\dropped.wav' <<<"$log" ||
+  { echo "$log"; fail "the dropped song was not opened"; }
 
 # "Help" in the menu opens the help document of the current language with the
 # desktop's opener (here one that writes down what it was asked to open).
