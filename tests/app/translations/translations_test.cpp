@@ -105,8 +105,11 @@ TEST(Translations, ALanguageIsLoadedByItsNameBesideTheProgram) {
     const struct {
         const char16_t* language;
         const char16_t* cancel;
-    } cases[] = {{u"Русский", u"Отмена"},     {u"Français", u"Annuler"}, {u"Deutsch", u"Abbrechen"},
-                 {u"Español", u"Cancelar"}, {u"English", u"Cancel"}};
+    } cases[] = {{u"Русский", u"Отмена"},
+                 {u"Français", u"Annuler"},
+                 {u"Deutsch", u"Abbrechen"},
+                 {u"Español", u"Cancelar"},
+                 {u"English", u"Cancel"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(load_language_by_name(properties, c.language));
         EXPECT_EQ(properties.translate(u"Cancel"), c.cancel);
