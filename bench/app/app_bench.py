@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""The program's own figures, driven through its automation interface and read
+from /proc: process start to the first painted frame of the main form, "Select"
+to the first sample reaching the sound output (past the 1 s deferred start),
+resident memory with a 5-minute MP3 playing, and CPU while idle on the file
+panel and while playing against the player alone (tunelathe-cut --play).
+
+Usage: app_bench.py BUILD_DIR"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    fields = open(f"/proc/{pid}/stat").read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS  # utime + stime
+
+
+def rss_mb(pid):
+    for line in open(f"/proc/{pid}/status"):
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def cpu_share(pid, seconds):
+    """The share of one core the process used over `seconds`."""
+    c0, t0 = cpu_seconds(pid), time.monotonic()
+    time.sleep(seconds)
+    return (cpu_seconds(pid) - c0) / (time.monotonic() - t0)
+
+
+def report(name, values, unit):
+    values = sorted(values)
+    print(f"{name:<44} median {statistics.median(values):8.2f} {unit}  "
+          f"min {values[0]:.2f}  max {values[-1]:.2f}  (n={len(values)})")
+
+
+class Program:
+    """One run of tunelathe on the headless screen and sound, its automation on stdin."""
+
+    def __init__(self, build, work, record=None, args=()):
+        self.config = tempfile.mkdtemp(dir=work)  # a fresh start: no remembered folder
+        env = dict(os.environ, TUNELATHE_ROOT=f"{work}/device", TUNELATHE_CONFIG_HOME=self.config,
+                   TUNELATHE_TEMP=self.config, TUNELATHE_DISPLAY="headless",
+                   TUNELATHE_AUDIO="headless", TUNELATHE_AUTOMATION="-")
+        if record:
+            env["TUNELATHE_AUDIO_RECORD"] = record
+        self.started = time.monotonic()
+        self.process = subprocess.Popen([f"{build}/app/main/tunelathe", *args], env=env,
+                                        stdin=subprocess.PIPE, text=True)
+
+    def send(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+
+    def first_frame(self, work):
+        """Seconds from the spawn to a screenshot taken once idle, that is once
+        the main form was painted (the PNG's encoding and write included: an
+        upper bound)."""
+        shot = f"{self.config}/frame.png"
+        self.send(f"shot {shot}")
+        while not os.path.exists(shot):
+            if time.monotonic() - self.started > 10:
+                sys.exit("no first frame within 10 s")
+            time.sleep(0.0002)
+        return time.monotonic() - self.started
+
+    def close(self):
+        self.send("close")
+        self.process.stdin.close()
+        self.process.wait(10)
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    work = tempfile.mkdtemp(prefix="tl-app-bench-")
+    music = f"{work}/device/Music"
+    os.makedirs(music)
+    print("load average at start:", open("/proc/loadavg").read().split()[:3])
+    tune = f"{work}/tune.wav"
+    subprocess.run([f"{build}/tools/tunelathe_cut/tunelathe-sample-tune", tune, "300"],
+                   check=True, stdout=subprocess.DEVNULL)
+    song = f"{music}/Song.mp3"
+    subprocess.run(["lame", "--quiet", "-b", "128", tune, song], check=True)
+    print("a 5:00 stereo MP3 at 128 kbit/s; the headless sound output at real-time pace")
+
+    frames = []
+    for _ in range(15):
+        p = Program(build, work)
+        frames.append(1000 * p.first_frame(work))
+        p.close()
+    report("exec to the first painted frame (headless)", frames, "ms")
+
+    # The song named on the command line is chosen as "Select" chooses it, once
+    # the main form is up: the figure is exec to the first sample less the 1 s
+    # deferred start, an upper bound of Select's share (the start-up is in it).
+    starts = []
+    for _ in range(7):
+        record = f"{work}/played.wav"
+        if os.path.exists(record):
+            os.remove(record)
+        p = Program(build, work, record, [song])
+        while not (os.path.exists(record) and os.path.getsize(record) > 44):
+            if time.monotonic() - p.started > 10:
+                sys.exit("no sound within 10 s of the start")
+            time.sleep(0.0002)
+        starts.append(1000 * (time.monotonic() - p.started) - 1000)
+        p.close()
+    report("exec + Select to the first sample, less 1 s", starts, "ms")
+
+    p = Program(build, work)
+    p.first_frame(work)
+    time.sleep(1)
+    idle = 100 * cpu_share(p.process.pid, 5)
+    print(f"{'CPU while idle on the file panel (5 s)':<44} {idle:8.2f} % of a core")
+    p.close()
+    p = Program(build, work, None, [song])
+    time.sleep(3)  # the deferred start, then the player settles
+    playing = 100 * cpu_share(p.process.pid, 10)
+    memory = rss_mb(p.process.pid)
+    p.close()
+    print(f"{'resident memory, the 5:00 MP3 playing':<44} {memory:8.2f} MB")
+
+    env = dict(os.environ, TUNELATHE_AUDIO="headless")
+    player = subprocess.Popen([f"{build}/tools/tunelathe_cut/tunelathe-cut", song, "--start",
+                               "0", "--end", "5:00", "--play", "--quiet"], env=env,
+                              stdout=subprocess.DEVNULL)
+    time.sleep(2)
+    alone = 100 * cpu_share(player.pid, 10)
+    alone_memory = rss_mb(player.pid)
+    player.kill()
+    player.wait()
+    print(f"{'CPU playing (10 s): tunelathe':<44} {playing:8.2f} % of a core")
+    print(f"{'CPU playing (10 s): tunelathe-cut --play':<44} {alone:8.2f} % of a core "
+          f"(RSS {alone_memory:.2f} MB)")
+    if alone > 0:
+        print(f"{'tunelathe / player alone':<44} {playing / alone:8.2f}x")
+    print("load average at end:", open("/proc/loadavg").read().split()[:3])
+    subprocess.run(["rm", "-rf", work])
+
+
+main()
