@@ -22,6 +22,10 @@ public:
     const std::u16string& current_folder() const { return listing_.current_folder(); }
     std::u16string selected_path() const { return listing_.item_path(model_.current()); }
     std::u16string item_path(int index) const { return listing_.item_path(index); }
+    // What activating the current row would send: "PickUp", "PickFolder",
+    // "Select", or nothing without a current row. The grid's row is the current
+    // one: the keys and the stylus move it, not the listing's.
+    std::u16string selected_command() const { return listing_.command_of(model_.current()); }
     // Makes the row of the path current (the listing's rule) and shows it.
     void select(std::u16string_view path);
     const FolderListing& listing() const { return listing_; }

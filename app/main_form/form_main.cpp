@@ -217,9 +217,7 @@ void FormMain::select() {
     if (path.empty()) return;
     if (!exists(path)) {
         browser.refresh();
-    } else if (FolderListing::is_audio_file(path) &&
-               browser.listing().entries()[size_t(browser.listing().current())].kind ==
-                   FolderListing::kAudioFile) {
+    } else if (FolderListing::is_audio_file(path) && browser.selected_command() == u"Select") {
         choose_file(path);
     } else {
         open_folder(path);

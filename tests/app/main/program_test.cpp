@@ -126,6 +126,21 @@ TEST(Program, CancellingTheConversionKeepsTheOldFileAndLeavesNoNewOne) {
     EXPECT_EQ(left, std::vector<std::string>{"Old.mp3"});
 }
 
+// Browsing by keys alone: into the folder, down the list to the second song,
+// and Enter chooses the row the keys moved to.
+TEST(Program, EnterChoosesTheSongTheKeysMovedTo) {
+    Device device;
+    write_tune(device.music() / "A.wav", 3);
+    write_tune(device.music() / "B.wav", 3);
+    const std::string script =
+        "key Enter\n"                                   // the root lists only the music folder
+        "key Up\nkey Up\nkey Up\nkey Down\nkey Down\n"  // the up entry, A.wav, B.wav
+        "key Enter\nwait 200\nkey Esc\nclose\n";
+    EXPECT_EQ(device.run(script), 0);
+    const std::string log = device.log();
+    EXPECT_NE(log.find("FormMain::show_panel start"), std::string::npos) << log;
+}
+
 TEST(Program, AFileThatIsNoAudioStaysOnTheFilePanel) {
     Device device;
     testing_support::write_file(device.music() / "notes.wav", "just some text");
