@@ -15,7 +15,11 @@ ControlGrid::ControlGrid(Container& container, std::u16string name, int mode)
     item_height_ = scaled_integer_property(u"ItemHeight", 40);
     cell_border_min_ = point_property(u"BorderMin", {0, 0});
     cell_border_max_ = point_property(u"BorderMax", cell_border_min_);
-    item_normal_ = read_look(u"ItemNormal", ButtonLook{});
+    // A skin record holds one value, so a look named by its font alone takes
+    // its colour from "TextColor", as buttons and labels do.
+    item_normal_ =
+        read_look(u"ItemNormal",
+                  ButtonLook{Picture(), Font(), color_property(u"TextColor", Color{0, 0, 0, 255})});
     item_selection_ = read_look(u"ItemSelection", item_normal_);
     item_highlight_ = read_look(u"ItemHighlight", item_normal_);
     item_selection_highlight_ = read_look(u"ItemSelectionHighlight", item_selection_);
