@@ -2,7 +2,6 @@
 
 #include "host/core/tick_count.h"
 #include "host/display/automation_command.h"
-#include "host/display/automation_wheel.h"
 #include "host/display/display.h"
 #include "host/window/message_queue.h"
 
@@ -11,7 +10,7 @@ namespace host {
 bool run_automation_command(std::string_view line, std::string* error) {
     detail::AutomationCommand command;
     std::string why;
-    if (!detail::parse_automation_line(line, command, why) || !detail::start_automation(command, why)) {
+    if (!detail::parse_automation(line, command, why) || !detail::start_automation(command, why)) {
         if (error) *error = why;
         return false;
     }

@@ -108,6 +108,25 @@ bool parse_key(const std::vector<std::string_view>& w, AutomationCommand& out, s
     return true;
 }
 
+// "wheel X Y N": N notches at a screen point (positive away from the user).
+bool parse_wheel(const std::vector<std::string_view>& w, AutomationCommand& out,
+                 std::string& error) {
+    constexpr int kLimit = 32767, kNotches = 100;
+    InputEvent e;
+    e.kind = InputEvent::Kind::wheel;
+    if (w.size() != 4 || !number(w[1], e.point.x, -kLimit, kLimit) ||
+        !number(w[2], e.point.y, -kLimit, kLimit) ||
+        !number(w[3], e.notches, -kNotches, kNotches) || e.notches == 0) {
+        error =
+            "\"wheel\" takes X Y in screen pixels and a number of notches from -100 to 100, "
+            "not 0 (positive turns away from the user)";
+        return false;
+    }
+    out.kind = AutomationCommand::Kind::input;
+    out.now.push_back(e);
+    return true;
+}
+
 }  // namespace
 
 bool parse_automation(std::string_view line, AutomationCommand& out, std::string& error) {
@@ -119,6 +138,7 @@ bool parse_automation(std::string_view line, AutomationCommand& out, std::string
     if (name == "tap" || name == "press" || name == "move" || name == "release" || name == "hold")
         return parse_pointer(w, out, error);
     if (name == "key" || name == "keydown" || name == "keyup") return parse_key(w, out, error);
+    if (name == "wheel") return parse_wheel(w, out, error);
     if (name == "type") {
         // The text is the rest of the line after one space, spaces kept.
         const size_t at = line.find("type") + 4;

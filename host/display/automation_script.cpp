@@ -7,7 +7,6 @@
 
 #include "host/core/tick_count.h"
 #include "host/display/automation_command.h"
-#include "host/display/automation_wheel.h"
 
 namespace host::detail {
 
@@ -66,7 +65,7 @@ int AutomationScript::on_idle() {
         ++line_number_;
         AutomationCommand command;
         std::string error;
-        if (!parse_automation_line(line, command, error) || !start_automation(command, error)) {
+        if (!parse_automation(line, command, error) || !start_automation(command, error)) {
             std::fprintf(stderr, "tunelathe: automation line %d: %s\n", line_number_,
                          error.c_str());
             continue;
