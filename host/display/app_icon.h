@@ -1,7 +1,7 @@
 #pragma once
-// The program's icon for the desktop window, drawn in code until the artwork
-// arrives: a rounded tile with a note over a waveform. Pixels are ARGB, with
-// alpha 0 outside the tile.
+// The program's icon for the desktop window: the application icon's artwork,
+// rendered at build time and carried in the binary. Pixels are ARGB, with the
+// artwork's own alpha (0 outside its rounded tile).
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +12,9 @@ struct AppIcon {
     std::vector<uint32_t> argb;  // size x size, rows top first
 };
 
+// The icon at size x size pixels (the artwork is rendered at 64; other sizes
+// are averaged down or repeated up from it). An empty icon when the size is
+// not positive or the embedded picture cannot be read.
 AppIcon draw_app_icon(int size);
 
 }  // namespace host::detail

@@ -36,6 +36,7 @@ void Screen::compose_area(const Rect& area) {
     for (Hwnd h : top_level_z_order()) {
         if (!is_visible(h)) continue;
         const Rect r = get_window_rect(h);
+        paint_behind_window(dc, h, area);
         if (const Surface* store = find_store(h))
             dc.bit_blt(r, *store, {});
         else

@@ -3,17 +3,12 @@
 #include <algorithm>
 
 #include "host/popup/menu_layout.h"
+#include "host/shell/chrome_shapes.h"
 #include "host/shell/shell_font.h"
 #include "host/window/window.h"
 
 namespace host::detail {
 namespace {
-
-constexpr Pixel kBackground = rgb(0xE6, 0xEA, 0xF2);
-constexpr Pixel kEdge = rgb(0x9A, 0xA6, 0xBC);
-constexpr Pixel kText = rgb(0x12, 0x2E, 0x70);
-constexpr Pixel kGreyText = rgb(0x9A, 0xA6, 0xBC);
-constexpr Pixel kPressed = rgb(0x6A, 0x8C, 0xD8);
 
 int scale_of() {
     return shell_scale(screen_size());
@@ -37,6 +32,11 @@ bool has_arrow(const BarButton& b) {
 
 bool has_image(const MenuBarState& bar, const BarButton& b) {
     return b.button.image >= 0 && b.button.image < bar.image_count;
+}
+
+// A key with neither text nor image is blank: nothing of it is drawn.
+bool blank(const MenuBarState& bar, const BarButton& b) {
+    return !has_image(bar, b) && menu_display_text(b.button.text).empty() && !has_arrow(b);
 }
 
 std::vector<Rect> soft_key_layout(const MenuBarState& bar, Size size) {
@@ -80,13 +80,25 @@ void paint_button(DeviceContext& dc, const MenuBarState& bar, const BarButton& b
                   bool pressed, const DeviceFont* font) {
     const int scale = scale_of();
     if (is_separator(b)) {
-        dc.fill_rect(Rect(r.x + r.width / 2, r.y + r.height / 5, scale, r.height * 3 / 5), kEdge);
+        dc.fill_rect(Rect(r.x + r.width / 2, r.y + r.height / 5, scale, r.height * 3 / 5),
+                     chrome::kKeyDivider);
         return;
     }
-    if (pressed)
-        dc.fill_rect(Rect(r.x + scale, r.y + scale, r.width - 2 * scale, r.height - 2 * scale),
-                     kPressed);
-    const Pixel colour = pressed ? kWhite : greyed(b) ? kGreyText : kText;
+    if (blank(bar, b)) return;
+    if (pressed) {
+        // The pressed key turns amber, inset from the bar's line and ends.
+        chrome::RoundedLook look;
+        look.fill = chrome::kAccent;
+        look.edge = chrome::kPressed;
+        look.edge_width = chrome::kEdgeWidth * scale;
+        look.radius = chrome::kCornerRadius * scale;
+        const int inset = 3 * scale;
+        chrome::paint_rounded(
+            dc, Rect(r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset), look);
+    }
+    const Pixel colour = pressed      ? chrome::kAccentText
+                         : greyed(b) ? chrome::kKeyGreyed
+                                     : chrome::kKeyText;
     if (has_image(bar, b)) {
         const int side = r.height - 8 * scale;
         const Rect img(r.x + 4 * scale, r.y + 4 * scale, side, side);
@@ -106,6 +118,14 @@ void paint_button(DeviceContext& dc, const MenuBarState& bar, const BarButton& b
         dc.draw_text(*font, colour, text, r, kTextCenter | kTextVCenter | kTextSingleLine);
 }
 
+// The soft keys' halves are parted by a thin line only when both show a key.
+bool soft_keys_need_divider(const MenuBarState& bar, const std::vector<Rect>& rects) {
+    int shown = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        shown += !rects[i].empty() && !blank(bar, bar.buttons[i]);
+    return shown == 2;
+}
+
 }  // namespace
 
 std::vector<Rect> layout_menu_bar(const MenuBarState& bar, Size size) {
@@ -122,17 +142,17 @@ int menu_bar_hit(const MenuBarState& bar, Size size, Point p) {
 
 void paint_menu_bar(DeviceContext& dc, const MenuBarState& bar, Size size) {
     const int scale = scale_of();
-    dc.fill_rect(Rect(0, 0, size.width, size.height), kBackground);
-    dc.fill_rect(Rect(0, 0, size.width, scale), kEdge);
+    chrome::fill_gradient(dc, Rect(0, 0, size.width, size.height), chrome::kCommandBar);
+    dc.fill_rect(Rect(0, 0, size.width, scale), chrome::kCommandBarLine);
     const std::vector<Rect> rects = layout_menu_bar(bar, size);
     const DeviceFont* font = bar_font(size);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         if (rects[i].empty()) continue;
         paint_button(dc, bar, bar.buttons[i], rects[i], static_cast<int>(i) == bar.pressed, font);
     }
-    // The soft keys' halves are parted by a thin line.
-    if (bar.layout == MenuBarLayout::soft_keys)
-        dc.fill_rect(Rect(size.width / 2, size.height / 4, scale, size.height / 2), kEdge);
+    if (bar.layout == MenuBarLayout::soft_keys && soft_keys_need_divider(bar, rects))
+        dc.fill_rect(Rect(size.width / 2, size.height / 4, scale, size.height / 2),
+                     chrome::kKeyDivider);
 }
 
 }  // namespace host::detail

@@ -1,5 +1,7 @@
 #include "host/popup/menu_painter.h"
 
+#include "host/shell/chrome_shapes.h"
+
 namespace host {
 namespace {
 
@@ -25,12 +27,24 @@ void paint_row(DeviceContext& dc, const PopupMenu::Entry& e, const Rect& row, bo
     if (!e.selectable()) {
         dc.fill_rect(
             Rect(row.x + m.padding, row.y + row.height / 2, row.width - 2 * m.padding, m.scale),
-            kMenuSeparator);
+            chrome::kKeyDivider);
         return;
     }
-    if (lit) dc.fill_rect(row, kMenuHighlight);
-    const Pixel text = e.greyed() ? kMenuGreyedText : lit ? kMenuHighlightText : kMenuText;
-    if (e.checked()) draw_check(dc, Rect(row.x, row.y, m.check_width, row.height), text, m.scale);
+    if (lit) {
+        chrome::RoundedLook look;
+        look.fill = chrome::kAccent;
+        look.edge = chrome::kPressed;
+        look.edge_width = chrome::kEdgeWidth * m.scale;
+        look.radius = chrome::kCornerRadius * m.scale / 2;
+        chrome::paint_rounded(dc, Rect(row.x + m.scale, row.y, row.width - 2 * m.scale, row.height),
+                              look);
+    }
+    const Pixel text = e.greyed() ? chrome::kTextDisabled
+                       : lit      ? chrome::kAccentText
+                                  : chrome::kTextPrimary;
+    // The check mark is what matters in a row: amber unless the row is.
+    const Pixel mark = e.greyed() || lit ? text : chrome::kAccent.bottom;
+    if (e.checked()) draw_check(dc, Rect(row.x, row.y, m.check_width, row.height), mark, m.scale);
     if (e.kind == PopupMenu::Kind::submenu)
         draw_arrow(dc,
                    Rect(row.right() - m.padding - m.arrow_width, row.y, m.arrow_width, row.height),
@@ -41,7 +55,8 @@ void paint_row(DeviceContext& dc, const PopupMenu::Entry& e, const Rect& row, bo
     dc.draw_text(*font, text, menu_display_text(e.caption), inner,
                  kTextLeft | kTextVCenter | kTextSingleLine);
     if (!e.shortcut.empty())
-        dc.draw_text(*font, text, e.shortcut, inner, kTextRight | kTextVCenter | kTextSingleLine);
+        dc.draw_text(*font, lit || e.greyed() ? text : chrome::kTextSecondary, e.shortcut, inner,
+                     kTextRight | kTextVCenter | kTextSingleLine);
 }
 
 }  // namespace
@@ -49,9 +64,12 @@ void paint_row(DeviceContext& dc, const PopupMenu::Entry& e, const Rect& row, bo
 void paint_menu_level(DeviceContext& dc, const MenuTracker::Level& level, const DeviceFont* font,
                       const MenuMetrics& m) {
     const Rect all(0, 0, level.layout.rect.width, level.layout.rect.height);
-    dc.fill_rect(all, kMenuBorder);
-    dc.fill_rect(Rect(m.border, m.border, all.width - 2 * m.border, all.height - 2 * m.border),
-                 kMenuBackground);
+    // The panel's corners stay square: the menu is a window of its own, and
+    // nothing beneath it shows through.
+    dc.fill_rect(all, chrome::kSurfaceEdge);
+    const Rect inside(m.border, m.border, all.width - 2 * m.border, all.height - 2 * m.border);
+    chrome::fill_gradient(dc, inside, chrome::kSurface);
+    dc.fill_rect(Rect(inside.x, inside.y, inside.width, m.scale), chrome::kSurfaceHighlight);
     const auto& entries = level.menu->entries();
     for (std::size_t i = 0; i < entries.size(); ++i)
         paint_row(dc, entries[i], level.layout.rows[i], static_cast<int>(i) == level.highlight,

@@ -14,6 +14,7 @@ namespace {
 struct FormChrome {
     bool fullscreen = false;
     bool done_button = false;
+    bool dim_behind = false;
 };
 
 struct ChromeState {
@@ -101,6 +102,16 @@ void set_done_button(Hwnd form, bool shown) {
 
 bool done_button_shown(Hwnd form) {
     return chrome_of(form).done_button;
+}
+
+void set_dim_behind(Hwnd window, bool dim) {
+    if (!is_window(window)) return;
+    state().forms[window].dim_behind = dim;
+    chrome_changed();
+}
+
+bool dims_behind(Hwnd window) {
+    return chrome_of(window).dim_behind;
 }
 
 Rect top_bar_rect() {

@@ -25,6 +25,12 @@ bool is_full_screen(Hwnd form);
 void set_done_button(Hwnd form, bool shown);
 bool done_button_shown(Hwnd form);
 
+// A modal window that darkens the screen beneath it (everything drawn below
+// it, the menu strip too; the top bar stays clear): black at 45 %. Message
+// boxes do it on their own; a modal form asks for it while it runs.
+void set_dim_behind(Hwnd window, bool dim);
+bool dims_behind(Hwnd window);
+
 // The chrome's rectangles for the current screen and active form, in screen
 // pixels: the top bar, the menu strip, and the work area between them.
 Rect top_bar_rect();

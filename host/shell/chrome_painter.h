@@ -2,12 +2,16 @@
 // Drawing the shell's chrome into the composed screen, and the taps it takes
 // itself (the top bar and its OK button). Internal to host/. UI thread.
 #include "host/gfx/device_context.h"
+#include "host/window/message.h"
 
 namespace host::detail {
 
 // The strip the menu bar occupies, drawn below the windows (the menu bar
 // of a form is a window in it).
 void paint_menu_strip(DeviceContext& dc, Size screen);
+// Called for each top-level window just before it is composed: darkens what
+// lies beneath a window that asks for it.
+void paint_behind_window(DeviceContext& dc, Hwnd window, const Rect& area);
 // The top bar, drawn over the windows: the active form's title and OK button.
 void paint_top_bar(DeviceContext& dc, Size screen);
 

@@ -124,6 +124,7 @@ int message_box(Hwnd owner, std::u16string_view text, std::u16string_view captio
     create.create_param = &state;
     const Hwnd box = create_window(create);
     if (is_null(box)) return 0;
+    set_dim_behind(box, true);
     const bool disable_owner = is_window(owner) && is_enabled(owner);
     if (disable_owner) enable_window(owner, false);
     const Hwnd old_focus = get_focus();

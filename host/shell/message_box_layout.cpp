@@ -1,5 +1,6 @@
 #include "host/shell/message_box_layout.h"
 
+#include "host/shell/chrome_shapes.h"
 #include "host/shell/message_box.h"
 #include "host/shell/shell_font.h"
 #include "host/shell/text_wrap.h"
@@ -7,30 +8,28 @@
 namespace host::detail {
 namespace {
 
-constexpr Pixel kFace = kWhite;
-constexpr Pixel kEdge = rgb(0x30, 0x40, 0x60);
-constexpr Pixel kText = kBlack;
-constexpr Pixel kButton = rgb(0xE4, 0xE8, 0xF0);
-constexpr Pixel kButtonPressed = rgb(0x24, 0x4E, 0xA8);
-constexpr Pixel kWarning = rgb(0xF2, 0xC0, 0x1E);
-
-void frame(DeviceContext& dc, const Rect& r, int t, Pixel c) {
-    dc.fill_rect(Rect(r.x, r.y, r.width, t), c);
-    dc.fill_rect(Rect(r.x, r.bottom() - t, r.width, t), c);
-    dc.fill_rect(Rect(r.x, r.y, t, r.height), c);
-    dc.fill_rect(Rect(r.right() - t, r.y, t, r.height), c);
-}
-
-// A yellow warning triangle with an exclamation mark, drawn row by row.
+// An amber warning triangle with a dark exclamation mark, drawn row by row
+// with the slanted sides blended.
 void paint_exclamation(DeviceContext& dc, const Rect& r, int scale) {
     for (int y = 0; y < r.height; ++y) {
-        const int half = (y + 1) * r.width / (2 * r.height);
-        dc.fill_rect(Rect(r.x + r.width / 2 - half, r.y + y, 2 * half, 1), kWarning);
+        // The half width at this row, in 1/256 pixels, for soft edges.
+        const int half = (2 * y + 1) * r.width * 128 / (2 * r.height);
+        const int whole = half / 256, part = half % 256;
+        const int cx = r.x + r.width / 2;
+        dc.fill_rect(Rect(cx - whole, r.y + y, 2 * whole, 1), chrome::kIconWarning);
+        // The partial pixels at both ends.
+        for (int x : {cx - whole - 1, cx + whole}) {
+            const DeviceContext::State s = dc.save();
+            const Point p{x + s.origin.x, r.y + y + s.origin.y};
+            if (s.clip.contains(p))
+                dc.surface().set(p.x, p.y,
+                                 chrome::blend(dc.surface().at(p.x, p.y), chrome::kIconWarning, part));
+        }
     }
     const int bar = std::max(2, 2 * scale);
     const int cx = r.x + r.width / 2 - bar / 2;
-    dc.fill_rect(Rect(cx, r.y + r.height * 3 / 10, bar, r.height * 2 / 5), kText);
-    dc.fill_rect(Rect(cx, r.y + r.height * 4 / 5, bar, bar), kText);
+    dc.fill_rect(Rect(cx, r.y + r.height * 3 / 10, bar, r.height * 2 / 5), chrome::kAccentText);
+    dc.fill_rect(Rect(cx, r.y + r.height * 4 / 5, bar, bar), chrome::kAccentText);
 }
 
 }  // namespace
@@ -64,20 +63,25 @@ MessageBoxLayout layout_message_box(std::u16string_view text, uint32_t flags, Re
 
 void paint_message_box(DeviceContext& dc, const MessageBoxLayout& l, bool pressed) {
     const Rect client(0, 0, l.window.width, l.window.height);
-    dc.fill_rect(client, kFace);
-    frame(dc, client, l.scale, kEdge);
+    const int e = chrome::kEdgeWidth * l.scale;
+    dc.fill_rect(client, chrome::kSurfaceEdge);
+    const Rect body(e, e, client.width - 2 * e, client.height - 2 * e);
+    chrome::fill_gradient(dc, body, chrome::kSurface);
+    dc.fill_rect(Rect(body.x, body.y, body.width, l.scale), chrome::kSurfaceHighlight);
     if (!l.icon.empty()) paint_exclamation(dc, l.icon, l.scale);
     if (const DeviceFont* font = shell_font(l.text_pixels, false)) {
         Rect line = Rect(l.text.x, l.text.y, l.text.width, font->height());
         for (const std::u16string& text : l.lines) {
-            dc.draw_text(*font, kText, text, line, kTextLeft | kTextTop | kTextSingleLine);
+            dc.draw_text(*font, chrome::kTextPrimary, text, line,
+                         kTextLeft | kTextTop | kTextSingleLine);
             line = line.offset(0, font->height());
         }
     }
-    dc.fill_rect(l.button, pressed ? kButtonPressed : kButton);
-    frame(dc, l.button, l.scale, kEdge);
+    // OK is the box's one action: amber, darker while pressed.
+    const auto state = pressed ? chrome::ButtonState::pressed : chrome::ButtonState::accent;
+    chrome::paint_button(dc, l.button, state, l.scale);
     if (const DeviceFont* font = shell_font(l.text_pixels, true))
-        dc.draw_text(*font, pressed ? kWhite : kText, u"OK", l.button,
+        dc.draw_text(*font, chrome::button_text(state), u"OK", l.button,
                      kTextCenter | kTextVCenter | kTextSingleLine);
 }
 

@@ -10,6 +10,7 @@
 #include "host/display/virtual_keys.h"
 #include "host/menubar/shell_back.h"
 #include "host/shell/chrome.h"
+#include "host/shell/chrome_palette.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
 
@@ -136,6 +137,19 @@ TEST_F(MenuBarTest, SoftKeysByTapAndByF1F2PostTheirCommands) {
     EXPECT_EQ(seen(WM_COMMAND).size(), 3u);
 }
 
+// Pixels of the screen area whose colour passes the test.
+template <typename Test>
+int pixels_in(const Surface& screen, Rect area, Test test) {
+    int n = 0;
+    for (int y = area.y; y < area.bottom(); ++y)
+        for (int x = area.x; x < area.right(); ++x) n += test(screen.at(x, y));
+    return n;
+}
+
+bool light(Pixel p) {
+    return red_of(p) > 0xB0 && blue_of(p) > 0xB0;
+}
+
 TEST_F(MenuBarTest, SoftKeysAreDrawnAtTheScreensScale) {
     const Hwnd bar = create_menu_bar(owner, 1117);
     menu_bar_delete_all(bar);
@@ -143,17 +157,39 @@ TEST_F(MenuBarTest, SoftKeysAreDrawnAtTheScreensScale) {
     pump_until_idle();
     const Surface& screen = compose_screen();
     const Rect r = menu_bar_button_rect(bar, 0);
-    // Dark caption pixels appear inside the left half and none in the right.
-    auto dark_in = [&](Rect area) {
-        int n = 0;
-        for (int y = area.y; y < area.bottom(); ++y)
-            for (int x = area.x; x < area.right(); ++x)
-                n += ((screen.at(x, y) >> 16) & 0xFF) < 0x60;
-        return n;
-    };
-    EXPECT_GT(dark_in(r), 40);
-    EXPECT_EQ(dark_in(Rect(260, r.y + 4, 200, r.height - 4)), 0);
+    // Light caption pixels appear inside the left half and none in the right.
+    EXPECT_GT(pixels_in(screen, r, light), 40);
+    EXPECT_EQ(pixels_in(screen, Rect(260, r.y + 4, 200, r.height - 4), light), 0);
     EXPECT_EQ(r.height, 52) << "192 dpi at 480x640";
+}
+
+TEST_F(MenuBarTest, TheSoftKeyDividerPartsOnlyTwoShownKeys) {
+    struct Case {
+        std::u16string left, right;
+        bool divider;
+    };
+    const Case cases[] = {
+        {u"Menu", u"Save", true},
+        {u"", u"Save", false},  // the save panel, the name form, a question
+        {u"Menu", u"", false},
+        {u"", u"", false},
+    };
+    for (const Case& c : cases) {
+        const Hwnd bar = create_menu_bar(owner, 1117);
+        menu_bar_delete_all(bar);
+        menu_bar_insert(bar, 0, {I_IMAGENONE, 100, TBSTATE_ENABLED, BTNS_AUTOSIZE, c.left});
+        menu_bar_insert(bar, 1, {I_IMAGENONE, 101, TBSTATE_ENABLED, BTNS_AUTOSIZE, c.right});
+        pump_until_idle();
+        const Rect strip = menu_strip_rect();
+        // The divider's column in the middle of the bar, below its top line.
+        const Rect middle(strip.width / 2, strip.y + strip.height / 3, 2, strip.height / 3);
+        const int divider = pixels_in(compose_screen(), middle, [](Pixel p) {
+            return p == chrome::kKeyDivider;
+        });
+        EXPECT_EQ(divider > 0, c.divider) << std::string(c.left.begin(), c.left.end()) << "|"
+                                          << std::string(c.right.begin(), c.right.end());
+        destroy_window(bar);
+    }
 }
 
 TEST_F(MenuBarTest, ADropDownIsFilledByItsOwnerEachTimeAndPostsTheChoice) {

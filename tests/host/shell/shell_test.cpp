@@ -164,6 +164,7 @@ TEST_F(Shell, MessageBoxTakesThePressAwayAndDisablesOnlyItsOwner) {
     set_foreground_window(owner);
     pump_until_idle();
     std::atomic<bool> owner_enabled{true}, other_enabled{false};
+    Pixel beside_box = 0;
     const auto png = std::filesystem::path(temp_folder()) / "message_box.png";
     hook = [&](Hwnd h, uint32_t m, WParam, LParam) {
         if (h == owner && m == WM_LBUTTONDOWN) {
@@ -183,6 +184,7 @@ TEST_F(Shell, MessageBoxTakesThePressAwayAndDisablesOnlyItsOwner) {
         if (h == owner && m == WM_TIMER) {
             kill_timer(owner, 7);
             save_screen_png(png.string());
+            beside_box = compose_screen().at(4, 60);
         }
         return false;
     };
@@ -193,6 +195,9 @@ TEST_F(Shell, MessageBoxTakesThePressAwayAndDisablesOnlyItsOwner) {
     EXPECT_TRUE(is_enabled(owner));
     EXPECT_EQ(get_foreground_window(), owner);
     EXPECT_TRUE(std::filesystem::exists(png));
+    // The form beside the box was darkened while it was up, and is clear again.
+    EXPECT_EQ(beside_box, rgb(0x8C, 0, 0));
+    EXPECT_EQ(pixel(4, 60), kRed);
     run("release 300 300");
     if (const char* keep = std::getenv("TL_KEEP_SCREENSHOTS"))
         std::filesystem::copy_file(png, std::filesystem::path(keep) / "message_box.png",
