@@ -7,6 +7,7 @@
 #include "host/display/display.h"
 #include "host/display/key_state.h"
 #include "host/display/keyboard.h"
+#include "host/display/screen_overlay.h"
 #include "host/display/virtual_keys.h"
 #include "host/shell/chrome_painter.h"
 #include "host/window/message_queue.h"
@@ -160,6 +161,10 @@ void InputRouter::pointer_down(const InputEvent& e) {
         chrome_press_ = true;
         return;
     }
+    if (is_null(get_capture()) && screen_overlay() && screen_overlay()->press(e.point)) {
+        overlay_press_ = true;
+        return;
+    }
     // Activation follows a click into a form.
     const Hwnd top = top_level_under(e.point);
     if (is_null(get_capture()) && own_window(top) && is_enabled(top) &&
@@ -196,6 +201,11 @@ void InputRouter::pointer_up(const InputEvent& e) {
         chrome_release(e.point);
         return;
     }
+    if (overlay_press_) {
+        overlay_press_ = false;
+        if (ScreenOverlay* overlay = screen_overlay()) overlay->release(e.point);
+        return;
+    }
     Point client;
     const Hwnd target = pointer_target(e.point, client);
     if (!is_null(target))
@@ -206,6 +216,10 @@ void InputRouter::pointer_move(const InputEvent& e) {
     if (e.point == pointer_) return;
     pointer_ = e.point;
     if (chrome_press_) return;
+    if (overlay_press_) {
+        if (ScreenOverlay* overlay = screen_overlay()) overlay->move(e.point);
+        return;
+    }
     Point client;
     const Hwnd target = pointer_target(e.point, client);
     if (!is_null(target))
@@ -214,7 +228,7 @@ void InputRouter::pointer_move(const InputEvent& e) {
 
 void InputRouter::wheel(const InputEvent& e) {
     pointer_ = e.point;
-    if (e.notches == 0 || chrome_press_) return;
+    if (e.notches == 0 || chrome_press_ || overlay_press_) return;
     Point client;
     const Hwnd target = pointer_target(e.point, client);
     if (is_null(target)) return;
@@ -279,6 +293,8 @@ void InputRouter::focus_lost() {
     // The press ends without a click: whoever held the pointer is told.
     chrome_press_ = false;
     chrome_cancel();
+    if (overlay_press_ && screen_overlay()) screen_overlay()->cancel();
+    overlay_press_ = false;
     clear_key_state();
     if (!is_null(get_capture())) release_capture();
 }

@@ -3,7 +3,8 @@
 // (the top-most top-level window, then its deepest visible, enabled child) or
 // to the capture, with activation on a click; the wheel to the window under
 // the pointer; keys to the focus window or the
-// active form; typed text as WM_CHAR; the shell's chrome takes its own taps;
+// active form; typed text as WM_CHAR; the shell's chrome and the screen
+// overlay (the input panel) take their own taps;
 // resizing and closing the desktop window, a file dropped onto it. UI thread.
 #include <cstdint>
 
@@ -36,7 +37,8 @@ private:
     WParam button_flags() const;
 
     Point pointer_;
-    bool chrome_press_ = false;  // a press that began on the top bar
+    bool chrome_press_ = false;   // a press that began on the top bar
+    bool overlay_press_ = false;  // a press the screen overlay took (the input panel)
     Hwnd last_down_window_ = kNoWindow;
     Point last_down_point_;
     uint32_t last_down_time_ = 0;
