@@ -1,0 +1,254 @@
+// Every text of every form the program shows fits its control, in every
+// shipped language and every screen layout of this device class (the test
+// runs once as a Pocket PC and once as a Smartphone): the forms are the
+// program's own, built from the skins as the build makes them, laid out on the
+// headless screen of each size, with texts the program sets at run time given
+// typical long values. The variant of each form is the one the skin chooses,
+// so new variants are measured as soon as a skin has them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/dialogs/about_box.h"
+#include "app/dialogs/form_about.h"
+#include "app/dialogs/form_report.h"
+#include "app/dialogs/form_save.h"
+#include "app/dialogs/form_yes_no.h"
+#include "app/language/language.h"
+#include "app/main_form/form_main.h"
+#include "app/startup/application.h"
+#include "audio/progress/form_converting.h"
+#include "host/core/text.h"
+#include "host/display/display.h"
+#include "host/shell/chrome.h"
+#include "host/window/window.h"
+#include "skin/controls/standard_controls.h"
+#include "skin/menubar/menu_managers.h"
+#include "skin/properties/properties.h"
+#include "support/temp_dir.h"
+#include "tests/app/text_fit/fit_checker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Layout {
+    const char* name;
+    host::Size screen;
+    bool smartphone;
+};
+
+constexpr Layout kLayouts[] = {
+    {"Pocket PC portrait 240x320", {240, 320}, false},
+    {"Pocket PC portrait 480x640", {480, 640}, false},
+    {"Pocket PC landscape 320x240", {320, 240}, false},
+    {"Pocket PC landscape 640x480", {640, 480}, false},
+    {"Smartphone 176x220", {176, 220}, true},
+    {"Smartphone 240x320", {240, 320}, true},
+};
+
+constexpr const char* kPanelNames[] = {"file", "start",       "finish",
+                                       "save", "exact-start", "exact-finish"};
+
+// Run-time texts at the length users meet: a song title with its artist, a
+// ringtone folder under a home folder.
+constexpr char16_t kLongSong[] = u"Moonlight Serenade - Live in Vienna.mp3";
+constexpr char16_t kLongFolder[] = u"Recordings of the Spring Concert";
+constexpr char16_t kRingtoneFolder[] = u"\\home\\alexandra\\Music\\Rings";
+
+// The messages the program shows in its message form.
+constexpr const char16_t* kMessages[] = {
+    u"Invalid_media_type", u"Same_name", u"Can't_make_ringtone", u"Can't_assign_ringtone",
+    u"Empty_name",         u"Bad_name",  u"Too_long_name"};
+
+std::string utf8(std::u16string_view text) {
+    return host::utf16_to_utf8(text);
+}
+
+class TextFit : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        skinner::register_standard_controls();
+        skinner::install_menu_managers();
+    }
+
+    void SetUp() override {
+        std::string reason;
+        ASSERT_TRUE(host::open_display(host::DisplayKind::headless, {480, 640}, &reason)) << reason;
+        for (const auto& [from, to] :
+             {std::pair{TL_DEFAULT_SKIN_FILE, "skins/default/default.skin"},
+              std::pair{TL_DIALOGS_SKIN_FILE, "skins/settings/dialogs.skin"}}) {
+            fs::create_directories((home.root() / to).parent_path());
+            fs::copy_file(from, home.root() / to, fs::copy_options::overwrite_existing);
+        }
+        // The file list shows a long folder name and a long song title.
+        fs::create_directories(home.root() / "music" / utf8(kLongFolder));
+        testing_support::write_file(home.root() / "music" / utf8(kLongSong), "no audio");
+        fs::create_directories(home.root() / "Windows" / "Rings");
+        application = std::make_unique<app::Application>(u"TextFit");
+    }
+
+    void TearDown() override {
+        host::pump_until_idle();
+        application.reset();
+        host::close_display();
+    }
+
+    // The layouts of this device class whose screen the skin is designed
+    // for; the others are named on standard output (the program refuses to
+    // start on them).
+    std::vector<Layout> layouts_for(const std::u16string& skin_path, std::u16string_view tag) {
+        std::vector<Layout> usable;
+        for (const Layout& layout : kLayouts) {
+            if (layout.smartphone != host::device_is_smartphone()) continue;
+            host::change_screen_size(layout.screen);
+            skinner::Properties properties(skin_path, layout.screen, {0, 0});
+            if (!properties.impl().valid()) {
+                ADD_FAILURE() << utf8(skin_path) << " is not valid on " << layout.name
+                              << " (picture \"" << utf8(properties.impl().failed_picture())
+                              << "\" failed to load)";
+                continue;
+            }
+            if (!properties.check_version(tag, layout.screen)) {
+                std::cout << utf8(skin_path) << " has no design for " << layout.name << "\n";
+                continue;
+            }
+            usable.push_back(layout);
+        }
+        return usable;
+    }
+
+    // False (with the skin's selection log) when no variant of the form, or
+    // of a panel template it holds, fits: the program would end there.
+    static bool fits(skinner::Properties& properties, const std::u16string& form,
+                     const std::string& place) {
+        if (properties.choose_form(form) == 0) {
+            ADD_FAILURE() << place << ": no variant of " << utf8(form) << " fits\n"
+                          << utf8(properties.selection_log());
+            return false;
+        }
+        bool all = true;
+        for (std::uint32_t i = 0; i < properties.control_count(form); ++i) {
+            const std::u16string control = properties.control(form, i).name;
+            const std::u16string tpl = properties.text(form, control, u"FormTemplate", u"");
+            if (!tpl.empty()) all = fits(properties, tpl, place) && all;
+        }
+        return all;
+    }
+
+    static void show(skinner::Form& form) {
+        host::set_foreground_window(form.window());
+        form.activate(true);
+        host::pump_until_idle();
+    }
+
+    void report(const text_fit::FitChecker& checker) {
+        for (const std::string& fault : checker.faults())
+            if (reported.insert(fault).second) ADD_FAILURE() << fault;
+    }
+
+    // Builds the form, shows it, measures it, and lets `extra` measure texts
+    // the program sets later.
+    template <typename FormType>
+    void measure(const std::string& place, const std::function<std::unique_ptr<FormType>()>& make,
+                 const std::function<void(FormType&, text_fit::FitChecker&)>& extra = {}) {
+        std::unique_ptr<FormType> form = make();
+        show(*form);
+        text_fit::FitChecker checker(place);
+        checker.check_container(*form);
+        if (extra) extra(*form, checker);
+        report(checker);
+    }
+
+    testing_support::IsolatedHome home;
+    std::unique_ptr<app::Application> application;
+    std::set<std::string> reported;
+};
+
+TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
+    const std::u16string skin = u"\\skins\\default\\default.skin";
+    const std::vector<Layout> layouts = layouts_for(skin, u"Tunelathe_1.1");
+    const std::vector<std::u16string> languages = language_names();
+    ASSERT_GE(languages.size(), 5u);
+    for (const Layout& layout : layouts) {
+        host::change_screen_size(layout.screen);
+        skinner::Properties properties(skin, layout.screen, {0, 0});
+        bool all_fit = true;
+        for (const char16_t* form :
+             {u"FormMain", u"FormReport", u"FormYesNo", u"FormSave", u"FormConverting"})
+            all_fit = fits(properties, form, layout.name) && all_fit;
+        if (!all_fit) continue;
+        ASSERT_TRUE(load_language_by_name(properties, u"English"));
+        app::FormMain main(properties);
+        main.open_folder(u"\\music");
+        show(main);
+        for (const std::u16string& language : languages) {
+            ASSERT_TRUE(load_language_by_name(properties, language));
+            const std::string place = std::string(layout.name) + ", " + utf8(language) + ", ";
+            for (int p = 0; p < 6; ++p) {
+                main.show_panel(static_cast<app::Panel>(p));
+                host::pump_until_idle();
+                text_fit::FitChecker checker(place + "FormMain " + kPanelNames[p] + " panel");
+                checker.check_container(main);
+                report(checker);
+            }
+            main.show_panel(app::Panel::save);
+            for (const char16_t* key : kMessages)
+                measure<FormReport>(place + "FormReport " + utf8(key), [&] {
+                    return std::make_unique<FormReport>(&main, properties,
+                                                        properties.translate(key));
+                });
+            measure<FormYesNo>(place + "FormYesNo", [&] {
+                return std::make_unique<FormYesNo>(&main, properties,
+                                                   properties.translate(u"Replace_existing_file"));
+            });
+            for (const char16_t* key : {u"Ringtone_will_be_saved", u"Ringtone_will_be_assigned"})
+                measure<FormSave>(place + "FormSave " + utf8(key), [&] {
+                    return std::make_unique<FormSave>(
+                        &main, properties, properties.translate(key) + u" " + kRingtoneFolder,
+                        u"Moonlight Serenade - Live in Vienna_001", kRingtoneFolder);
+                });
+            measure<skinner::FormConverting>(
+                place + "FormConverting",
+                [&] {
+                    return std::make_unique<skinner::FormConverting>(
+                        &main, properties, std::u16string(u"\\music\\") + kLongSong,
+                        u"\\Windows\\Rings\\Moonlight Serenade - Live in Vienna_001.mp3", 0, 0);
+                },
+                [&](skinner::FormConverting& form, text_fit::FitChecker& checker) {
+                    auto* label = dynamic_cast<skinner::ControlFrame*>(
+                        text_fit::find_control(form, u"frmConverting"));
+                    ASSERT_NE(label, nullptr);
+                    checker.check_label_text(*label, properties.translate(u"Converting2"));
+                });
+        }
+    }
+}
+
+// The program opens About on every screen its main skin runs on.
+TEST_F(TextFit, AboutFormOfTheDialogsSkin) {
+    const std::u16string skin = u"\\skins\\settings\\dialogs.skin";
+    const std::vector<std::u16string> languages = language_names();
+    for (const Layout& layout : layouts_for(u"\\skins\\default\\default.skin", u"Tunelathe_1.1")) {
+        host::change_screen_size(layout.screen);
+        skinner::Properties properties(skin, layout.screen, {0, 0});
+        if (!fits(properties, u"FormAbout", layout.name)) continue;
+        for (const std::u16string& language : languages) {
+            ASSERT_TRUE(load_language_by_name(properties, language));
+            measure<FormAbout>(std::string(layout.name) + ", " + utf8(language) + ", FormAbout",
+                               [&] {
+                                   auto about = std::make_unique<FormAbout>(nullptr, properties);
+                                   about->set_product(product_line());
+                                   return about;
+                               });
+        }
+    }
+}
+
+}  // namespace
