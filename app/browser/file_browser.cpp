@@ -72,9 +72,9 @@ void FileBrowser::paint_cell(int column, int row, host::DeviceContext& dc, host:
     } else if (column == 2) {
         const host::Point min = cell_border_min(), max = cell_border_max();
         // A name longer than the row is shortened with "…", never cut mid-letter.
-        row_look.font.draw_text_ellipsis(dc, row_look.color, entry.name,
-                                {origin.x + min.x, origin.y + min.y},
-                                {size.width - min.x - max.x, size.height - min.y - max.y}, 0, 1);
+        row_look.font.draw_text_ellipsis(
+            dc, row_look.color, entry.name, {origin.x + min.x, origin.y + min.y},
+            {size.width - min.x - max.x, size.height - min.y - max.y}, 0, 1);
     }
 }
 
