@@ -25,9 +25,11 @@ bool is_full_screen(Hwnd form);
 void set_done_button(Hwnd form, bool shown);
 bool done_button_shown(Hwnd form);
 
-// A modal window that darkens the screen beneath it (everything drawn below
-// it, the menu strip too; the top bar stays clear): black at 45 %. Message
-// boxes do it on their own; a modal form asks for it while it runs.
+// A modal window darkens the screen beneath it (everything drawn below it,
+// the menu strip too; the top bar stays clear): black at 45 %. A window is
+// modal when it asks with set_dim_behind, or when it is an enabled form right
+// above a disabled one (a dialog over the owner it disabled); message boxes
+// ask on their own.
 void set_dim_behind(Hwnd window, bool dim);
 bool dims_behind(Hwnd window);
 

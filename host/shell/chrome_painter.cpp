@@ -23,6 +23,27 @@ bool ok_shown() {
     return done_button_shown(chrome_form());
 }
 
+// The shell's own windows over the forms: the menu bars in the strip and the
+// open popup menus. They neither dim nor count as the form beneath a window.
+bool shell_window(Hwnd h) {
+    const std::u16string name = get_class_name(h);
+    return name == u"menu_worker" || name == u"#32768";
+}
+
+// A modal window: one that asked to dim, or a form the user must answer
+// first, seen by the form beneath it being disabled for its time (dialogs
+// and message boxes disable their owners; popups and combo lists do not).
+bool modal(Hwnd window) {
+    if (dims_behind(window)) return true;
+    if (!is_enabled(window) || shell_window(window)) return false;
+    Hwnd beneath = kNoWindow;
+    for (Hwnd h : top_level_z_order()) {
+        if (h == window) break;
+        if (is_visible(h) && !shell_window(h)) beneath = h;
+    }
+    return !is_null(beneath) && !is_enabled(beneath);
+}
+
 void redraw_bar() {
     if (Screen* screen = current_screen()) screen->mark_dirty(top_bar_rect());
 }
@@ -37,7 +58,7 @@ void paint_menu_strip(DeviceContext& dc, Size screen) {
 }
 
 void paint_behind_window(DeviceContext& dc, Hwnd window, const Rect& area) {
-    if (dims_behind(window)) chrome::dim(dc, area);
+    if (modal(window)) chrome::dim(dc, area);
 }
 
 void paint_top_bar(DeviceContext& dc, Size screen) {

@@ -10,7 +10,8 @@ namespace host::detail {
 // of a form is a window in it).
 void paint_menu_strip(DeviceContext& dc, Size screen);
 // Called for each top-level window just before it is composed: darkens what
-// lies beneath a window that asks for it.
+// lies beneath a modal window (one that asked for it, or an enabled form
+// over a disabled one: a dialog or message box over its owner).
 void paint_behind_window(DeviceContext& dc, Hwnd window, const Rect& area);
 // The top bar, drawn over the windows: the active form's title and OK button.
 void paint_top_bar(DeviceContext& dc, Size screen);

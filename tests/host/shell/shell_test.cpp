@@ -204,6 +204,22 @@ TEST_F(Shell, MessageBoxTakesThePressAwayAndDisablesOnlyItsOwner) {
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+TEST_F(Shell, AFormOverTheFormItDisabledDarkensIt) {
+    const Hwnd main = make(Rect(0, 52, 480, 536), kRed, kNoWindow, u"Main");
+    const Hwnd dialog = make(Rect(40, 200, 400, 200), kWhite, kNoWindow, u"Dialog");
+    pump_until_idle();
+    EXPECT_EQ(pixel(10, 100), kRed) << "two enabled forms: nothing is modal";
+    const Pixel top_bar = pixel(240, 2);
+    enable_window(main, false);  // what a dialog's modal loop does to its owner
+    EXPECT_EQ(pixel(10, 100), rgb(0x8C, 0, 0));
+    EXPECT_EQ(pixel(240, 300), kWhite) << "the dialog itself stays clear";
+    EXPECT_EQ(pixel(240, 2), top_bar) << "so does the top bar";
+    enable_window(main, true);
+    EXPECT_EQ(pixel(10, 100), kRed);
+    enable_window(dialog, false);  // a disabled window above darkens nothing
+    EXPECT_EQ(pixel(10, 100), kRed);
+}
+
 TEST_F(Shell, CursorShapes) {
     for (SystemCursor c : {SystemCursor::wait, SystemCursor::none, SystemCursor::arrow}) {
         set_cursor(c);
