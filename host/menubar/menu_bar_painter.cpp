@@ -15,7 +15,7 @@ int scale_of() {
 }
 
 const DeviceFont* bar_font(Size size) {
-    return shell_font(std::max(8, size.height * 2 / 5), true);
+    return shell_font(std::max(10, size.height / 2), true);
 }
 
 bool is_separator(const BarButton& b) {

@@ -69,7 +69,8 @@ void paint_top_bar(DeviceContext& dc, Size screen) {
     dc.fill_rect(Rect(bar.x, bar.bottom() - scale, bar.width, scale), chrome::kTopBarLine);
     const Hwnd form = chrome_form();
     Rect title_area(bar.x + 6 * scale, bar.y, bar.width - 12 * scale, bar.height - scale);
-    const DeviceFont* font = shell_font(bar.height * 2 / 5, true);
+    // Half the bar high: legible down to the 20-pixel bar of the smallest phone.
+    const DeviceFont* font = shell_font(bar.height / 2, true);
     if (ok_shown()) {
         const Rect ok = ok_button_rect(bar);
         title_area.width = ok.x - title_area.x - 4 * scale;
