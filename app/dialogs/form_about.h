@@ -9,6 +9,7 @@
 #include "skin/controls/control_frame.h"
 #include "skin/controls/control_picture.h"
 #include "skin/form/form.h"
+#include "skin/menubar/control_menu_main_impl.h"
 
 class FormAbout : public skinner::Form {
 public:
@@ -23,6 +24,7 @@ private:
     void open_link(const char16_t* key);
 
     skinner::Properties& properties_;
+    skinner::ControlMenuMainImpl menu_{*this};  // its own soft keys, not the owner's
     skinner::ControlFrame product_{*this, u"frmProduct"};
     skinner::ControlPicture logo_{*this, u"frmLOGO"};
     skinner::ControlButton logo_link_{*this, u"btnLOGO"};

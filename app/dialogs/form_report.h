@@ -7,6 +7,7 @@
 #include "skin/button/control_button.h"
 #include "skin/controls/control_frame.h"
 #include "skin/form/form.h"
+#include "skin/menubar/control_menu_main_impl.h"
 
 class FormReport : public skinner::Form {
 public:
@@ -17,6 +18,7 @@ public:
     bool on_keydown(KeyCode key) override;
 
 private:
+    skinner::ControlMenuMainImpl menu_{*this};  // its own soft keys, not the owner's
     skinner::ControlFrame report_{*this, u"frmReport"};
     skinner::ControlButton ok_{*this, u"btnOk"};
 };

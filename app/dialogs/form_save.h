@@ -10,6 +10,7 @@
 #include "skin/controls/control_frame.h"
 #include "skin/edit/control_edit.h"
 #include "skin/form/form.h"
+#include "skin/menubar/control_menu_main_impl.h"
 
 class FormSave : public skinner::Form {
 public:
@@ -34,6 +35,7 @@ private:
     skinner::Properties& properties_;
     std::u16string name_;
     std::u16string folder_;
+    skinner::ControlMenuMainImpl menu_{*this};  // its own soft keys, not the owner's
     skinner::ControlFrame prompt_{*this, u"frmReport"};
     skinner::ControlEdit edit_{*this, u"edtName"};
     skinner::ControlButton ok_{*this, u"btnOk"};

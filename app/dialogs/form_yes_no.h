@@ -7,6 +7,7 @@
 #include "skin/button/control_button.h"
 #include "skin/controls/control_frame.h"
 #include "skin/form/form.h"
+#include "skin/menubar/control_menu_main_impl.h"
 
 class FormYesNo : public skinner::Form {
 public:
@@ -22,6 +23,7 @@ private:
     void answer_with(std::uint8_t answer);
 
     std::uint8_t answer_ = 0;
+    skinner::ControlMenuMainImpl menu_{*this};  // its own soft keys, not the owner's
     skinner::ControlFrame question_{*this, u"frmReport"};
     skinner::ControlButton yes_{*this, u"btnYes"};
     skinner::ControlButton no_{*this, u"btnNo"};

@@ -39,8 +39,9 @@ public:
         for (int i = 0; i < 10000; ++i)
             std::ofstream(dir_ / "Big" / ("Song " + std::to_string(i) + (i % 2 ? ".mp3" : ".txt")));
         const fs::path source = fs::path(TL_SOURCE_DIR) / "skins" / "dialogs";
-        for (const auto& e : fs::directory_iterator(source))
-            if (e.path().extension() == ".bmp") fs::copy_file(e.path(), dir_ / e.path().filename());
+        // The pictures are drawn from SVG sources by the build.
+        for (const auto& e : fs::directory_iterator(TL_DIALOGS_PICTURES))
+            fs::copy_file(e.path(), dir_ / e.path().filename());
         std::ifstream in(source / "dialogs_forms.json");
         std::stringstream text;
         text << in.rdbuf();

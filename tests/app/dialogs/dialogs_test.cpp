@@ -9,6 +9,7 @@
 #include "host/window/window.h"
 
 using dialogs_tests::DialogsFixture;
+using dialogs_tests::find_control;
 
 TEST(FormSaveNames, TheChecksOfTheName) {
     // "\a" (2) + "\" + name + ".mp3": a name of 247 makes 254 characters.
@@ -61,11 +62,7 @@ TEST_F(DialogsFixture, TheQuestionAnswersYesOnlyThroughYes) {
             if (c.answer == 1 && std::string(c.action) == "key Enter") shot("form_yes_no");
             const std::string action = c.action;
             if (action == "yes" || action == "no") {
-                // A tap in the middle of the button (skin units doubled on this screen).
-                const host::Rect r = host::get_window_rect(question.window());
-                const int x = r.x + (action == "yes" ? 24 + 40 : 116 + 40) * 2;
-                const int y = r.y + (78 + 12) * 2;
-                automate("tap " + std::to_string(x) + " " + std::to_string(y));
+                tap(question, action == "yes" ? u"btnYes" : u"btnNo");
             } else if (action == "close") {
                 question.close();
             } else {
@@ -138,15 +135,16 @@ TEST_F(DialogsFixture, ALanguageSwitchRewritesTheVisibleTexts) {
     const host::Surface& after = host::compose_screen();
     // The buttons' area was painted anew with other words.
     const host::Rect r = host::get_window_rect(save.window());
+    const host::Rect buttons = find_control(save, u"btnOk")->rect();
     int changed = 0;
-    for (int y = r.y + 212; y < r.y + 260; ++y)
+    for (int y = r.y + buttons.y; y < r.y + buttons.y + buttons.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x) changed += before.at(x, y) != after.at(x, y);
     EXPECT_GT(changed, 50);
-    // The prompt the program set is still shown (dark text on the light panel).
-    int dark = 0;
+    // The prompt the program set is still shown (light text on the dark body).
+    int light = 0;
     for (int y = r.y + 20; y < r.y + 60; ++y)
-        for (int x = r.x + 20; x < r.x + 200; ++x) dark += host::red_of(after.at(x, y)) < 100;
-    EXPECT_GT(dark, 20);
+        for (int x = r.x + 20; x < r.x + 200; ++x) light += host::red_of(after.at(x, y)) > 180;
+    EXPECT_GT(light, 20);
     EXPECT_EQ(dialogs->translate(u"Cancel"), u"Abbrechen");
     EXPECT_EQ(save.edit().text(), u"tone");  // what the user typed stays
 }

@@ -25,8 +25,9 @@ class ProgressFixture : public FormFixture {
 protected:
     void SetUp() override {
         FormFixture::SetUp();
-        for (const char* picture : {"panel.bmp", "buttons.bmp", "progress.bmp"})
-            fs::copy_file(kSkinFolder / picture, home.root() / "skins" / picture,
+        // The pictures are drawn from SVG sources by the build.
+        for (const fs::directory_entry& picture : fs::directory_iterator(TL_PROGRESS_PICTURES))
+            fs::copy_file(picture.path(), home.root() / "skins" / picture.path().filename(),
                           fs::copy_options::overwrite_existing);
         std::ifstream in(kSkinFolder / "progress_forms.json");
         const std::string source{std::istreambuf_iterator<char>(in), {}};
@@ -60,8 +61,8 @@ protected:
         if (step) steps.post(std::move(step));
         return form.run();
     }
-    // A stylus tap in the middle of "btnCancel" (80 x 24 at 70, 62 of a
-    // 220 x 96 form; scale 2).
+    // A stylus tap in the middle of "btnCancel" (96 x 26 at 64, 74 of a
+    // 224 x 110 form; scale 2).
     static void tap_cancel(FormConverting& form) {
         const host::Rect w = host::get_window_rect(form.window());
         automate("tap " + std::to_string(w.x + 220) + " " +
