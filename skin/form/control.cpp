@@ -63,6 +63,8 @@ void Control::set_rect(host::Point position, host::Size size) {
 
 void Control::read_properties() {
     if (mode_ == kNotSkinned) return;
+    look_kind_.clear();
+    if (mode_ == kSkinned) look_kind_ = text_property(u"Kind", u"");
     cursor_ = cursor_property(u"Cursor", 0);
     anchor_x_ = anchor_from_text(text_property(u"AnchorX", u""));
     anchor_y_ = anchor_from_text(text_property(u"AnchorY", u""));
@@ -138,57 +140,67 @@ std::u16string_view Control::node_control() const {
     return mode_ == kKind ? kind_ : name_;
 }
 
-Color Control::color_property(std::u16string_view property, const Color& default_value) const {
+template <class T, class Get>
+T Control::read(T default_value, Get get) const {
     Properties* p = container_->properties();
     if (mode_ == kNotSkinned || !p) return default_value;
-    return p->color(node_form(), node_control(), property, default_value);
+    if (mode_ == kSkinned && !look_kind_.empty())
+        default_value = get(*p, std::u16string_view(), look_kind_, default_value);
+    return get(*p, node_form(), node_control(), default_value);
+}
+
+Color Control::color_property(std::u16string_view property, const Color& default_value) const {
+    return read(default_value, [&](Properties& p, auto form, auto control, const Color& d) {
+        return p.color(form, control, property, d);
+    });
 }
 
 std::u16string Control::text_property(std::u16string_view property,
                                       const std::u16string& default_value) const {
-    Properties* p = container_->properties();
-    if (mode_ == kNotSkinned || !p) return default_value;
-    return p->text(node_form(), node_control(), property, default_value);
+    return read(default_value, [&](Properties& p, auto form, auto control, const auto& d) {
+        return p.text(form, control, property, d);
+    });
 }
 
 std::int32_t Control::scaled_integer_property(std::u16string_view property,
                                               std::int32_t default_value) const {
-    Properties* p = container_->properties();
-    if (mode_ == kNotSkinned || !p) return default_value;
-    return p->scaled_integer(node_form(), node_control(), property, default_value);
+    // The kind's value comes back scaled and is then kept as it is.
+    return read(default_value, [&](Properties& p, auto form, auto control, std::int32_t d) {
+        return p.scaled_integer(form, control, property, d);
+    });
 }
 
 std::int32_t Control::integer_property(std::u16string_view property,
                                        std::int32_t default_value) const {
-    Properties* p = container_->properties();
-    if (mode_ == kNotSkinned || !p) return default_value;
-    return p->integer(node_form(), node_control(), property, default_value);
+    return read(default_value, [&](Properties& p, auto form, auto control, std::int32_t d) {
+        return p.integer(form, control, property, d);
+    });
 }
 
 host::Point Control::point_property(std::u16string_view property, host::Point default_value) const {
-    Properties* p = container_->properties();
-    if (mode_ == kNotSkinned || !p) return default_value;
-    return p->point(node_form(), node_control(), property, default_value);
+    return read(default_value, [&](Properties& p, auto form, auto control, host::Point d) {
+        return p.point(form, control, property, d);
+    });
 }
 
 std::int32_t Control::cursor_property(std::u16string_view property,
                                       std::int32_t default_value) const {
-    Properties* p = container_->properties();
-    if (mode_ == kNotSkinned || !p) return default_value;
-    return p->cursor(node_form(), node_control(), property, default_value);
+    return read(default_value, [&](Properties& p, auto form, auto control, std::int32_t d) {
+        return p.cursor(form, control, property, d);
+    });
 }
 
 Picture Control::picture_property(std::u16string_view property,
                                   const Picture& default_value) const {
-    Properties* p = container_->properties();
-    if (mode_ == kNotSkinned || !p) return default_value;
-    return p->picture(node_form(), node_control(), property, default_value);
+    return read(default_value, [&](Properties& p, auto form, auto control, const Picture& d) {
+        return p.picture(form, control, property, d);
+    });
 }
 
 Font Control::font_property(std::u16string_view property, const Font& default_value) const {
-    Properties* p = container_->properties();
-    if (mode_ == kNotSkinned || !p) return default_value;
-    return p->font(node_form(), node_control(), property, default_value);
+    return read(default_value, [&](Properties& p, auto form, auto control, const Font& d) {
+        return p.font(form, control, property, d);
+    });
 }
 
 void Control::reject_integer_property(std::u16string_view property) {

@@ -140,11 +140,18 @@ private:
     std::u16string_view node_form() const;
     std::u16string_view node_control() const;
     void report_unsupported(std::u16string_view kind, std::u16string_view property);
+    // Reads `property` through `get` from the control's node; a skinned
+    // control with a "Kind" takes that kind's value where its node has none.
+    template <class T, class Get>
+    T read(T default_value, Get get) const;
 
     int mode_;
     Container* container_;
     std::u16string name_;
     std::u16string kind_;
+    // A skinned control's "Kind": the kind that gives the values its own node
+    // lacks, so that the forms of a skin share one look per kind of control.
+    std::u16string look_kind_;
     std::int32_t cursor_ = 0;
     std::int32_t zorder_ = 0;
     bool visible_ = true;
