@@ -3,6 +3,7 @@
 #include "host/menubar/menu_bar.h"
 #include "host/shell/chrome.h"
 #include "host/shell/tap_and_hold.h"
+#include "host/sip/input_panel.h"
 #include "host/window/window.h"
 
 bool shell_sip_info(SipInfo& out) {
@@ -13,7 +14,7 @@ bool shell_sip_info(SipInfo& out) {
 
 bool shell_sip_preference(host::Hwnd form, bool raise) {
     if (shell_is_smartphone() || !host::is_window(form)) return false;  // no input panel there
-    host::set_input_panel(raise);
+    host::show_input_panel(raise);  // the on-screen keyboard with it
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "host/display/screen.h"
 
 #include "host/core/tick_count.h"
+#include "host/display/screen_overlay.h"
 #include "host/display/window_store.h"
 #include "host/shell/chrome_painter.h"
 #include "host/window/message_queue.h"
@@ -42,6 +43,7 @@ void Screen::compose_area(const Rect& area) {
         else
             dc.fill_rect(r, kWhite);  // not painted yet
     }
+    if (ScreenOverlay* overlay = screen_overlay()) overlay->paint(dc, surface_.size());
     paint_top_bar(dc, surface_.size());
 }
 

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/display/display.h"
+#include "host/shell/chrome.h"
+#include "host/shell/chrome_palette.h"
+#include "host/sip/input_panel.h"
+#include "host/sip/sip_keyboard.h"
+#include "host/window/window.h"
+#include "platform/shell_services.h"
+#include "skin/edit/control_edit.h"
+#include "skin/form/form_fixture.h"
+
+using host::sip::SipAction;
+
+namespace {
+
+// A form that fills the work area around one edit box (so it follows the
+// visible desktop), at 480x640; the box's focus raised the keyboard.
+const char* kSipSkin = R"({
+  "version": "Tunelathe_1.1", "devices": "", "resolutions": [[240, 320]],
+  "pictures": ["grey", "white", "blue"], "fonts": ["9 0 0 0 Tahoma"],
+  "forms": {
+    "FormName": {
+      "properties": {"Size": [240, 100], "StartPosition": 3,
+                     "Background": {"picture": "grey", "rect": [0, 0, 8, 8]}},
+      "controls": {
+        "edtName": {"class": "Edit", "properties": {
+          "Position": [10, 20], "Size": [100, 15], "BorderMin": [2, 1],
+          "Normal": {"picture": "white", "rect": [0, 0, 8, 8]},
+          "Selection": {"picture": "blue", "rect": [0, 0, 8, 8]},
+          "Font": {"font": 0}, "TextColor": {"color": "#000000"}}}
+      }
+    }
+  },
+  "kinds": {}
+})";
+
+class Sip : public form_tests::FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        colour_picture("white", 255, 255, 255);
+        colour_picture("blue", 0, 84, 166);
+        open_form({480, 640});
+        // The keyboard keeps its alphabet from one raise to the next: start on Latin.
+        if (host::sip::SipKeyboard::instance().view().alphabet != host::sip::SipPage::latin)
+            tap(SipAction::alphabet);
+    }
+    // The form on a screen of that size, its edit box focused.
+    void open_form(host::Size screen) {
+        edit.reset();
+        form.reset();
+        host::change_screen_size(screen);
+        properties = load(kSipSkin, screen);
+        form = std::make_unique<form_tests::TestForm>(nullptr, *properties, u"FormName");
+        edit = std::make_unique<skinner::ControlEdit>(*form, u"edtName");
+        show(*form);
+        edit->set_focus();
+        host::pump_until_idle();
+    }
+    void TearDown() override {
+        edit.reset();
+        form.reset();
+        FormFixture::TearDown();
+    }
+
+    static host::Point centre(const host::Rect& r) {
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    static std::string at(host::Point p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+    // Taps the key of the page shown now.
+    static void tap(SipAction action, char16_t c = 0) {
+        const host::Rect r = host::input_panel_key_rect(action, c);
+        ASSERT_FALSE(r.empty()) << "no key " << static_cast<int>(action) << " " << int(c);
+        automate("tap " + at(centre(r)));
+    }
+    static void tap_text(std::u16string_view text) {
+        for (char16_t c : text) tap(c == u' ' ? SipAction::space : SipAction::character, c);
+    }
+    static void shot(const std::string& name) {
+        ASSERT_TRUE(host::save_screen_png(TL_BINARY_DIR "/tests/host/sip/" + name + ".png"));
+    }
+
+    std::unique_ptr<form_tests::TestForm> form;
+    std::unique_ptr<skinner::ControlEdit> edit;
+};
+
+}  // namespace
+
+TEST_F(Sip, TappedKeysTypeIntoTheFocusedEditWithoutTakingTheFocus) {
+    const host::Hwnd focus = host::get_focus();
+    ASSERT_FALSE(host::input_panel_rect().empty());
+    tap(SipAction::shift);
+    // A held key shows pressed (amber) until it comes up; it typed at once.
+    const host::Rect m = host::input_panel_key_rect(SipAction::character, u'M');
+    const host::Point edge{m.x + 4, m.bottom() - 6};  // inside the key, clear of its label
+    const host::Pixel rest = screen_at(edge.x, edge.y);
+    automate("press " + at(centre(m)));
+    EXPECT_EQ(screen_at(edge.x, edge.y), host::chrome::kPressed);
+    EXPECT_EQ(edit->text(), u"M");
+    shot("sip_pressed");
+    automate("release " + at(centre(m)));
+    EXPECT_EQ(screen_at(edge.x, edge.y), rest);
+    tap_text(u"y tone");  // Shift held for one letter only
+    EXPECT_EQ(edit->text(), u"My tone");
+    tap(SipAction::symbols);
+    tap_text(u" 20");
+    tap(SipAction::backspace);
+    EXPECT_EQ(edit->text(), u"My tone 2");
+    shot("sip_symbols");
+    tap(SipAction::alphabet);
+    tap_text(u" звонок");
+    EXPECT_EQ(edit->text(), u"My tone 2 звонок");
+    shot("sip_cyrillic");
+    // Caps lock: a second Shift holds for every letter, a third lets go.
+    tap(SipAction::shift);
+    tap(SipAction::shift);
+    shot("sip_caps");
+    tap_text(u"ЁЖ");
+    tap(SipAction::shift);
+    tap_text(u"ю");
+    EXPECT_EQ(edit->text(), u"My tone 2 звонокЁЖю");
+    tap(SipAction::left);
+    tap(SipAction::left);
+    tap(SipAction::backspace);
+    EXPECT_EQ(edit->text(), u"My tone 2 звонокЖю");
+
+    // The keys never took the focus or the activation from the edit box.
+    EXPECT_EQ(host::get_focus(), focus);
+    EXPECT_EQ(host::get_foreground_window(), form->window());
+    EXPECT_EQ(form->focused(), edit.get());
+}
+
+TEST_F(Sip, ThePhysicalKeyboardTypesWhileTheKeyboardIsUp) {
+    ASSERT_FALSE(host::input_panel_rect().empty());
+    automate("type ab");
+    tap_text(u"c");
+    automate("key Backspace");
+    automate("key shift+D");
+    EXPECT_EQ(edit->text(), u"abD");
+}
+
+TEST_F(Sip, EnterReachesTheFormAsTheDesktopsEnterDoes) {
+    form->key_answers.clear();
+    tap(SipAction::enter);
+    const size_t by_panel = form->key_answers.size();
+    automate("key Enter");
+    EXPECT_GT(by_panel, 0u);
+    EXPECT_EQ(form->key_answers.size(), 2 * by_panel);
+}
+
+// Raised, the keyboard takes the bottom of the work area above the menu
+// strip and the form lays itself out in what is left; lowered on blur, the
+// form gets the whole work area back. At both scales.
+TEST_F(Sip, TheWorkAreaShrinksWhileItIsUpAndTheFormLaysOutAgain) {
+    for (const host::Size screen : {host::Size{480, 640}, host::Size{240, 320}}) {
+        open_form(screen);
+        const int scale = screen.width / 240;
+        const host::Rect work = host::work_area_rect();
+        const host::Rect panel = host::input_panel_rect();
+        EXPECT_EQ(panel, host::Rect(0, work.bottom() - 80 * scale, screen.width, 80 * scale));
+        EXPECT_EQ(host::get_window_rect(form->window()),
+                  host::Rect(0, work.y, screen.width, work.height - 80 * scale));
+        shot("sip_" + std::to_string(screen.width) + "x" + std::to_string(screen.height));
+
+        form->activate(false);  // the edit box loses the focus
+        host::pump_until_idle();
+        EXPECT_TRUE(host::input_panel_rect().empty());
+        EXPECT_EQ(host::get_window_rect(form->window()), work);
+        form->activate(true);
+        host::pump_until_idle();
+        ASSERT_FALSE(host::input_panel_rect().empty());
+    }
+}
+
+TEST_F(Sip, LoweringStartsTheNextRaiseOnUnshiftedLetters) {
+    tap(SipAction::alphabet);
+    tap(SipAction::symbols);
+    tap(SipAction::letters);
+    tap(SipAction::shift);
+    form->activate(false);
+    form->activate(true);
+    host::pump_until_idle();
+    tap_text(u"я");  // the last alphabet, unshifted
+    EXPECT_EQ(edit->text(), u"я");
+}
+
+TEST_F(Sip, AHeldKeyRepeatsUntilReleased) {
+    edit->set_text(u"abcdefghijklmnopqrstuvwxyz");
+    edit->set_selection(26, 26);
+    const host::Point key = centre(host::input_panel_key_rect(SipAction::backspace));
+    automate("hold " + at(key) + " 1200");
+    const size_t left = edit->text().size();
+    EXPECT_LT(left, 24u);  // the press and more than one repeat
+    automate("wait 300");
+    EXPECT_EQ(edit->text().size(), left);
+}
+
+TEST_F(Sip, TapsOutsideTheKeyboardStillReachTheForm) {
+    // The edit box lies above the keyboard: a tap there moves its caret.
+    edit->set_text(u"tone");
+    const host::Rect form_rect = host::get_window_rect(form->window());
+    const host::Point box{form_rect.x + 22, form_rect.y + 55};
+    ASSERT_FALSE(host::input_panel_rect().contains(box));
+    automate("tap " + at(box));
+    EXPECT_EQ(edit->caret(), 0);
+}
