@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "edit_fixture.h"
 #include "host/clipboard/clipboard.h"
+#include "host/popup/track_popup_menu.h"
 #include "platform/shell_services.h"
 
 using edit_tests::EditFixture;
@@ -14,6 +18,39 @@ struct KeyCase {
     const char* key;
     const char16_t* after;
     int anchor_after, caret_after;
+};
+
+// Runs automation lines from inside the clipboard menu's own loop, once the
+// menu is up, as a person answers it.
+class MenuDriver {
+public:
+    explicit MenuDriver(std::vector<std::string> lines) : lines_(std::move(lines)) {
+        if (!host::class_exists(u"EditMenuDriver"))
+            host::register_class({u"EditMenuDriver", 0, &MenuDriver::proc});
+        host::WindowCreate c;
+        c.class_name = u"EditMenuDriver";
+        hwnd_ = host::create_window(c);
+        host::set_window_data(hwnd_, this);
+        host::set_timer(hwnd_, 1, 20);
+    }
+    ~MenuDriver() { host::destroy_window(hwnd_); }
+    bool ran = false;
+
+private:
+    static host::LResult proc(host::Hwnd h, std::uint32_t m, host::WParam w, host::LParam l) {
+        auto* self = static_cast<MenuDriver*>(host::get_window_data(h));
+        if (m != host::WM_TIMER || !self) return host::def_window_proc(h, m, w, l);
+        if (host::is_null(host::find_window(host::kPopupMenuClass))) return 0;
+        host::kill_timer(h, 1);
+        self->ran = true;
+        for (const std::string& line : self->lines_) {
+            std::string error;
+            EXPECT_TRUE(host::run_automation_command(line, &error)) << line << ": " << error;
+        }
+        return 0;
+    }
+    std::vector<std::string> lines_;
+    host::Hwnd hwnd_;
 };
 
 }  // namespace
@@ -148,4 +185,39 @@ TEST_F(EditFixture, TheFocusRaisesTheInputPanelAndShrinksTheVisibleDesktop) {
     host::pump_until_idle();
     ASSERT_TRUE(shell_sip_info(down));
     EXPECT_FALSE(down.up);
+}
+
+// A hold on the box opens the clipboard menu; the choice runs on the
+// selection (Cut, Copy, Paste, Delete, a separator, Select All).
+TEST_F(EditFixture, TheClipboardMenuOpensOnAHoldAndRunsTheChoice) {
+    edit->set_gestures(true);  // as a form asks for tap-and-hold on its box
+    const host::Point box = screen_of({60, 55});
+    const std::string hold = "hold " + std::to_string(box.x) + " " + std::to_string(box.y) + " 900";
+    struct Case {
+        int anchor, caret;
+        std::vector<std::string> answer;
+        const char16_t* text;
+        int anchor_after, caret_after;
+    };
+    ASSERT_TRUE(host::clipboard_set_text(u"tune"));
+    const Case cases[] = {
+        {0, 5, {"key Down", "key Down", "key Enter"}, u"hello world", 0, 5},  // Copy
+        {6, 11, {"key Down", "key Down", "key Down", "key Enter"}, u"hello hello", 11, 11},
+        {0, 6, {"key Down", "key Enter"}, u"hello", 0, 0},  // Cut
+        {0, 0, {"key Up", "key Enter"}, u"hello", 0, 5},    // Select All
+        {2, 2, {"key Esc"}, u"hello", 2, 2},                // dismissed
+    };
+    edit->set_text(u"hello world");
+    for (const Case& c : cases) {
+        edit->set_selection(c.anchor, c.caret);
+        MenuDriver driver(c.answer);
+        automate(hold);
+        EXPECT_TRUE(driver.ran);
+        EXPECT_EQ(edit->text(), c.text) << c.answer.size();
+        EXPECT_EQ(edit->anchor(), c.anchor_after);
+        EXPECT_EQ(edit->caret(), c.caret_after);
+    }
+    std::u16string clip;
+    ASSERT_TRUE(host::clipboard_get_text(clip));
+    EXPECT_EQ(clip, u"hello ");  // the cut, after the copy of "hello"
 }
