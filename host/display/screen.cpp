@@ -34,8 +34,13 @@ void Screen::compose_area(const Rect& area) {
     dc.set_clip(area);
     dc.fill_rect(area, kDesktop);
     paint_menu_strip(dc, surface_.size());
+    ScreenOverlay* overlay = screen_overlay();
     for (Hwnd h : top_level_z_order()) {
         if (!is_visible(h)) continue;
+        if (overlay && overlay->beneath(h)) {
+            overlay->paint(dc, surface_.size());
+            overlay = nullptr;
+        }
         const Rect r = get_window_rect(h);
         paint_behind_window(dc, h, area);
         if (const Surface* store = find_store(h))
@@ -43,7 +48,7 @@ void Screen::compose_area(const Rect& area) {
         else
             dc.fill_rect(r, kWhite);  // not painted yet
     }
-    if (ScreenOverlay* overlay = screen_overlay()) overlay->paint(dc, surface_.size());
+    if (overlay) overlay->paint(dc, surface_.size());
     paint_top_bar(dc, surface_.size());
 }
 

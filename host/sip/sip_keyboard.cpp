@@ -1,6 +1,7 @@
 #include "host/sip/sip_keyboard.h"
 
 #include "host/display/screen.h"
+#include "host/popup/track_popup_menu.h"
 #include "host/shell/chrome.h"
 #include "host/shell/shell_font.h"
 #include "host/sip/sip_key_sender.h"
@@ -96,6 +97,10 @@ void SipKeyboard::paint(DeviceContext& dc, Size) {
         image_valid_ = true;
     }
     dc.bit_blt(panel, image_, {});
+}
+
+bool SipKeyboard::beneath(Hwnd window) const {
+    return get_class_name(window) == kPopupMenuClass;
 }
 
 bool SipKeyboard::press(Point p) {

@@ -28,6 +28,8 @@ public:
     void repeat();
 
     void paint(DeviceContext& dc, Size screen) override;
+    // Popup menus (the soft keys' menus open upwards over it) lie above.
+    bool beneath(Hwnd window) const override;
     bool press(Point p) override;
     void move(Point) override {}
     void release(Point p) override;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "host/display/display.h"
+#include "host/popup/track_popup_menu.h"
 #include "host/shell/chrome.h"
 #include "host/shell/chrome_palette.h"
 #include "host/sip/input_panel.h"
@@ -37,6 +39,33 @@ const char* kSipSkin = R"({
   },
   "kinds": {}
 })";
+
+// Runs a step from inside a popup menu's own loop once the menu is up.
+class WhenMenuUp {
+public:
+    explicit WhenMenuUp(std::function<void()> step) : step_(std::move(step)) {
+        if (!host::class_exists(u"SipMenuDriver"))
+            host::register_class({u"SipMenuDriver", 0, &WhenMenuUp::proc});
+        host::WindowCreate c;
+        c.class_name = u"SipMenuDriver";
+        hwnd_ = host::create_window(c);
+        host::set_window_data(hwnd_, this);
+        host::set_timer(hwnd_, 1, 20);
+    }
+    ~WhenMenuUp() { host::destroy_window(hwnd_); }
+
+private:
+    static host::LResult proc(host::Hwnd h, std::uint32_t m, host::WParam w, host::LParam l) {
+        auto* self = static_cast<WhenMenuUp*>(host::get_window_data(h));
+        if (m != host::WM_TIMER || !self) return host::def_window_proc(h, m, w, l);
+        if (host::is_null(host::find_window(host::kPopupMenuClass))) return 0;
+        host::kill_timer(h, 1);
+        self->step_();
+        return 0;
+    }
+    std::function<void()> step_;
+    host::Hwnd hwnd_;
+};
 
 class Sip : public form_tests::FormFixture {
 protected:
@@ -207,4 +236,25 @@ TEST_F(Sip, TapsOutsideTheKeyboardStillReachTheForm) {
     ASSERT_FALSE(host::input_panel_rect().contains(box));
     automate("tap " + at(box));
     EXPECT_EQ(edit->caret(), 0);
+}
+
+// A menu that opens over the keyboard (the soft keys' menus open upwards
+// from the menu strip) shows above it.
+TEST_F(Sip, PopupMenusShowAboveTheKeyboard) {
+    host::PopupMenu menu;
+    for (uint32_t id = 1; id <= 4; ++id) menu.append_command(id, u"Entry");
+    const host::Rect panel = host::input_panel_rect();
+    host::Point p;
+    host::Pixel with_menu = 0;
+    WhenMenuUp check([&] {
+        const host::Rect r = host::get_window_rect(host::find_window(host::kPopupMenuClass));
+        p = {r.x + r.width / 2, panel.y + 12};
+        ASSERT_TRUE(r.contains(p));
+        with_menu = screen_at(p.x, p.y);
+        automate("key Esc");
+    });
+    host::track_popup_menu(menu, {100, panel.y - 20}, host::MenuHAlign::left, host::MenuVAlign::top,
+                           form->window());
+    host::pump_until_idle();
+    EXPECT_NE(with_menu, screen_at(p.x, p.y));  // the keyboard shows there again
 }
