@@ -26,6 +26,7 @@
 #include "host/shell/chrome.h"
 #include "host/window/window.h"
 #include "skin/button/control_button.h"
+#include "skin/controls/control_frame.h"
 #include "skin/controls/control_picture.h"
 #include "skin/controls/soft_key_assembly.h"
 #include "skin/controls/soft_key_form.h"
@@ -128,8 +129,9 @@ private:
                    skin.translate(u"txtNo"), {}});
         }
         {
-            FormSave form(&owner, skin, skin.translate(u"Ringtone_will_be_saved") + u" \\Rings",
-                          u"Song_001", u"\\Rings");
+            FormSave form(&owner, skin,
+                          skin.translate(u"Ringtone_will_be_assigned") + u" \\Windows\\Rings",
+                          u"Song_001", u"\\Windows\\Rings");
             check(form, "FormSave", width, {skin.translate(u"txtSaveTitle"), ok, cancel, {}});
         }
         {
@@ -154,6 +156,18 @@ private:
 
         const bool phone = host::device_is_smartphone();
         for (skinner::Control* control : form.controls()) {
+            // Every line of a label shows whole: none is cut to "…" for want of height.
+            if (auto* frame = dynamic_cast<skinner::ControlFrame*>(control)) {
+                const skinner::Font font = frame->font_property(
+                    u"Normal",
+                    frame->font_property(u"Font", skinner::Font(skinner::FontDescription())));
+                int height = 0;
+                for (const std::u16string& line : frame->lines())
+                    height += font.measure_text(line).height;
+                EXPECT_LE(height, frame->size().height)
+                    << where << " " << host::utf16_to_utf8(frame->name()) << " has "
+                    << frame->lines().size() << " lines";
+            }
             auto* button = dynamic_cast<skinner::ControlButton*>(control);
             if (button == nullptr || button->name() == u"capTitle" ||
                 dynamic_cast<skinner::ControlPicture*>(button))
