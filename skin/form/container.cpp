@@ -397,6 +397,9 @@ void Container::release_held_buttons() {
 
 void Container::set_visible(bool visible) {
     if (visible == visible_) return;
+    // A hidden container has nothing under the pointer: a control it kept as
+    // hot would come back highlighted wherever the pointer has gone since.
+    if (!visible) set_hot(nullptr);
     std::vector<bool> before;
     for (Control* c : controls_) before.push_back(c->is_visible());
     visible_ = visible;

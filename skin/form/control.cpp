@@ -101,6 +101,7 @@ void Control::set_visible(bool visible) {
         form().invalidate(position_, size_);
     }
     if (!visible_ && container_->focused() == this) container_->move_focus(true);
+    if (!visible_ && container_->hot() == this) container_->on_pointer_gone();
     if (after && is_enabled() && wants_focus() && container_->focused() == nullptr)
         container_->set_focus(this);
 }

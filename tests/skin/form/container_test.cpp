@@ -150,6 +150,23 @@ TEST_F(ContainerTest, HidingTheFocusedControlMovesTheFocusOn) {
     EXPECT_EQ(box->focused(), nullptr);  // nothing left to focus
 }
 
+TEST_F(ContainerTest, HidingLeavesNoControlHot) {
+    Probe a(*box, u"a");
+    box->on_pointer_move({5, 25});
+    ASSERT_EQ(box->hot(), &a);
+    a.set_visible(false);
+    EXPECT_EQ(box->hot(), nullptr);
+    a.set_visible(true);
+    EXPECT_EQ(box->hot(), nullptr);  // shown again: hot once the pointer moves over it
+
+    // A hidden container (a panel put away) forgets its hot control too.
+    box->on_pointer_move({5, 25});
+    ASSERT_EQ(box->hot(), &a);
+    box->set_visible(false);
+    box->set_visible(true);
+    EXPECT_EQ(box->hot(), nullptr);
+}
+
 TEST_F(ContainerTest, PanelsHoldTheirTemplateAndPassFocusOutwards) {
     box->create_auto_controls();
     ASSERT_EQ(box->auto_control_count(), 1u);  // the panel; unknown classes make nothing
