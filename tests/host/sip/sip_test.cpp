@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -185,9 +186,10 @@ TEST_F(Sip, EnterReachesTheFormAsTheDesktopsEnterDoes) {
 // strip and the form lays itself out in what is left; lowered on blur, the
 // form gets the whole work area back. At both scales.
 TEST_F(Sip, TheWorkAreaShrinksWhileItIsUpAndTheFormLaysOutAgain) {
-    for (const host::Size screen : {host::Size{480, 640}, host::Size{240, 320}}) {
+    for (const host::Size screen :
+         {host::Size{480, 640}, host::Size{240, 320}, host::Size{640, 480}}) {
         open_form(screen);
-        const int scale = screen.width / 240;
+        const int scale = std::min(screen.width, screen.height) / 240;
         const host::Rect work = host::work_area_rect();
         const host::Rect panel = host::input_panel_rect();
         EXPECT_EQ(panel, host::Rect(0, work.bottom() - 80 * scale, screen.width, 80 * scale));
