@@ -7,7 +7,8 @@ namespace {
 
 // A check mark drawn with two strokes, in the check column.
 void draw_check(DeviceContext& dc, const Rect& column, Pixel colour, std::int32_t scale) {
-    const std::int32_t cx = column.x + column.width / 2, cy = column.y + column.height / 2;
+    // A little left of the column's centre, so the mark keeps clear of the caption.
+    const std::int32_t cx = column.x + column.width / 2 - scale, cy = column.y + column.height / 2;
     for (std::int32_t i = 0; i < 3 * scale; ++i)
         dc.fill_rect(Rect(cx - 3 * scale + i, cy + i - scale, scale, 2 * scale), colour);
     for (std::int32_t i = 0; i < 5 * scale; ++i)
