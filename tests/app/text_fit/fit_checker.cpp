@@ -179,24 +179,33 @@ void FitChecker::check_file_names(skinner::Control& control) {
 
 // A picture the control names must have loaded, and its region must lie
 // inside the bitmap: anything else draws nothing, or garbage.
+std::string FitChecker::picture_fault(std::u16string_view property,
+                                      const skinner::Picture& picture) {
+    if (picture.name().empty()) return {};
+    const std::string label = utf8(property) + " picture \"" + utf8(picture.name()) + "\"";
+    if (!picture.has_bitmap()) return label + " did not load";
+    const auto rep = skinner::acquire_bitmap(
+        skinner::BitmapKey{picture.scale(), picture.skin_path(), picture.name()});
+    const host::Point end = picture.corners()[3];
+    if (end.x <= rep->color.width() && end.y <= rep->color.height()) return {};
+    return label + " reaches " + std::to_string(end.x) + "," + std::to_string(end.y) +
+           ", past its bitmap of " + size_text(rep->color.size());
+}
+
 void FitChecker::check_pictures(const skinner::Control& control) {
     if (control.mode() == skinner::Control::kNotSkinned) return;
     for (std::u16string_view property : kPictureProperties) {
-        const skinner::Picture picture = control.picture_property(property, skinner::Picture());
-        if (picture.name().empty()) continue;
-        const std::string label = utf8(property) + " picture \"" + utf8(picture.name()) + "\"";
-        if (!picture.has_bitmap()) {
-            fault(control, label + " did not load");
-            continue;
-        }
-        const auto rep = skinner::acquire_bitmap(
-            skinner::BitmapKey{picture.scale(), picture.skin_path(), picture.name()});
-        const host::Point end = picture.corners()[3];
-        if (end.x > rep->color.width() || end.y > rep->color.height())
-            fault(control, label + " reaches " + std::to_string(end.x) + "," +
-                               std::to_string(end.y) + ", past its bitmap of " +
-                               size_text(rep->color.size()));
+        const std::string what =
+            picture_fault(property, control.picture_property(property, skinner::Picture()));
+        if (!what.empty()) fault(control, what);
     }
+}
+
+void FitChecker::check_form_picture(skinner::Properties& properties, const std::u16string& form,
+                                    std::u16string_view property) {
+    const std::string what =
+        picture_fault(property, properties.form_picture(form, property, skinner::Picture()));
+    if (!what.empty()) faults_.push_back(place_ + ", form " + utf8(form) + ": " + what);
 }
 
 // A control that sticks out of its form or panel is cut off at its edge.

@@ -11,6 +11,7 @@
 
 #include "skin/controls/control_frame.h"
 #include "skin/form/container.h"
+#include "skin/properties/properties.h"
 
 namespace text_fit {
 
@@ -21,6 +22,9 @@ public:
 
     // Every visible control of the container and of the panels inside it.
     void check_container(const skinner::Container& container);
+    // A form-level picture of the form (or panel template) the skin chooses.
+    void check_form_picture(skinner::Properties& properties, const std::u16string& form,
+                            std::u16string_view property);
     // The label laid out with `text`, as the program would set it.
     void check_label_text(skinner::ControlFrame& frame, const std::u16string& text);
 
@@ -32,6 +36,8 @@ private:
     void check_button(skinner::Control& control);
     void check_file_names(skinner::Control& control);
     void check_pictures(const skinner::Control& control);
+    // Empty when the picture is absent or sound; else what is wrong with it.
+    static std::string picture_fault(std::u16string_view property, const skinner::Picture& picture);
     void check_inside(const skinner::Control& control, const skinner::Container& container);
     void fault(const skinner::Control& control, const std::string& what);
 

@@ -21,7 +21,8 @@ constexpr const char* kFitSkin = R"({
   "pictures": ["grey"], "fonts": ["9 0 0 0 Tahoma"],
   "forms": {
     "FormFit": {
-      "properties": {"Size": [240, 200], "StartPosition": 3},
+      "properties": {"Size": [240, 200], "StartPosition": 3,
+                     "Background": {"picture": "grey", "rect": [0, 0, 8, 16]}},
       "controls": {
         "lblFits": {"class": "Auto.Frame", "properties": {
           "Position": [0, 0], "Size": [200, 20], "Font": {"font": 0}, "Text": "Fits"}},
@@ -81,6 +82,15 @@ TEST(FitChecker, FindsTextsThatNeitherFitNorWrapNorShortenAndPicturesOutsideThei
         EXPECT_EQ(faulted, (std::set<std::string>{"lblTooTall", "lblOneWord", "btnLong",
                                                   "btnBorders", "btnPastBitmap", "lblOutside"}))
             << testing::PrintToString(checker.faults());
+
+        text_fit::FitChecker form_checker("fixture");
+        form_checker.check_form_picture(properties, u"FormFit", u"Background");
+        form_checker.check_form_picture(properties, u"FormFit", u"BackgroundFocus");
+        ASSERT_EQ(form_checker.faults().size(), 1u);
+        EXPECT_NE(
+            form_checker.faults()[0].find("form FormFit: Background picture \"grey\" reaches 8,16"),
+            std::string::npos)
+            << form_checker.faults()[0];
 
         // A text set at run time is laid out by the label itself first.
         auto* fits = dynamic_cast<skinner::ControlFrame*>(text_fit::find_control(form, u"lblFits"));

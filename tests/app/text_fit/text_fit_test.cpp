@@ -125,14 +125,19 @@ protected:
     }
 
     // False (with the skin's selection log) when no variant of the form, or
-    // of a panel template it holds, fits: the program would end there.
-    static bool fits(skinner::Properties& properties, const std::u16string& form,
-                     const std::string& place) {
+    // of a panel template it holds, fits: the program would end there. The
+    // backgrounds of those that fit must load.
+    bool fits(skinner::Properties& properties, const std::u16string& form,
+              const std::string& place) {
         if (properties.choose_form(form) == 0) {
             ADD_FAILURE() << place << ": no variant of " << utf8(form) << " fits\n"
                           << utf8(properties.selection_log());
             return false;
         }
+        text_fit::FitChecker checker(place);
+        for (const char16_t* background : {u"Background", u"BackgroundFocus"})
+            checker.check_form_picture(properties, form, background);
+        report(checker);
         bool all = true;
         for (std::uint32_t i = 0; i < properties.control_count(form); ++i) {
             const std::u16string control = properties.control(form, i).name;
