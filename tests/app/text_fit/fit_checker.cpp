@@ -1,6 +1,8 @@
 #include "tests/app/text_fit/fit_checker.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "app/browser/file_browser.h"
@@ -8,6 +10,7 @@
 #include "skin/button/control_button.h"
 #include "skin/controls/control_check_box.h"
 #include "skin/controls/text_block.h"
+#include "skin/file/stored_archive.h"
 #include "skin/picture/bitmap_rep.h"
 
 namespace text_fit {
@@ -64,6 +67,21 @@ constexpr std::u16string_view kPictureProperties[] = {u"Normal",
                                                       u"Left",
                                                       u"Right",
                                                       u"Middle"};
+
+// A picture drawn at scale 2 comes sharp from its own "_x2" artwork in the
+// skin's archive (the built skins are packed); without it the scale-1
+// artwork is enlarged and looks blurred.
+bool has_artwork_for_scale(const skinner::Picture& picture) {
+    if (picture.scale() == 1) return true;
+    static std::map<std::u16string, std::unique_ptr<skinner::StoredArchive>> archives;
+    auto& archive = archives[picture.skin_path()];
+    if (!archive) archive = std::make_unique<skinner::StoredArchive>(picture.skin_path());
+    const std::u16string name =
+        picture.name() + u"_x" + host::utf8_to_utf16(std::to_string(picture.scale()));
+    for (std::u16string_view extension : {u".png", u".bmp", u".gif"})
+        if (archive->find(name + std::u16string(extension))) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -184,6 +202,9 @@ std::string FitChecker::picture_fault(std::u16string_view property,
     if (picture.name().empty()) return {};
     const std::string label = utf8(property) + " picture \"" + utf8(picture.name()) + "\"";
     if (!picture.has_bitmap()) return label + " did not load";
+    if (!has_artwork_for_scale(picture))
+        return label + " has no artwork for scale " + std::to_string(picture.scale()) +
+               " and is drawn enlarged";
     const auto rep = skinner::acquire_bitmap(
         skinner::BitmapKey{picture.scale(), picture.skin_path(), picture.name()});
     const host::Point end = picture.corners()[3];
