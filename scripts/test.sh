@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Tunelathe and passes every test, on a fresh Debian 12 machine too:
 # installs what is missing, builds the tree, runs all tests, then runs the tests
-# that feed untrusted bytes (labelled "robustness") again under ASan and UBSan.
+# that feed untrusted bytes (labelled "robustness") again under ASan and UBSan,
+# among them the monkey: a minute of random input against the whole program
+# (scripts/monkey.sh runs it longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test

@@ -224,6 +224,7 @@ void Form::do_modal() {
     modal_form = this;
     in_modal_ = true;
     end_requested_ = false;
+    get_log() << "Form::do_modal " << name() << "\n";
     get_log() << elapsed_seconds() << " Form::do_modal: 1\n";
     get_log() << elapsed_seconds() << " Form::do_modal: 2\n";
     set_global_full_screen(full_screen_);

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <random>
 #include <regex>
 #include <thread>
 
@@ -251,38 +250,6 @@ TEST(Program, AnIncomingCallStopsPlayback) {
     EXPECT_NE(log.find("do_cancel"), std::string::npos) << log;
     EXPECT_EQ(lines_after(log, "FormMain::show_panel "),
               (std::vector<std::string>{"file", "start", "file"}));
-}
-
-}  // namespace
-
-namespace {
-
-// A monkey: random taps, holds and keys all over the screen, from a fixed
-// seed, with a song chosen; the program must neither crash nor hang, and it
-// ends on the desktop's close.
-TEST(Program, AMonkeyNeitherCrashesNorHangs) {
-    Device device;
-    write_tune(device.music() / "Monkey.wav", 4);
-    std::mt19937 random(20261212);
-    const char* keys[] = {"Enter", "Esc", "Left", "Right", "Up",
-                          "Down",  "Tab", "F1",   "F2",    "Space"};
-    std::string script;
-    for (int i = 0; i < 80; ++i) {
-        const int x = int(random() % 480), y = int(random() % 640);
-        switch (random() % 4) {
-            case 0:
-                script += "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
-                break;
-            case 1:
-                script += "hold " + std::to_string(x) + " " + std::to_string(y) + " 700\n";
-                break;
-            default:
-                script += std::string("key ") + keys[random() % std::size(keys)] + "\n";
-        }
-    }
-    for (int i = 0; i < 8; ++i) script += "key Esc\nclose\n";
-    EXPECT_EQ(device.run(script, "'" + (device.music() / "Monkey.wav").string() + "'"), 0)
-        << device.log().substr(0, 4000);
 }
 
 }  // namespace
