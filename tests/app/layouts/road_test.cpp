@@ -166,8 +166,7 @@ TEST(PhoneRoad, SoftKeysAndKeysAloneOnA240x320Screen) {
     phone_road("240x320");
 }
 
-// Waits for the name, question and progress forms' 176x220 variants.
-TEST(PhoneRoad, DISABLED_SoftKeysAndKeysAloneOnA176x220Screen) {
+TEST(PhoneRoad, SoftKeysAndKeysAloneOnA176x220Screen) {
     phone_road("176x220");
 }
 

@@ -1,6 +1,6 @@
 // The default skin's main form on every screen the desktop window can take:
-// the form, each panel's template and every control the program names are
-// found, so no size (portrait, landscape, the phones, a square or tiny
+// the form, each panel's template, every control the program names and every
+// kind they draw with are found, so no size (portrait, landscape, the phones, a square or tiny
 // window) ends the program when the screen changes.
 #include <gtest/gtest.h>
 
@@ -54,6 +54,17 @@ std::string missing(skinner::Properties& properties, const std::u16string& name,
         if (image.find_node(image.control_root(variant), control) == 0)
             gaps += " " + host::utf16_to_utf8(name + u"." + control);
     }
+    // A look named by kind must exist: the control reads it on creation. The
+    // program makes the controls it names, the form makes the listed ones.
+    std::vector<std::u16string> made = form.controls;
+    for (std::uint32_t i = 0; i < properties.control_count(name); ++i)
+        made.push_back(properties.control(name, i).name);
+    for (const std::u16string& control : made) {
+        const std::uint32_t node = image.find_node(image.control_root(variant), control);
+        const std::u16string kind = image.string(node, u"Kind").value_or(u"");
+        if (node != 0 && !kind.empty() && image.find_node(image.kind_root(), kind) == 0)
+            gaps += " " + host::utf16_to_utf8(name + u"." + control + u" kind " + kind);
+    }
     for (const auto& [panel, inner] : form.panels) {
         const std::uint32_t node = image.find_node(image.control_root(variant), panel);
         if (node == 0) continue;
@@ -67,13 +78,14 @@ std::string device() {
     return skinner::is_smartphone() ? "Smartphone" : "Pocket PC";
 }
 
-// The screens a user can reach: the named layouts and a sweep from the
-// smallest desktop window (176x176) in steps that cross every threshold.
+// The screens a user can reach: the named layouts, sizes a pixel short of
+// them, the extremes of the desktop window (176x176 up) and a sweep between.
 std::vector<host::Size> screens() {
-    std::vector<host::Size> sizes = {{480, 640}, {640, 480}, {240, 320}, {320, 240},
-                                     {176, 220}, {176, 176}, {800, 800}};
-    for (int w = 176; w <= 800; w += 26)
-        for (int h = 176; h <= 800; h += 26) sizes.push_back({w, h});
+    std::vector<host::Size> sizes = {{480, 640}, {640, 480}, {240, 320}, {320, 240}, {176, 220},
+                                     {479, 639}, {639, 479}, {239, 319}, {319, 239}, {176, 219},
+                                     {176, 176}, {800, 176}, {176, 800}, {800, 800}};
+    for (int w = 176; w <= 800; w += 52)
+        for (int h = 176; h <= 800; h += 52) sizes.push_back({w, h});
     return sizes;
 }
 
