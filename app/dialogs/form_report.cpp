@@ -4,6 +4,7 @@ FormReport::FormReport(skinner::Form* owner, skinner::Properties& properties,
                        const std::u16string& message)
     : Form(owner, properties, u"FormReport", nullptr) {
     report_.set_text(message);
+    place_window();  // a label that grows with its text makes the form taller
 }
 
 int FormReport::on_click(skinner::Control* sender, std::intptr_t argument) {

@@ -4,6 +4,7 @@ FormYesNo::FormYesNo(skinner::Form* owner, skinner::Properties& properties,
                      const std::u16string& question)
     : Form(owner, properties, u"FormYesNo", nullptr) {
     question_.set_text(question);
+    place_window();  // a label that grows with its text makes the form taller
 }
 
 void FormYesNo::answer_with(std::uint8_t answer) {

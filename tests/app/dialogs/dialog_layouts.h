@@ -119,7 +119,8 @@ private:
     void check_dialogs(skinner::Form& owner, skinner::Properties& skin, int width) {
         const std::u16string ok = skin.translate(u"txtOk"), cancel = skin.translate(u"Cancel");
         {
-            FormReport form(&owner, skin, skin.translate(u"Can't_make_ringtone"));
+            // The longest message: the form grows with it.
+            FormReport form(&owner, skin, skin.translate(u"Same_name"));
             check(form, "FormReport", width, {skin.translate(u"txtReportTitle"), ok, u"", {}});
         }
         {
