@@ -151,9 +151,17 @@ void dim(DeviceContext& dc, const Rect& r, int alpha) {
     const DeviceContext::State s = dc.save();
     const Rect area = r.offset(s.origin.x, s.origin.y).intersect(s.clip);
     Surface& surface = dc.surface();
+    // One table per channel value: the whole screen is darkened on each full compose.
+    uint8_t red[256], green[256], blue[256];
+    for (int v = 0; v < 256; ++v) {
+        const Pixel grey = rgb(uint8_t(v), uint8_t(v), uint8_t(v));
+        const Pixel out = blend(grey, kDimColour, alpha);
+        red[v] = red_of(out), green[v] = green_of(out), blue[v] = blue_of(out);
+    }
     for (int y = area.y; y < area.bottom(); ++y) {
         Pixel* row = surface.row(y);
-        for (int x = area.x; x < area.right(); ++x) row[x] = blend(row[x], kDimColour, alpha);
+        for (int x = area.x; x < area.right(); ++x)
+            row[x] = rgb(red[red_of(row[x])], green[green_of(row[x])], blue[blue_of(row[x])]);
     }
 }
 
