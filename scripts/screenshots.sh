@@ -21,10 +21,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # name screen device keys: the layouts of the README, and the keys that take
-# the focus from Save to Fine-tune on the save panel (its focus order differs).
+# the focus from Save to Fine-tune on the save panel.
 all_layouts=(
-  "portrait-480x640 480x640 PocketPC Up"
-  "portrait-240x320 240x320 PocketPC Up"
+  "portrait-480x640 480x640 PocketPC Down,Down"
+  "portrait-240x320 240x320 PocketPC Down,Down"
   "landscape-640x480 640x480 PocketPC Down,Down"
   "smartphone-176x220 176x220 Smartphone Down,Down"
   "smartphone-240x320 240x320 Smartphone Down,Down"
