@@ -96,7 +96,7 @@ void paint_button(DeviceContext& dc, const MenuBarState& bar, const BarButton& b
         chrome::paint_rounded(
             dc, Rect(r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset), look);
     }
-    const Pixel colour = pressed      ? chrome::kAccentText
+    const Pixel colour = pressed     ? chrome::kAccentText
                          : greyed(b) ? chrome::kKeyGreyed
                                      : chrome::kKeyText;
     if (has_image(bar, b)) {

@@ -83,13 +83,14 @@ void paint_rounded(DeviceContext& dc, const Rect& r, const RoundedLook& look) {
         if (edge_row) {
             dc.fill_rect(Rect(r.x + from, r.y + y, to - from, 1), look.edge);
         } else {
-            const int left_edge = std::max(0, e - from), right_edge = std::max(0, to - (r.width - e));
+            const int left_edge = std::max(0, e - from),
+                      right_edge = std::max(0, to - (r.width - e));
             dc.fill_rect(Rect(r.x + from, r.y + y, left_edge, 1), look.edge);
             dc.fill_rect(Rect(r.x + to - right_edge, r.y + y, right_edge, 1), look.edge);
             if (look.fill)
-                dc.fill_rect(Rect(r.x + from + left_edge, r.y + y,
-                                  to - from - left_edge - right_edge, 1),
-                             inner_colour(y));
+                dc.fill_rect(
+                    Rect(r.x + from + left_edge, r.y + y, to - from - left_edge - right_edge, 1),
+                    inner_colour(y));
         }
         if (!corner_row) continue;
         // The rounded ends of the row, blended over what lies beneath.

@@ -22,8 +22,8 @@ void paint_exclamation(DeviceContext& dc, const Rect& r, int scale) {
             const DeviceContext::State s = dc.save();
             const Point p{x + s.origin.x, r.y + y + s.origin.y};
             if (s.clip.contains(p))
-                dc.surface().set(p.x, p.y,
-                                 chrome::blend(dc.surface().at(p.x, p.y), chrome::kIconWarning, part));
+                dc.surface().set(
+                    p.x, p.y, chrome::blend(dc.surface().at(p.x, p.y), chrome::kIconWarning, part));
         }
     }
     const int bar = std::max(2, 2 * scale);

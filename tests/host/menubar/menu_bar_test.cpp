@@ -183,9 +183,8 @@ TEST_F(MenuBarTest, TheSoftKeyDividerPartsOnlyTwoShownKeys) {
         const Rect strip = menu_strip_rect();
         // The divider's column in the middle of the bar, below its top line.
         const Rect middle(strip.width / 2, strip.y + strip.height / 3, 2, strip.height / 3);
-        const int divider = pixels_in(compose_screen(), middle, [](Pixel p) {
-            return p == chrome::kKeyDivider;
-        });
+        const int divider =
+            pixels_in(compose_screen(), middle, [](Pixel p) { return p == chrome::kKeyDivider; });
         EXPECT_EQ(divider > 0, c.divider) << std::string(c.left.begin(), c.left.end()) << "|"
                                           << std::string(c.right.begin(), c.right.end());
         destroy_window(bar);
