@@ -20,14 +20,13 @@ out=$PWD/docs/screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# name screen device keys: the layouts of the README, and the keys that take
-# the focus from Save to Fine-tune on the save panel.
+# name screen device: the layouts of the README.
 all_layouts=(
-  "portrait-480x640 480x640 PocketPC Down,Down"
-  "portrait-240x320 240x320 PocketPC Down,Down"
-  "landscape-640x480 640x480 PocketPC Down,Down"
-  "smartphone-176x220 176x220 Smartphone Down,Down"
-  "smartphone-240x320 240x320 Smartphone Down,Down"
+  "portrait-480x640 480x640 PocketPC"
+  "portrait-240x320 240x320 PocketPC"
+  "landscape-640x480 640x480 PocketPC"
+  "smartphone-176x220 176x220 Smartphone"
+  "smartphone-240x320 240x320 Smartphone"
 )
 wanted=("$@")
 
@@ -81,9 +80,8 @@ shot $dir/13-about.png
 key Esc
 wait 200
 close"
-  # The road: start, finish, save, both exact panels, the name form, then a
-  # name that exists: the question.
-  local to_exact=key\ ${keys//,/$'\n'key }
+  # The road: start, finish, save, both exact panels (the focus runs from
+  # Save down to Fine-tune), the name form, then a name that exists: the question.
   run "$language" "wait 300
 shot $dir/04-start.png
 key Enter
@@ -92,7 +90,8 @@ shot $dir/05-finish.png
 key Enter
 wait 300
 shot $dir/06-save.png
-$to_exact
+key Down
+key Down
 key Enter
 wait 500
 shot $dir/07-exact-start.png
@@ -142,7 +141,7 @@ close" 1 "$root/music/Notes.wav"
 }
 
 for entry in "${all_layouts[@]}"; do
-  read -r layout screen device keys <<<"$entry"
+  read -r layout screen device <<<"$entry"
   if ((${#wanted[@]})) && [[ " ${wanted[*]} " != *" $layout "* ]]; then continue; fi
   for pair in English:en Русский:ru; do
     language=${pair%%:*}
