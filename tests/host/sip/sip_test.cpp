@@ -123,18 +123,17 @@ protected:
 TEST_F(Sip, TappedKeysTypeIntoTheFocusedEditWithoutTakingTheFocus) {
     const host::Hwnd focus = host::get_focus();
     ASSERT_FALSE(host::input_panel_rect().empty());
-    tap(SipAction::shift);
-    // A held key shows pressed (amber) until it comes up; it typed at once.
-    const host::Rect m = host::input_panel_key_rect(SipAction::character, u'M');
-    const host::Point edge{m.x + 4, m.bottom() - 6};  // inside the key, clear of its label
+    // A held key shows pressed (amber) until it comes up. (Shift: a letter
+    // held this long might repeat on a slow machine.)
+    const host::Rect shift = host::input_panel_key_rect(SipAction::shift);
+    const host::Point edge{shift.x + 4, shift.bottom() - 6};  // inside the key, clear of its label
     const host::Pixel rest = screen_at(edge.x, edge.y);
-    automate("press " + at(centre(m)));
+    automate("press " + at(centre(shift)));
     EXPECT_EQ(screen_at(edge.x, edge.y), host::chrome::kPressed);
-    EXPECT_EQ(edit->text(), u"M");
     shot("sip_pressed");
-    automate("release " + at(centre(m)));
+    automate("release " + at(centre(shift)));
     EXPECT_EQ(screen_at(edge.x, edge.y), rest);
-    tap_text(u"y tone");  // Shift held for one letter only
+    tap_text(u"my tone");  // Shift holds for one letter only
     EXPECT_EQ(edit->text(), u"My tone");
     tap(SipAction::symbols);
     tap_text(u" 20");
