@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <limits>
 #include <memory>
 
 namespace svgpic {
@@ -24,6 +25,10 @@ SplitPicture split_rgba(std::span<const std::uint8_t> rgba, std::int32_t width,
 }
 
 std::optional<SplitPicture> split_png(std::span<const std::uint8_t> png, std::string* reason) {
+    if (png.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        if (reason) *reason = "picture file too large";
+        return std::nullopt;
+    }
     int width = 0, height = 0, channels = 0;
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels,
