@@ -5,7 +5,10 @@
 #include "skin/properties/properties.h"
 
 FormAbout::FormAbout(skinner::Form* owner, skinner::Properties& properties)
-    : Form(owner, properties, u"FormAbout", nullptr), properties_(properties) {}
+    : Form(owner, properties, u"FormAbout", nullptr), properties_(properties) {
+    // Enter closes the form, as Esc does, rather than opening the first link.
+    if (close_.wants_focus()) close_.set_focus();
+}
 
 // The address goes to the desktop's opener as its one argument, never
 // through a shell; a failure to start it is not reported.

@@ -2,7 +2,8 @@
 // The About form of the dialogs skin: the product line in "frmProduct", the
 // logo "frmLOGO", two link buttons ("btnLOGO" opens the help page,
 // "btnYELK" the project's home page; the form stays open) and "btnClose" and
-// "btnExit", which both close it (neither ends the program).
+// "btnExit", which both close it (neither ends the program). It opens with
+// the focus on "btnClose": Enter and Esc close it.
 #include <string>
 
 #include "skin/button/control_button.h"

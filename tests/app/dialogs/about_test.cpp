@@ -62,6 +62,32 @@ TEST_F(About, TheAboutFormShowsTheProductAndItsLinksOpenThroughTheOpener) {
     EXPECT_NE(opened.find("https://tunelathe.org/|"), std::string::npos);
 }
 
+TEST_F(About, EnterClosesItWithoutOpeningALink) {
+    const std::filesystem::path bin = home.root() / "bin";
+    testing_support::write_file(bin / "xdg-open", "#!/bin/sh\ntouch \"" +
+                                                      (home.root() / "opened").string() + "\"\n");
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    AboutBox box;
+    int saved = 0;
+    bool still_open = false;
+    steps.post([&] {
+        automate("key Enter");
+        // Still up after Enter: a fault; Esc ends it.
+        steps.post([&] {
+            still_open = skinner::Form::current() != main.get();
+            if (still_open) automate("key Esc");
+        });
+    });
+    box.show_about(*main, *properties, u"English", [&] { ++saved; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(still_open);
+    EXPECT_EQ(saved, 1);
+    EXPECT_FALSE(std::filesystem::exists(home.root() / "opened"));
+}
+
 TEST_F(About, WithoutTheDialogsSkinEveryAboutShowsTheSkinMessage) {
     const std::filesystem::path aside = skin.string() + ".aside";
     std::filesystem::rename(skin, aside);
