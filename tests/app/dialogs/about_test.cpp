@@ -64,8 +64,8 @@ TEST_F(About, TheAboutFormShowsTheProductAndItsLinksOpenThroughTheOpener) {
 
 TEST_F(About, EnterClosesItWithoutOpeningALink) {
     const std::filesystem::path bin = home.root() / "bin";
-    testing_support::write_file(bin / "xdg-open", "#!/bin/sh\ntouch \"" +
-                                                      (home.root() / "opened").string() + "\"\n");
+    testing_support::write_file(bin / "xdg-open",
+                                "#!/bin/sh\ntouch \"" + (home.root() / "opened").string() + "\"\n");
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
     const std::string path = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);

@@ -45,8 +45,8 @@ struct Layout {
 // What one dialog must show.
 struct Expected {
     std::u16string title;
-    std::u16string left;   // the left soft key's caption (empty: no key)
-    std::u16string right;  // the right soft key's caption
+    std::u16string left;                     // the left soft key's caption (empty: no key)
+    std::u16string right;                    // the right soft key's caption
     std::vector<std::u16string> right_menu;  // its entries when it opens a menu
 };
 
@@ -126,8 +126,10 @@ private:
         {
             FormYesNo form(&owner, skin, skin.translate(u"Replace_existing_file"));
             check(form, "FormYesNo", width,
-                  {skin.translate(u"txtQuestionTitle"), skin.translate(u"txtYes"),
-                   skin.translate(u"txtNo"), {}});
+                  {skin.translate(u"txtQuestionTitle"),
+                   skin.translate(u"txtYes"),
+                   skin.translate(u"txtNo"),
+                   {}});
         }
         {
             FormSave form(&owner, skin,
@@ -146,8 +148,8 @@ private:
         host::set_input_panel(false);  // as the user left it
         show(form);
         const std::string where = place_ + name;
-        ASSERT_TRUE(host::save_screen_png(TL_BINARY_DIR "/tests/app/dialogs/layout_" + where +
-                                          ".png"));
+        ASSERT_TRUE(
+            host::save_screen_png(TL_BINARY_DIR "/tests/app/dialogs/layout_" + where + ".png"));
         const host::Rect window = host::get_window_rect(form.window());
         // Above the input panel when the name box raised it.
         const host::Rect work = host::visible_desktop_rect();
@@ -174,7 +176,8 @@ private:
                 dynamic_cast<skinner::ControlPicture*>(button))
                 continue;
             // A phone has no stylus: its buttons are its soft keys.
-            EXPECT_EQ(button->drawn(), !phone) << where << " " << host::utf16_to_utf8(button->name());
+            EXPECT_EQ(button->drawn(), !phone)
+                << where << " " << host::utf16_to_utf8(button->name());
             const host::Rect r = button->rect();
             if (!phone) {
                 EXPECT_EQ(r.intersect({0, 0, window.width, window.height}), r)
