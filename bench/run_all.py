@@ -41,7 +41,7 @@ def program_figures():
                           capture_output=True, text=True).stdout
     figures = {}
     for line in text.splitlines():
-        m = re.match(r"(.+?)\s{2,}(?:median\s+)?([0-9.]+) (ms|MB|%|x)", line)
+        m = re.match(r"(.+?)\s{2,}(?:median\s+)?([0-9.]+) ?(ms|MB|%|x)", line)
         if m:
             figures[m.group(1).strip()] = (float(m.group(2)), m.group(3))
     return figures
