@@ -7,6 +7,7 @@
 #include "host/display/paint_dc.h"
 #include "host/display/virtual_keys.h"
 #include "host/gfx/device_context.h"
+#include "host/shell/chrome_palette.h"
 #include "host/shell/shell_font.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
@@ -109,9 +110,11 @@ void paint(Hwnd hwnd) {
     DeviceContext& dc = paint.dc();
     const Rect box = get_client_rect(hwnd);
     const EditState& s = state(hwnd);
-    dc.fill_rect(box, rgb(96, 96, 96));
+    const bool focused = get_focus() == hwnd;
+    // The shell's dark field: an amber edge while it takes the keys.
+    dc.fill_rect(box, focused && !s.read_only ? chrome::kAccent.top : chrome::kTopBarLine);
     const Rect inner{box.x + 1, box.y + 1, box.width - 2, box.height - 2};
-    dc.fill_rect(inner, s.read_only ? rgb(224, 224, 224) : rgb(255, 255, 255));
+    dc.fill_rect(inner, s.read_only ? chrome::kSurfaceDisabled : chrome::kScreen.bottom);
     const DeviceFont* font = detail::shell_font(std::max(8, box.height * 3 / 5), false);
     if (!font) return;
     const std::u16string text = get_window_text(hwnd);
@@ -129,20 +132,21 @@ void paint(Hwnd hwnd) {
     const DeviceContext::State saved = dc.save();
     dc.intersect_clip(inner);
     const int from = std::min(s.anchor, s.caret), to = std::max(s.anchor, s.caret);
-    const bool focused = get_focus() == hwnd;
     if (from != to)
         dc.fill_rect(
             {x0 + width_to(from), inner.y + 1, width_to(to) - width_to(from), inner.height - 2},
-            focused ? rgb(0, 84, 166) : rgb(180, 180, 180));
-    dc.draw_text(*font, rgb(0, 0, 0), text, {x0, inner.y, inner.width + m.scroll, inner.height},
+            focused ? chrome::kAccent.top : chrome::kSurfaceHighlight);
+    dc.draw_text(*font, s.read_only ? chrome::kTextSecondary : chrome::kTextPrimary, text,
+                 {x0, inner.y, inner.width + m.scroll, inner.height},
                  kTextLeft | kTextVCenter | kTextSingleLine | kTextNoClip);
     if (from != to && focused)
-        dc.draw_text(*font, rgb(255, 255, 255),
+        dc.draw_text(*font, chrome::kAccentText,
                      std::u16string_view(text).substr(static_cast<size_t>(from),
                                                       static_cast<size_t>(to - from)),
                      {x0 + width_to(from), inner.y, width_to(to) - width_to(from), inner.height},
                      kTextLeft | kTextVCenter | kTextSingleLine | kTextNoClip);
-    if (focused) dc.fill_rect({x0 + caret_x, inner.y + 2, 1, inner.height - 4}, rgb(0, 0, 0));
+    if (focused)
+        dc.fill_rect({x0 + caret_x, inner.y + 2, 1, inner.height - 4}, chrome::kTextPrimary);
     dc.restore(saved);
 }
 
