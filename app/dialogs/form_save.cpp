@@ -18,6 +18,8 @@ FormSave::FormSave(skinner::Form* owner, skinner::Properties& properties,
     prompt_.set_text(prompt);
     edit_.set_text(proposed_name);
     edit_.set_selection(0, static_cast<int>(proposed_name.size()));
+    // A hold on the name (or the desktop's right button) opens its clipboard menu.
+    edit_.set_gestures(true);
     edit_.set_focus();
 }
 

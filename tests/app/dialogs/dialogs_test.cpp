@@ -79,6 +79,8 @@ TEST_F(DialogsFixture, TheNameFormSelectsTheProposalAndAcceptsAGoodName) {
                   u"song_001", u"\\Music\\Rings");
     EXPECT_EQ(save.edit().anchor(), 0);
     EXPECT_EQ(save.edit().caret(), 8);
+    // A hold on the name opens its clipboard menu (the edit box's own test drives the menu).
+    EXPECT_TRUE(save.edit().gestures(save.edit().position()));
     steps.post([&] {
         host::pump_until_idle();
         shot("form_save");
