@@ -26,6 +26,12 @@ bool greyed(const BarButton& b) {
     return !(b.button.state & TBSTATE_ENABLED) || (b.button.state & TBSTATE_INDETERMINATE);
 }
 
+// While a message box or dialog holds the form (its modal loop disabled it),
+// the form's keys take nothing: they show greyed.
+bool owner_enabled(const MenuBarState& bar) {
+    return !is_window(bar.owner) || is_enabled(bar.owner);
+}
+
 bool has_arrow(const BarButton& b) {
     return (b.button.style & BTNS_DROPDOWN) && !(b.button.style & BTNS_WHOLEDROPDOWN);
 }
@@ -96,9 +102,9 @@ void paint_button(DeviceContext& dc, const MenuBarState& bar, const BarButton& b
         chrome::paint_rounded(
             dc, Rect(r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset), look);
     }
-    const Pixel colour = pressed     ? chrome::kAccentText
-                         : greyed(b) ? chrome::kKeyGreyed
-                                     : chrome::kKeyText;
+    const Pixel colour = pressed                            ? chrome::kAccentText
+                         : greyed(b) || !owner_enabled(bar) ? chrome::kKeyGreyed
+                                                            : chrome::kKeyText;
     if (has_image(bar, b)) {
         const int side = r.height - 8 * scale;
         const Rect img(r.x + 4 * scale, r.y + 4 * scale, side, side);

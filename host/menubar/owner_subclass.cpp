@@ -23,6 +23,7 @@ LResult owner_proc(Hwnd owner, uint32_t message, WParam wparam, LParam lparam) {
     auto it = chains().find(owner);
     if (it == chains().end()) return def_window_proc(owner, message, wparam, lparam);
     const Chained chained = it->second;
+    if (message == WM_ENABLE && is_window(chained.bar)) invalidate_rect(chained.bar, nullptr);
     if (message == WM_DESTROY) {
         // The bar goes with its form.
         if (is_window(chained.bar)) destroy_window(chained.bar);

@@ -161,6 +161,15 @@ TEST_F(MenuBarTest, SoftKeysAreDrawnAtTheScreensScale) {
     EXPECT_GT(pixels_in(screen, r, light), 40);
     EXPECT_EQ(pixels_in(screen, Rect(260, r.y + 4, 200, r.height - 4), light), 0);
     EXPECT_EQ(r.height, 52) << "192 dpi at 480x640";
+    // While a message box holds the form (its modal loop disables it) the
+    // keys take nothing and show greyed; they light again with the form.
+    enable_window(owner, false);
+    pump_until_idle();
+    EXPECT_EQ(pixels_in(compose_screen(), r, light), 0);
+    EXPECT_GT(pixels_in(compose_screen(), r, [](Pixel p) { return p == chrome::kKeyGreyed; }), 20);
+    enable_window(owner, true);
+    pump_until_idle();
+    EXPECT_GT(pixels_in(compose_screen(), r, light), 40);
 }
 
 TEST_F(MenuBarTest, TheSoftKeyDividerPartsOnlyTwoShownKeys) {
