@@ -2,6 +2,8 @@
 // Runs the tunelathe program as a user would, on the headless screen and the
 // headless sound output, in a device of its own (a fresh root, configuration
 // and temporary folder), driven by an automation script.
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,21 @@
 namespace program_tests {
 
 namespace fs = std::filesystem;
+
+// A stereo 44.1 kHz tone of the given length.
+inline void write_tune(const fs::path& path, double seconds) {
+    const uint32_t frames = uint32_t(seconds * 44100), bytes = frames * 4;
+    auto u32 = [](uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    std::string out = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + std::string("\1\0\2\0", 4) +
+                      u32(44100) + u32(176400) + std::string("\4\0\x10\0", 4) + "data" + u32(bytes);
+    for (uint32_t i = 0; i < frames; ++i) {
+        const auto v = int16_t(8000 * std::sin(i * 2 * M_PI * 440 / 44100));
+        for (int c = 0; c < 2; ++c) out += {char(v & 0xFF), char((v >> 8) & 0xFF)};
+    }
+    testing_support::write_file(path, out);
+}
 
 inline fs::path program() {
     return fs::path(TL_BINARY_DIR) / "app/main/tunelathe";

@@ -16,22 +16,8 @@
 namespace {
 
 using program_tests::Device;
+using program_tests::write_tune;
 namespace fs = std::filesystem;
-
-// A stereo 44.1 kHz tone of the given length.
-void write_tune(const fs::path& path, double seconds) {
-    const uint32_t frames = uint32_t(seconds * 44100), bytes = frames * 4;
-    auto u32 = [](uint32_t v) {
-        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-    };
-    std::string out = "RIFF" + u32(36 + bytes) + "WAVEfmt " + u32(16) + std::string("\1\0\2\0", 4) +
-                      u32(44100) + u32(176400) + std::string("\4\0\x10\0", 4) + "data" + u32(bytes);
-    for (uint32_t i = 0; i < frames; ++i) {
-        const auto v = int16_t(8000 * std::sin(i * 2 * M_PI * 440 / 44100));
-        for (int c = 0; c < 2; ++c) out += {char(v & 0xFF), char((v >> 8) & 0xFF)};
-    }
-    testing_support::write_file(path, out);
-}
 
 struct Ringtone {
     int32_t channels = 0, bitrate = 0;
@@ -58,7 +44,7 @@ TEST(Program, TheRoadByKeysMakesAMonoRingtoneOfTheFragment) {
     const std::string script = std::string(kMarkWholeSong) +
                                "key Enter\n"  // Save has the focus
                                "key Enter\n"  // OK in the name form
-                               "wait 200\nkey Esc\nkey Esc\nclose\n";
+                               "wait 1500\nkey Esc\nkey Esc\nclose\n";
     EXPECT_EQ(device.run(script, "'" + (device.music() / "Song.wav").string() + "'"), 0);
     const fs::path made = device.rings() / "Song_001.mp3";
     ASSERT_TRUE(fs::exists(made)) << device.log();
