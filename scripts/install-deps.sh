@@ -8,12 +8,13 @@ build_packages=(
   build-essential cmake pkg-config clang
   libmp3lame-dev libmad0-dev libvorbisidec-dev libogg-dev libmpcdec-dev libgsm1-dev
   libsdl2-dev libstb-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libflac-dev libopusfile-dev libopus-dev libfaad-dev libtag1-dev libebur128-dev libsoxr-dev
   libgtest-dev xdg-utils librsvg2-bin
 )
 test_packages=(
   sox libsox-fmt-all ffmpeg lame mpg123 vorbis-tools musepack-tools
   libclang-rt-14-dev libbenchmark-dev hyperfine xvfb xdotool x11-apps imagemagick
-  jq bc time desktop-file-utils strace
+  jq bc time desktop-file-utils strace flac opus-tools
 )
 
 wanted=("${build_packages[@]}")

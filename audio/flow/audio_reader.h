@@ -12,12 +12,19 @@
 // downstream run on the pumping thread.
 #include <cstdint>
 
+#include "audio/flow/open_failure.h"
+
 class AudioReader {
 public:
     virtual ~AudioReader() = default;
 
     // The file was recognised and is readable.
     virtual bool is_open() const = 0;
+    // When not open: why, as far as this reader can tell. A reader that does
+    // not recognise the file at all says not_audio.
+    virtual OpenFailure open_failure() const {
+        return is_open() ? OpenFailure::none : OpenFailure::not_audio;
+    }
     // No more data can be produced.
     virtual bool at_end() const = 0;
     virtual int32_t channels() const = 0;
