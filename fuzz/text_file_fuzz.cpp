@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/file_stream.h"
-#include "platform/key_value_file.h"
+#include "platform/services/file_stream.h"
+#include "platform/services/key_value_file.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "host/core/environment.h"
 #include "host/fs/device_path.h"
 #include "host/fs/special_folder.h"
-#include "platform/file_system.h"
-#include "platform/path_macros.h"
+#include "platform/services/file_system.h"
+#include "platform/services/path_macros.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "host/core/text.h"
 #include "host/shell/message_box.h"
 #include "host/window/window.h"
-#include "platform/path_macros.h"
+#include "platform/services/path_macros.h"
 #include "skin/properties/properties.h"
 
 std::u16string product_line() {

@@ -1,7 +1,7 @@
 #include "app/dialogs/form_about.h"
 
 #include "host/fs/shell_open.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "skin/properties/properties.h"
 
 FormAbout::FormAbout(skinner::Form* owner, skinner::Properties& properties)

@@ -1,7 +1,7 @@
 #include "app/dialogs/form_save.h"
 
 #include "app/dialogs/form_report.h"
-#include "platform/path_macros.h"
+#include "platform/services/path_macros.h"
 #include "skin/properties/properties.h"
 
 namespace {

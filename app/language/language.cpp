@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/file_system.h"
-#include "platform/path_macros.h"
+#include "platform/services/file_system.h"
+#include "platform/services/path_macros.h"
 #include "skin/properties/properties.h"
 
 namespace {

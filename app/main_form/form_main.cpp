@@ -8,9 +8,9 @@
 #include "audio/source/open_audio_source.h"
 #include "host/shell/message_box.h"
 #include "host/window/window.h"
-#include "platform/file_system.h"
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/services/file_system.h"
+#include "platform/services/log.h"
+#include "platform/services/registry.h"
 #include "skin/controls/menu_item.h"
 #include "skin/form/copy_data_text.h"
 

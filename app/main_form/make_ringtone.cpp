@@ -5,10 +5,10 @@
 #include "app/main_form/form_main.h"
 #include "app/ringtone/assign_ringtone.h"
 #include "audio/job/ringtone_name.h"
-#include "audio/progress/form_converting.h"
-#include "platform/file_system.h"
-#include "platform/path_macros.h"
-#include "platform/shell_services.h"
+#include "app/progress/form_converting.h"
+#include "platform/services/file_system.h"
+#include "platform/services/path_macros.h"
+#include "platform/services/shell_services.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 // `minimum`. A release after repeats gives one more click before the
 // button's ordinary release. The timer is the scheduler's one-shot CTimer, so
 // repeats run from the user-interface thread's message loop.
-#include "audio/scheduler/timer.h"
+#include "platform/scheduler/timer.h"
 #include "skin/button/control_button.h"
 
 class RepeatButton : public skinner::ControlButton, private TimerListener {

@@ -1,6 +1,6 @@
-#include "audio/progress/form_converting.h"
+#include "app/progress/form_converting.h"
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace skinner {
 

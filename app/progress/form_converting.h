@@ -12,7 +12,7 @@
 #include <string>
 
 #include "audio/job/conversion_job.h"
-#include "audio/progress/output_replacement.h"
+#include "audio/job/output_replacement.h"
 #include "skin/button/control_button.h"
 #include "skin/button/control_progress.h"
 #include "skin/controls/control_frame.h"

@@ -1,7 +1,7 @@
 #include "app/ringtone/assign_ringtone.h"
 
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/services/log.h"
+#include "platform/services/registry.h"
 
 namespace app {
 

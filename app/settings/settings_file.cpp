@@ -4,9 +4,9 @@
 
 #include "host/core/text.h"
 #include "host/fs/file_attributes.h"
-#include "platform/file_stream.h"
-#include "platform/file_system.h"
-#include "platform/path_macros.h"
+#include "platform/services/file_stream.h"
+#include "platform/services/file_system.h"
+#include "platform/services/path_macros.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/key_value_file.h"
+#include "platform/services/key_value_file.h"
 
 class SettingsFile {
 public:

@@ -1,8 +1,8 @@
 #include "app/startup/application.h"
 
 #include "app/startup/single_instance.h"
-#include "audio/scheduler/active_scheduler.h"
-#include "platform/log.h"
+#include "platform/scheduler/active_scheduler.h"
+#include "platform/services/log.h"
 #include "skin/form/form.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include "host/window/message.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "host/core/last_error.h"
-#include "platform/file_system.h"
-#include "platform/log.h"
+#include "platform/services/file_system.h"
+#include "platform/services/log.h"
 
 FileWriterMP3::FileWriterMP3(const std::u16string& path, bool append)
     : path_(path), append_(append) {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "audio/flow/data_flow.h"
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 class FileWriterMP3 : public DataSink {
 public:

@@ -8,7 +8,7 @@
 #include "audio/job/filter_mono.h"
 #include "audio/pipeline/block_hand_off.h"
 #include "audio/source/open_audio_source.h"
-#include "platform/file_system.h"
+#include "platform/services/file_system.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "audio/job/fraction.h"
-#include "audio/scheduler/thread.h"
+#include "platform/scheduler/thread.h"
 #include "audio/source/audio_source.h"
 
 enum class JobOutcome { running, completed, stopped, failed };

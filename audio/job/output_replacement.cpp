@@ -1,4 +1,4 @@
-#include "audio/progress/output_replacement.h"
+#include "audio/job/output_replacement.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include "audio/job/ringtone_name.h"
 #include "host/core/text.h"
 #include "host/fs/device_path.h"
-#include "platform/file_system.h"
+#include "platform/services/file_system.h"
 
 OutputReplacement::OutputReplacement(std::u16string destination)
     : destination_(std::move(destination)) {

@@ -1,8 +1,8 @@
 #include "audio/job/ringtone_name.h"
 
 #include "host/fs/file.h"
-#include "platform/file_system.h"
-#include "platform/path_macros.h"
+#include "platform/services/file_system.h"
+#include "platform/services/path_macros.h"
 
 Claim claim_file(const std::u16string& path) {
     host::File file;

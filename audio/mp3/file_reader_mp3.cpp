@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "host/core/last_error.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 

@@ -17,7 +17,7 @@
 #include "audio/flow/pumped_reader.h"
 #include "audio/mp3/frame_header_mp3.h"
 #include "audio/mp3/frame_index_mp3.h"
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 class FileReaderMP3 : public PumpedReader {
 public:

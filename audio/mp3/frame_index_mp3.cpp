@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "audio/mp3/info_frame_mp3.h"
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 // A sliding view of the file, refilled by one large read whenever the bytes
 // asked for are not all in it.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "audio/flow/pumped_reader.h"
 #include "audio/mpc/mpc_demux.h"
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 class FileReaderMPC : public PumpedReader {
 public:

@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 static_assert(std::is_same_v<MPC_SAMPLE_FORMAT, float>, "the library is built for float output");
 

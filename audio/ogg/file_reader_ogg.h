@@ -11,7 +11,7 @@
 
 #include "audio/flow/pumped_reader.h"
 #include "audio/ogg/tremor_file.h"
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 class FileReaderOgg : public PumpedReader {
 public:

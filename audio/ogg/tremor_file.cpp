@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 namespace {
 

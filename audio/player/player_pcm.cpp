@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/window/message_queue.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace {
 

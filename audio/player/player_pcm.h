@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "audio/flow/data_flow.h"
-#include "audio/scheduler/event.h"
-#include "audio/scheduler/thread.h"
+#include "platform/scheduler/event.h"
+#include "platform/scheduler/thread.h"
 #include "host/waveout/wave_out.h"
 
 class PlayerPCM : public DataSink {

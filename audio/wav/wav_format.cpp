@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 bool read_u16(InputStream& file, uint16_t& value) {
     uint8_t b[2];

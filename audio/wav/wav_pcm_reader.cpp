@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "audio/flow/pumped_reader.h"
 #include "audio/wav/wav_format.h"
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 class WavReader : public PumpedReader {
 public:

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "audio/job/conversion_job.h"
-#include "audio/progress/form_converting.h"
+#include "app/progress/form_converting.h"
 #include "host/display/automation.h"
 #include "host/display/display.h"
 #include "host/window/window.h"

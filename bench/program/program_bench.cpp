@@ -18,7 +18,7 @@
 #include "host/display/automation.h"
 #include "host/display/display.h"
 #include "host/window/window.h"
-#include "platform/path_macros.h"
+#include "platform/services/path_macros.h"
 #include "skin/controls/standard_controls.h"
 #include "skin/menubar/menu_managers.h"
 #include "skin/properties/properties.h"

@@ -1,4 +1,4 @@
-#include "audio/scheduler/active_scheduler.h"
+#include "platform/scheduler/active_scheduler.h"
 
 #include <algorithm>
 #include <mutex>
@@ -8,7 +8,7 @@
 #include "host/threads/interlocked.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace {
 

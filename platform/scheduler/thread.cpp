@@ -1,4 +1,4 @@
-#include "audio/scheduler/thread.h"
+#include "platform/scheduler/thread.h"
 
 #include <algorithm>
 

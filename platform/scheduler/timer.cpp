@@ -1,8 +1,8 @@
-#include "audio/scheduler/timer.h"
+#include "platform/scheduler/timer.h"
 
-#include "audio/scheduler/active_scheduler.h"
+#include "platform/scheduler/active_scheduler.h"
 #include "host/core/tick_count.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 class CTimer::Active : public CTimedActive {
 public:

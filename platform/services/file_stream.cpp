@@ -1,11 +1,11 @@
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
 #include "host/core/text.h"
-#include "platform/path_macros.h"
+#include "platform/services/path_macros.h"
 
 using host::File;
 

@@ -1,12 +1,12 @@
-#include "platform/file_system.h"
+#include "platform/services/file_system.h"
 
 #include "host/core/last_error.h"
 #include "host/core/text.h"
 #include "host/fs/file_attributes.h"
 #include "host/fs/find_file.h"
 #include "host/fs/shell_open.h"
-#include "platform/log.h"
-#include "platform/path_macros.h"
+#include "platform/services/log.h"
+#include "platform/services/path_macros.h"
 
 namespace {
 

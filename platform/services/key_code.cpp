@@ -1,4 +1,4 @@
-#include "platform/key_code.h"
+#include "platform/services/key_code.h"
 
 const char* key_name(KeyCode code) {
     static const char* const names[KEY_COUNT] = {

@@ -1,4 +1,4 @@
-#include "platform/key_value_file.h"
+#include "platform/services/key_value_file.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,8 @@
 
 #include "host/core/text.h"
 #include "host/fs/file_attributes.h"
-#include "platform/file_stream.h"
-#include "platform/path_macros.h"
+#include "platform/services/file_stream.h"
+#include "platform/services/path_macros.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 
 #include "host/core/text.h"
 #include "host/fs/module.h"
-#include "platform/registry.h"
+#include "platform/services/registry.h"
 
 FileTextOutput::FileTextOutput(const std::u16string& path, int mode) : stream_(path, mode) {
     if (stream_.is_open() && stream_.size() == 0) stream_.write("\xFF\xFE", 2);

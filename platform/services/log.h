@@ -15,8 +15,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/file_stream.h"
-#include "platform/key_code.h"
+#include "platform/services/file_stream.h"
+#include "platform/services/key_code.h"
 
 // A sink for wide text.
 class TextOutput {

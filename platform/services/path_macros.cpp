@@ -1,8 +1,8 @@
-#include "platform/path_macros.h"
+#include "platform/services/path_macros.h"
 
 #include "host/fs/module.h"
 #include "host/fs/special_folder.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/shell_services.h"
+#include "platform/services/shell_services.h"
 
 #include "host/menubar/menu_bar.h"
 #include "host/shell/chrome.h"

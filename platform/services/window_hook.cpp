@@ -1,4 +1,4 @@
-#include "platform/window_hook.h"
+#include "platform/services/window_hook.h"
 
 #include <algorithm>
 #include <map>

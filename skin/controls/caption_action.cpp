@@ -2,7 +2,7 @@
 
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "skin/button/control_button.h"
 #include "skin/form/owning_form.h"
 

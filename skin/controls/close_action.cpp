@@ -1,7 +1,7 @@
 #include "skin/controls/close_action.h"
 
 #include "host/window/message_queue.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "skin/button/control_button.h"
 #include "skin/form/owning_form.h"
 

@@ -1,6 +1,6 @@
 #include "skin/controls/ok_button_action.h"
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "skin/button/control_button.h"
 #include "skin/form/form.h"
 

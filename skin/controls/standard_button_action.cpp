@@ -1,6 +1,6 @@
 #include "skin/controls/standard_button_action.h"
 
-#include "platform/shell_services.h"
+#include "platform/services/shell_services.h"
 #include "skin/button/control_button.h"
 #include "skin/controls/caption_action.h"
 #include "skin/controls/close_action.h"

@@ -1,6 +1,6 @@
 #include "skin/controls/vb_collection.h"
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace skinner {
 

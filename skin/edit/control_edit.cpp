@@ -4,8 +4,8 @@
 
 #include "host/display/keyboard.h"
 #include "host/display/virtual_keys.h"
-#include "platform/log.h"
-#include "platform/shell_services.h"
+#include "platform/services/log.h"
+#include "platform/services/shell_services.h"
 #include "skin/edit/control_edit_native_impl.h"
 #include "skin/edit/edit_words.h"
 #include "skin/form/container.h"

@@ -5,7 +5,7 @@
 // every change, keep the form's focused control in step with the native
 // focus, and hand the native box's keys on to the form.
 #include "host/window/message.h"
-#include "platform/window_hook.h"
+#include "platform/services/window_hook.h"
 #include "skin/edit/edit_backend.h"
 
 namespace skinner {

@@ -1,7 +1,7 @@
 #include "skin/file/skin_image_reader.h"
 
-#include "platform/file_stream.h"
-#include "platform/log.h"
+#include "platform/services/file_stream.h"
+#include "platform/services/log.h"
 #include "skin/file/skin_format.h"
 #include "skin/file/stored_archive.h"
 

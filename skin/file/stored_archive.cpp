@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/core/text.h"
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 
 namespace skinner {
 

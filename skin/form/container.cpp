@@ -6,7 +6,7 @@
 #include "host/display/keyboard.h"
 #include "host/display/virtual_keys.h"
 #include "host/shell/cursor.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "skin/form/control.h"
 #include "skin/form/control_factory.h"
 #include "skin/properties/device_class.h"

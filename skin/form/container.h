@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/gfx/device_context.h"
-#include "platform/key_code.h"
+#include "platform/services/key_code.h"
 #include "skin/form/event_sink.h"
 
 namespace skinner {

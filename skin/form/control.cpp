@@ -2,7 +2,7 @@
 
 #include "host/core/text.h"
 #include "host/shell/message_box.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "skin/form/container.h"
 #include "skin/form/owning_form.h"
 #include "skin/properties/properties.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "host/gfx/device_context.h"
-#include "platform/key_code.h"
+#include "platform/services/key_code.h"
 #include "skin/form/anchored_layout.h"
 #include "skin/form/event_sink.h"
 #include "skin/picture/color.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "host/gfx/surface.h"
-#include "platform/window_hook.h"
+#include "platform/services/window_hook.h"
 #include "skin/form/menu_manager.h"
 
 namespace skinner {

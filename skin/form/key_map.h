@@ -2,7 +2,7 @@
 // The engine's key for a virtual key of a key message.
 #include <cstdint>
 
-#include "platform/key_code.h"
+#include "platform/services/key_code.h"
 
 namespace skinner {
 

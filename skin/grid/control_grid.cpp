@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/window/message.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace skinner {
 

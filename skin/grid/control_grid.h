@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "audio/scheduler/timer.h"
+#include "platform/scheduler/timer.h"
 #include "skin/button/button_look.h"
 #include "skin/grid/grid_cell_area.h"
 #include "skin/grid/grid_model.h"

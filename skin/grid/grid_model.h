@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "host/gfx/geometry.h"
-#include "platform/key_code.h"
+#include "platform/services/key_code.h"
 
 namespace skinner {
 

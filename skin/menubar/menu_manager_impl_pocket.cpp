@@ -5,7 +5,7 @@
 
 #include "host/menubar/menu_bar.h"
 #include "host/window/window.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "skin/controls/form_menus.h"
 #include "skin/controls/menu_item.h"
 #include "skin/controls/popup_menus.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell_services.h"
+#include "platform/services/shell_services.h"
 #include "skin/form/menu_manager.h"
 
 namespace skinner {

@@ -4,7 +4,7 @@
 #include "host/menubar/shell_back.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "skin/controls/menu_item.h"
 #include "skin/controls/popup_menus.h"
 #include "skin/controls/soft_key_assembly.h"

@@ -5,7 +5,7 @@
 // the focus gets it as Backspace; otherwise the form sees Esc and Backspace,
 // and a top-level form that takes neither lets the shell go back.
 // User-interface thread only.
-#include "platform/shell_services.h"
+#include "platform/services/shell_services.h"
 #include "skin/form/menu_manager.h"
 
 namespace skinner {

@@ -9,9 +9,9 @@
 #include "host/fs/find_file.h"
 #include "host/gfx/device_context.h"
 #include "host/gfx/image_decoder.h"
-#include "platform/file_stream.h"
-#include "platform/log.h"
-#include "platform/path_macros.h"
+#include "platform/services/file_stream.h"
+#include "platform/services/log.h"
+#include "platform/services/path_macros.h"
 #include "skin/file/stored_archive.h"
 #include "skin/picture/bmp_reader.h"
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace skinner {
 namespace {

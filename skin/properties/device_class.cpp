@@ -2,7 +2,7 @@
 
 #include "host/core/environment.h"
 #include "host/core/text.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 namespace skinner {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/core/text.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "skin/properties/device_class.h"
 #include "skin/properties/scale_choice.h"
 

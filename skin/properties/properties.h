@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/gfx/geometry.h"
-#include "platform/key_value_file.h"
+#include "platform/services/key_value_file.h"
 #include "skin/file/skin_image.h"
 #include "skin/picture/color.h"
 #include "skin/picture/font.h"

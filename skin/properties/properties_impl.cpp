@@ -1,6 +1,6 @@
 #include "skin/properties/properties_impl.h"
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "skin/file/font_spec.h"
 #include "skin/file/skin_image_reader.h"
 #include "skin/picture/font_description.h"

@@ -2,7 +2,7 @@
 
 #include "host/core/text.h"
 #include "host/fs/device_path.h"
-#include "platform/file_system.h"
+#include "platform/services/file_system.h"
 
 namespace fs = std::filesystem;
 

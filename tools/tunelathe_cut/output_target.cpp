@@ -9,7 +9,7 @@
 #include "audio/job/ringtone_name.h"
 #include "host/core/text.h"
 #include "host/fs/device_path.h"
-#include "platform/file_system.h"
+#include "platform/services/file_system.h"
 #include "tools/tunelathe_cut/cut_options.h"
 #include "tools/tunelathe_cut/device_paths.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/browser/file_browser.h"
-#include "audio/scheduler/active_scheduler.h"
+#include "platform/scheduler/active_scheduler.h"
 #include "skin/form/form_fixture.h"
 
 namespace {

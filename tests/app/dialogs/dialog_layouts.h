@@ -19,7 +19,7 @@
 #include "app/dialogs/form_save.h"
 #include "app/dialogs/form_yes_no.h"
 #include "app/language/language.h"
-#include "audio/progress/form_converting.h"
+#include "app/progress/form_converting.h"
 #include "host/core/text.h"
 #include "host/display/display.h"
 #include "host/fs/module.h"

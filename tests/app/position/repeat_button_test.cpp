@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "audio/scheduler/active_scheduler.h"
+#include "platform/scheduler/active_scheduler.h"
 #include "host/core/tick_count.h"
 #include "host/window/message_queue.h"
 #include "skin/button/skinned_form_fixture.h"

@@ -1,4 +1,4 @@
-#include "audio/progress/form_converting.h"
+#include "app/progress/form_converting.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "app/language/language.h"
 #include "app/main_form/form_main.h"
 #include "app/startup/application.h"
-#include "audio/progress/form_converting.h"
+#include "app/progress/form_converting.h"
 #include "host/core/text.h"
 #include "host/display/display.h"
 #include "host/shell/chrome.h"

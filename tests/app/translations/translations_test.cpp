@@ -13,7 +13,7 @@
 
 #include "app/language/language.h"
 #include "host/core/text.h"
-#include "platform/key_value_file.h"
+#include "platform/services/key_value_file.h"
 #include "skin/properties/properties.h"
 #include "skin/test_skins.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 
 #include "audio/player/fade_window.h"
 #include "pcm_source.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "played_audio.h"
 
 using namespace std::chrono_literals;

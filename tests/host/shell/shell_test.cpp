@@ -12,7 +12,7 @@
 #include "host/shell/chrome.h"
 #include "host/shell/cursor.h"
 #include "host/shell/message_box.h"
-#include "platform/shell_services.h"
+#include "platform/services/shell_services.h"
 
 using namespace host;
 

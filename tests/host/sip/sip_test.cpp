@@ -12,7 +12,7 @@
 #include "host/sip/input_panel.h"
 #include "host/sip/sip_keyboard.h"
 #include "host/window/window.h"
-#include "platform/shell_services.h"
+#include "platform/services/shell_services.h"
 #include "skin/edit/control_edit.h"
 #include "skin/form/form_fixture.h"
 

@@ -7,15 +7,15 @@
 #include <regex>
 #include <thread>
 
-#include "audio/scheduler/active_scheduler.h"
-#include "audio/scheduler/timer.h"
+#include "platform/scheduler/active_scheduler.h"
+#include "platform/scheduler/timer.h"
 #include "host/core/text.h"
 #include "host/core/tick_count.h"
 #include "host/fs/device_path.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/services/log.h"
+#include "platform/services/registry.h"
 #include "support/temp_dir.h"
 
 using namespace std::chrono_literals;

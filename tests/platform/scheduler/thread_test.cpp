@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "audio/scheduler/event.h"
-#include "audio/scheduler/thread.h"
+#include "platform/scheduler/event.h"
+#include "platform/scheduler/thread.h"
 #include "host/window/message_queue.h"
 
 using namespace std::chrono_literals;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/fs/device_path.h"
-#include "platform/file_stream.h"
+#include "platform/services/file_stream.h"
 #include "support/temp_dir.h"
 
 using testing_support::IsolatedHome;

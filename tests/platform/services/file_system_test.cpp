@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "host/core/text.h"
-#include "platform/file_system.h"
-#include "platform/log.h"
-#include "platform/path_macros.h"
-#include "platform/registry.h"
+#include "platform/services/file_system.h"
+#include "platform/services/log.h"
+#include "platform/services/path_macros.h"
+#include "platform/services/registry.h"
 #include "support/temp_dir.h"
 
 using testing_support::IsolatedHome;

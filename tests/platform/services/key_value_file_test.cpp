@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/key_value_file.h"
+#include "platform/services/key_value_file.h"
 #include "support/temp_dir.h"
 
 using testing_support::IsolatedHome;

@@ -7,9 +7,9 @@
 
 #include "host/core/text.h"
 #include "host/fs/device_path.h"
-#include "platform/log.h"
-#include "platform/path_macros.h"
-#include "platform/registry.h"
+#include "platform/services/log.h"
+#include "platform/services/path_macros.h"
+#include "platform/services/registry.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

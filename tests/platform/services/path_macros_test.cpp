@@ -2,7 +2,7 @@
 
 #include "host/fs/device_path.h"
 #include "host/fs/module.h"
-#include "platform/path_macros.h"
+#include "platform/services/path_macros.h"
 #include "support/temp_dir.h"
 
 TEST(PathMacros, ExpandOnlyAtTheStartAndConvertSlashes) {

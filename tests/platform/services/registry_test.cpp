@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/registry/registry.h"
-#include "platform/registry.h"
+#include "platform/services/registry.h"
 #include "support/temp_dir.h"
 
 using testing_support::IsolatedHome;

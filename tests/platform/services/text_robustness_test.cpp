@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/file_stream.h"
-#include "platform/key_value_file.h"
+#include "platform/services/file_stream.h"
+#include "platform/services/key_value_file.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
-#include "platform/window_hook.h"
+#include "platform/services/window_hook.h"
 
 using namespace host;
 

@@ -6,7 +6,7 @@
 #include "edit_fixture.h"
 #include "host/clipboard/clipboard.h"
 #include "host/popup/track_popup_menu.h"
-#include "platform/shell_services.h"
+#include "platform/services/shell_services.h"
 
 using edit_tests::EditFixture;
 

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "audio/scheduler/active_scheduler.h"
-#include "audio/scheduler/timer.h"
+#include "platform/scheduler/active_scheduler.h"
+#include "platform/scheduler/timer.h"
 #include "form_fixture.h"
 #include "host/display/keyboard.h"
 #include "host/shell/chrome.h"
 #include "host/shell/message_box.h"
-#include "platform/registry.h"
+#include "platform/services/registry.h"
 #include "skin/form/control_panel.h"
 
 namespace form_tests {

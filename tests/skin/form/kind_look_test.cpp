@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "form_fixture.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "skin/form/owning_form.h"
 
 namespace form_tests {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/scheduler/active_scheduler.h"
+#include "platform/scheduler/active_scheduler.h"
 #include "skin/form/form_fixture.h"
 #include "skin/grid/grid_list_model.h"
 

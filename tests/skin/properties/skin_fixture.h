@@ -8,8 +8,8 @@
 
 #include "host/core/text.h"
 #include "host/fs/device_path.h"
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/services/log.h"
+#include "platform/services/registry.h"
 #include "skin/properties/properties.h"
 #include "skin/test_skins.h"
 
