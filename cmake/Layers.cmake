@@ -1,6 +1,9 @@
-# The code is layered (arrows point down only):
-#   app -> skin -> audio -> platform -> host
-# Each layer folder holds areas, one folder each (host/core, audio/readers, ...).
+# The code is layered, bottom to top (arrows point down only):
+#   app -> { audio | skin } -> platform -> host
+# The audio engine and the skin engine stand side by side and never include
+# each other; tools and tests sit above everything. tests/project/layers reads
+# every #include of the product code and fails on one that climbs or crosses.
+# Each layer folder holds areas, one folder each (host/core, audio/job, ...).
 # An area folder's CMakeLists.txt calls tl_area(tl_<layer>_<area> ...), and the
 # layer target tl_<layer> is an interface target linking every area of it.
 
