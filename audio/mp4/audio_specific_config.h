@@ -1,0 +1,39 @@
+#pragma once
+// The AudioSpecificConfig of MPEG-4 audio: the bytes that tell an AAC decoder
+// what it decodes (object type, rate, channels, and whether spectral band
+// replication or parametric stereo is signalled explicitly).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+// Object types of MPEG-4 audio that matter here.
+enum AacObjectType : int {
+    kAacMain = 1,
+    kAacLc = 2,
+    kAacLtp = 4,
+    kAacSbr = 5,
+    kAacErLc = 17,
+    kAacErLtp = 19,
+    kAacLd = 23,
+    kAacPs = 29,
+};
+
+struct AudioSpecificConfig {
+    int object_type = 0;  // the object type of the core (after SBR/PS)
+    int sample_rate = 0;  // of the core
+    int channels = 0;     // channel configuration: 0 means a program config element
+    int output_rate = 0;  // the rate after SBR, or the core rate without it
+    bool sbr = false;     // explicitly signalled
+    bool ps = false;      // explicitly signalled
+};
+
+// The rate of a sampling frequency index (0 for reserved ones).
+int aac_sample_rate(int index);
+
+// Nothing when the bytes are cut short or name a reserved rate.
+std::optional<AudioSpecificConfig> parse_audio_specific_config(const uint8_t* bytes, size_t size);
+
+// Whether the decoder library reads this object type (AAC Main, LC, LTP, the
+// error-resilient LC, LTP and low-delay types). Lossless (ALS), the unified
+// speech and audio coder and the rest are not AAC to it.
+bool aac_object_type_decodable(int object_type);
