@@ -7,13 +7,19 @@ constexpr int32_t kPumpBlocks = 5;
 }
 
 bool AdpcmFormat::read_extension(InputStream& file, uint32_t& bytes_read) {
-    if (format_tag != 2) return false;
+    if (format_tag != 2) {
+        unsupported = true;
+        return false;
+    }
     if (!read_u16(file, extension_size) || !read_u16(file, samples_per_block) ||
         !read_u16(file, coefficient_count))
         return false;
     bytes_read += 6;
     // Only the standard list of 7 pairs is accepted, so read no more than that.
-    if (coefficient_count != 7) return false;
+    if (coefficient_count != 7) {
+        unsupported = true;
+        return false;
+    }
     coefficients.resize(2 * coefficient_count);
     for (int16_t& c : coefficients) {
         uint16_t v;
@@ -26,6 +32,7 @@ bool AdpcmFormat::read_extension(InputStream& file, uint32_t& bytes_read) {
 
 bool AdpcmFormat::read_chunks(InputStream& file) {
     if (!read_fact(file)) return false;
+    unsupported = (channels != 1 && channels != 2) || bits_per_sample != 4;
     // A block too small for its header, or no samples per block, would leave
     // nothing to decode and no way to count time.
     return (channels == 1 || channels == 2) && bits_per_sample == 4 && samples_per_block != 0 &&

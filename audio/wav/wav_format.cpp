@@ -47,9 +47,39 @@ bool WavFormat::read_chunks(InputStream&) {
 }
 
 bool WavFormat::parse(InputStream& file) {
+    failure = OpenFailure::not_audio;
     if (!file.is_open() || !file.seek_to(0)) return false;
-    if (!read_id(file, "RIFF") || !read_u32(file, riff_size) || !read_id(file, "WAVE") ||
-        !read_id(file, "fmt ") || !read_u32(file, fmt_size)) {
+    char id[4];
+    if (file.read(id, 4) != 4) return false;
+    const bool rf64 =
+        lenient() && (std::memcmp(id, "RF64", 4) == 0 || std::memcmp(id, "BW64", 4) == 0);
+    if (!rf64 && std::memcmp(id, "RIFF", 4) != 0) return false;
+    if (!read_u32(file, riff_size) || !read_id(file, "WAVE")) return false;
+    // A RIFF WAVE file from here on: a refusal is about its contents.
+    failure = OpenFailure::damaged;
+    if (rf64 && !read_ds64(file)) return false;
+    if (!parse_header(file)) {
+        if (unsupported) failure = OpenFailure::unsupported;
+        return false;
+    }
+    failure = OpenFailure::none;
+    return true;
+}
+
+// The ds64 chunk that opens an RF64 file: 64-bit RIFF size, data size and
+// sample count, then a table this parse does not need.
+bool WavFormat::read_ds64(InputStream& file) {
+    uint32_t size, low, high;
+    if (!read_id(file, "ds64") || !read_u32(file, size) || size < 16) return false;
+    if (file.skip(8) != 8 || !read_u32(file, low) || !read_u32(file, high)) return false;
+    ds64_data_size = uint64_t{high} << 32 | low;
+    const uint32_t rest = size - 16 + (size & 1);
+    return rest == 0 || file.skip(rest) == rest;
+}
+
+bool WavFormat::parse_header(InputStream& file) {
+    if (lenient() ? !find_chunk(file, "fmt ", fmt_size)
+                  : !read_id(file, "fmt ") || !read_u32(file, fmt_size)) {
         return false;
     }
     uint16_t tag, ch, align, bits;

@@ -6,8 +6,10 @@
 // anything it needs between the fmt and data chunks, such as a fact chunk
 // (read_chunks); the parse then finds the data chunk. All values in the file
 // are little-endian. Bytes come from the file and are untrusted: every read is
-// checked, and a failure only refuses the file.
+// checked, and a failure only refuses the file, with the reason in `failure`.
 #include <cstdint>
+
+#include "audio/flow/open_failure.h"
 
 class InputStream;
 
@@ -25,6 +27,15 @@ struct WavFormat {
     int32_t data_size = 0;
     // File offset of the first byte of the data chunk's contents.
     uint32_t data_start = 0;
+    // The data size of an RF64 file's ds64 chunk; 0 in a RIFF file.
+    uint64_t ds64_data_size = 0;
+
+    // Why parse() refused the file: not_audio when it is no RIFF WAVE file,
+    // unsupported when the subclass set `unsupported`, damaged otherwise.
+    OpenFailure failure = OpenFailure::none;
+    // Set by read_extension() or read_chunks() when refusing a WAV whose codec
+    // or variant this format does not read (rather than a broken header).
+    bool unsupported = false;
 
     virtual ~WavFormat() = default;
 
@@ -36,12 +47,19 @@ struct WavFormat {
     // validates itself. The file stands right behind the fmt chunk. False
     // refuses the file. The base needs nothing.
     virtual bool read_chunks(InputStream& file);
+    // Whether the parse also takes RF64 / BW64 files (a ds64 chunk first,
+    // holding the 64-bit sizes) and chunks before "fmt ". The base does not.
+    virtual bool lenient() const { return false; }
 
     // Parses the file from its start: "RIFF", size, "WAVE", "fmt " and its
     // size in that order, the basic fields, the extension, the rest of the fmt
     // chunk skipped, read_chunks(), then the "data" chunk. Leaves the file at
     // data_start. False when any step fails.
     bool parse(InputStream& file);
+
+private:
+    bool parse_header(InputStream& file);
+    bool read_ds64(InputStream& file);
 };
 
 // Moves through the chunks from the current position until the one named `id`

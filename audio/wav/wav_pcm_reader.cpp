@@ -23,7 +23,11 @@ constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10,
 struct WavPcmFormat : WavFormat {
     bool read_extension(InputStream& file, uint32_t& bytes_read) override {
         if (format_tag == kTagPcm) return true;
-        if (format_tag != kTagExtensible || fmt_size < 40) return false;
+        if (format_tag != kTagExtensible) {
+            unsupported = true;  // a WAV of another codec
+            return false;
+        }
+        if (fmt_size < 40) return false;
         uint16_t extension_size, valid_bits;
         uint32_t channel_mask;
         uint8_t sub_format[16];
@@ -33,7 +37,8 @@ struct WavPcmFormat : WavFormat {
             return false;
         }
         bytes_read += 24;
-        return std::memcmp(sub_format, kPcmSubFormat, sizeof sub_format) == 0;
+        unsupported = std::memcmp(sub_format, kPcmSubFormat, sizeof sub_format) != 0;
+        return !unsupported;
     }
 };
 

@@ -12,6 +12,13 @@ bool WavReader::is_open() const {
     return valid_;
 }
 
+OpenFailure WavReader::open_failure() const {
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (valid_) return OpenFailure::none;
+    if (!file_.is_open()) return OpenFailure::unreadable;
+    return format_->failure == OpenFailure::none ? OpenFailure::damaged : format_->failure;
+}
+
 bool WavReader::at_end() const {
     std::lock_guard<std::recursive_mutex> guard(lock_);
     return !valid_ || position() >= length();

@@ -18,6 +18,9 @@
 class WavReader : public PumpedReader {
 public:
     bool is_open() const override;
+    // unreadable when the file could not be opened, else the parse's reason;
+    // damaged for a file whose data could not be read after it opened.
+    OpenFailure open_failure() const override;
     // Not open, or the position has reached the length.
     bool at_end() const override;
     int32_t channels() const override;
