@@ -7,7 +7,8 @@
 //       letter or digit; with ctrl+ / shift+ / alt+ prefixes; `key` releases
 //       the key only once the program has handled the press and is idle)
 //   wheel X Y N   (N notches, positive away from the user)
-//   type TEXT | wait MS | shot FILE.png | resize W H | close | # comment
+//   type TEXT | drop PATH (a file dropped onto the window) | wait MS
+//   shot FILE.png | resize W H | close | # comment
 // TUNELATHE_AUTOMATION=FILE (or "-" for standard input) runs a script line by
 // line, each command once the program is idle; errors go to standard error
 // with their line number, and the script goes on.

@@ -1,7 +1,9 @@
 #pragma once
 // One line of the automation language (automation.h), parsed and carried out
 // on the headless screen: pointer and key input is injected (a hold's release
-// after its time), the other commands act at once. Internal to host/display.
+// after its time), the other commands act at once. The parser is a table of
+// verbs and the parsers of their arguments; it takes any bytes (scripts come
+// from files and standard input). Internal to host/display.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -5,6 +5,7 @@
 
 #include "host/core/environment.h"
 #include "host/core/tick_count.h"
+#include "host/display/automation_command.h"
 #include "host/display/keyboard.h"
 #include "host/display/screen.h"
 #include "host/display/virtual_keys.h"
@@ -50,6 +51,41 @@ TEST_F(Automation, RejectsWhatItDoesNotKnow) {
     }
     for (const char* fine : {"# a comment", "", "   ", "wait 0"})
         EXPECT_NO_FATAL_FAILURE(run(fine));
+}
+
+// Typed text and dropped paths are the rest of the line after one separator,
+// spaces kept; a line end from a file written elsewhere is not part of them.
+TEST(AutomationLanguage, TextAndPathsAreTheRestOfTheLine) {
+    struct Case {
+        const char* line;
+        detail::InputEvent::Kind kind;
+        const char16_t* text;  // null: the line is refused
+    } cases[] = {
+        {"type two  words ", detail::InputEvent::Kind::text, u"two  words "},
+        {"  type\tx", detail::InputEvent::Kind::text, u"x"},
+        {"type  lead\r\n", detail::InputEvent::Kind::text, u" lead"},
+        {"drop /tmp/a song.mp3", detail::InputEvent::Kind::drop_file, u"/tmp/a song.mp3"},
+        {"drop", detail::InputEvent::Kind::drop_file, nullptr},
+        {"drop \r", detail::InputEvent::Kind::drop_file, nullptr},
+    };
+    for (const Case& c : cases) {
+        detail::AutomationCommand command;
+        std::string error;
+        const bool parsed = detail::parse_automation(c.line, command, error);
+        ASSERT_EQ(parsed, c.text != nullptr) << c.line << ": " << error;
+        if (!parsed) {
+            EXPECT_EQ(error, "\"drop\" takes a file's path");
+            continue;
+        }
+        ASSERT_EQ(command.now.size(), 1u) << c.line;
+        EXPECT_EQ(command.now[0].kind, c.kind) << c.line;
+        EXPECT_EQ(command.now[0].text, c.text) << c.line;
+    }
+    // Nothing to type is no error, and types nothing.
+    detail::AutomationCommand command;
+    std::string error;
+    EXPECT_TRUE(detail::parse_automation("type", command, error));
+    EXPECT_TRUE(command.now.empty());
 }
 
 TEST_F(Automation, WaitRunsTimersAndShotWritesTheScreen) {
