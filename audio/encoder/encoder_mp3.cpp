@@ -3,10 +3,13 @@
 #include <bit>
 #include <cstring>
 
+#include "audio/encoder/lame_tag_frame.h"
+
 static_assert(std::endian::native == std::endian::little,
               "PCM blocks hold little-endian samples and are read in place");
 
-EncoderMP3::EncoderMP3(int32_t bitrate) : bitrate_(bitrate) {}
+EncoderMP3::EncoderMP3(int32_t bitrate, bool info_frame)
+    : bitrate_(bitrate), info_frame_(info_frame) {}
 
 Block EncoderMP3::pull(int32_t) {
     return Block{};
@@ -25,6 +28,7 @@ void EncoderMP3::on_data(const Block& block) {
     if (block.channels != 1 && block.channels != 2) return;
 
     if (block.channels != channels_ || block.sample_rate != sample_rate_) {
+        if (encoder_.is_open()) info_valid_ = false;
         encoder_.close();
         channels_ = block.channels;
         sample_rate_ = block.sample_rate;
@@ -32,6 +36,7 @@ void EncoderMP3::on_data(const Block& block) {
     if (!encoder_.is_open()) {
         pending_ = 0;
         if (!encoder_.open(sample_rate_, channels_, bitrate_ / 1000)) return;
+        send_info_space();
     }
     const uint32_t frame_bytes = static_cast<uint32_t>(encoder_.frame_size()) * channels_ * 2;
     if (frame_bytes == 0 || frame_bytes > sizeof accumulation_) return;
@@ -67,7 +72,51 @@ void EncoderMP3::flush_encoder() {
     send_output(encoder_.flush(output_, sizeof output_));
 }
 
+void EncoderMP3::send_info_space() {
+    if (!info_frame_ || info_sent_) return;
+    LameTagFacts facts;
+    facts.sample_rate = encoder_.out_sample_rate();
+    facts.channels = channels_;
+    facts.kbps = bitrate_ / 1000;
+    const std::vector<uint8_t> space = make_lame_tag_frame(facts);
+    if (space.empty()) {
+        info_valid_ = false;
+        return;
+    }
+    info_sent_ = true;
+    Block out;
+    out.data = Buffer(space.data(), space.size());
+    out.channels = static_cast<int32_t>(space.size());
+    send(*this, out);
+}
+
+std::vector<uint8_t> EncoderMP3::info_frame() const {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    if (!info_sent_ || !info_valid_ || !encoder_.is_open() || audio_bytes_ == 0) return {};
+    LameTagFacts facts;
+    facts.sample_rate = encoder_.out_sample_rate();
+    facts.channels = channels_;
+    facts.kbps = bitrate_ / 1000;
+    facts.frames = encoder_.frames_encoded();
+    facts.audio_bytes = audio_bytes_;
+    facts.delay = encoder_.encoder_delay();
+    // What the frames hold beyond the delay and the samples given.
+    const int64_t padding = facts.frames * encoder_.frame_size() - facts.delay - samples_in_;
+    if (padding < 0 || padding > 4095) return {};
+    facts.padding = static_cast<int32_t>(padding);
+    facts.lowpass_hz = encoder_.lowpass_hz();
+    facts.quality = encoder_.quality_figure();
+    facts.music_crc = music_crc_;
+    return make_lame_tag_frame(facts);
+}
+
+int64_t EncoderMP3::audio_bytes() const {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    return audio_bytes_;
+}
+
 void EncoderMP3::encode_pending(int32_t samples) {
+    samples_in_ += samples;
     const int16_t* left = accumulation_;
     const int16_t* right = nullptr;  // one channel: the library reads only the left
     if (channels_ == 2) {
@@ -87,6 +136,8 @@ void EncoderMP3::send_output(int count) {
     if (count > 0) {
         out.data = Buffer(output_, static_cast<size_t>(count));
         out.channels = count;
+        audio_bytes_ += count;
+        if (info_frame_) music_crc_ = crc16_update(music_crc_, output_, static_cast<size_t>(count));
     }
     send(*this, out);
 }

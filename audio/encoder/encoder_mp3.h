@@ -9,9 +9,15 @@
 // The encoder is made on the first usable block, and made anew when channels or
 // rate change. It is only pushed into: pull() gives nothing.
 //
+// With an Info frame asked for, the first block sent is that frame's space (a
+// frame that counts nothing yet); once flushed, info_frame() gives the frame
+// to write over it, telling decoders the delay and padding around the samples
+// that came in.
+//
 // Threads: driven by the conversion worker; on_data() runs under this stage's
 // lock, and the sends to the writer take the writer's lock inside it.
 #include <cstdint>
+#include <vector>
 
 #include "audio/encoder/lame_encoder.h"
 #include "audio/flow/data_flow.h"
@@ -19,7 +25,7 @@
 class EncoderMP3 : public DataSink, public OutputPort {
 public:
     // bitrate in bits per second (32000 or 64000 for ringtones).
-    explicit EncoderMP3(int32_t bitrate);
+    explicit EncoderMP3(int32_t bitrate, bool info_frame = false);
 
     void on_data(const Block& block) override;
     Block pull(int32_t n) override;
@@ -33,13 +39,27 @@ public:
     // usable block.
     int32_t out_sample_rate() const;
     int32_t bitrate() const { return bitrate_; }
+    // After flush_encoder(): the Info frame for the file's start, or nothing
+    // when none was asked for, nothing was encoded, or the stream changed
+    // format midway.
+    std::vector<uint8_t> info_frame() const;
+    // Bytes of audio frames sent (the Info frame's space not counted).
+    int64_t audio_bytes() const;
 
 private:
     // Encodes `samples` samples per channel from the accumulation buffer.
     void encode_pending(int32_t samples);
     void send_output(int count);
 
+    void send_info_space();
+
     int32_t bitrate_;
+    bool info_frame_;
+    bool info_sent_ = false;     // the space was sent
+    bool info_valid_ = true;     // one format throughout
+    int64_t samples_in_ = 0;     // per channel
+    int64_t audio_bytes_ = 0;
+    uint16_t music_crc_ = 0;
     LameEncoder encoder_;
     int32_t channels_ = 0;
     int32_t sample_rate_ = 0;

@@ -44,6 +44,23 @@ bool FileWriterMP3::finish() {
     return is_ok();
 }
 
+bool FileWriterMP3::write_head(const std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    if (!is_ok() || append_ || buffered_ || bytes.size() > written_) return false;
+    if (!file_.seek_to(0)) {
+        ok_ = false;
+        return false;
+    }
+    write_out(bytes.data(), static_cast<uint32_t>(bytes.size()), "FileWriterMP3::write_head");
+    if (ok_ && !file_.seek_to(static_cast<uint32_t>(written_))) ok_ = false;
+    return is_ok();
+}
+
+void FileWriterMP3::abandon() {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    ok_ = false;
+}
+
 void FileWriterMP3::write_out(const uint8_t* bytes, uint32_t n, const char* where) {
     ok_ = file_.write(bytes, n) == n;
     if (!ok_) get_log() << where << " error=" << host::get_last_error() << "\n";

@@ -11,6 +11,7 @@
 // Threads: driven by the conversion worker, under this writer's lock.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "audio/flow/data_flow.h"
 #include "platform/services/file_stream.h"
@@ -31,6 +32,12 @@ public:
     bool finish();
     // The file's length when it was opened plus every byte received since.
     uint64_t written() const;
+    // After finish(), on a new file: writes `bytes` over the file's first
+    // bytes (the space an Info frame was sent for). The result is is_ok().
+    bool write_head(const std::vector<uint8_t>& bytes);
+    // The file is deleted when the writer goes, whatever it holds (a file
+    // with an Info frame but no audio is no ringtone).
+    void abandon();
 
 private:
     // Writes n bytes; on a short write logs `where` with the error and clears ok_.

@@ -42,6 +42,32 @@ int32_t LameEncoder::out_sample_rate() const {
     return context_ ? lame_get_out_samplerate(context_) : 0;
 }
 
+int32_t LameEncoder::out_sample_rate_for(int32_t sample_rate, int32_t channels, int32_t kbps) {
+    LameEncoder probe;
+    return probe.open(sample_rate, channels, kbps) ? probe.out_sample_rate() : 0;
+}
+
+int32_t LameEncoder::encoder_delay() const {
+    return context_ ? lame_get_encoder_delay(context_) : 0;
+}
+
+int32_t LameEncoder::encoder_padding() const {
+    return context_ ? lame_get_encoder_padding(context_) : 0;
+}
+
+int64_t LameEncoder::frames_encoded() const {
+    return context_ ? lame_get_frameNum(context_) : 0;
+}
+
+int32_t LameEncoder::lowpass_hz() const {
+    return context_ ? lame_get_lowpassfreq(context_) : 0;
+}
+
+int32_t LameEncoder::quality_figure() const {
+    // As the library fills its own tag: 100 - 10 x VBR quality - quality.
+    return context_ ? 100 - 10 * lame_get_VBR_q(context_) - lame_get_quality(context_) : 0;
+}
+
 int LameEncoder::encode(const int16_t* left, const int16_t* right, int32_t samples, uint8_t* out,
                         size_t out_capacity) {
     if (!context_) return -1;

@@ -33,6 +33,17 @@ public:
     int32_t frame_size() const;
     // The rate the MP3 frames carry, as the library chose it.
     int32_t out_sample_rate() const;
+    // The rate the library would choose for such an input, 0 when it refuses.
+    static int32_t out_sample_rate_for(int32_t sample_rate, int32_t channels, int32_t kbps);
+
+    // What an Info frame reports. The delay: samples of the encoder's own in
+    // front of the audio; the padding (known once flushed): samples behind
+    // it; frames encoded so far; the low-pass in Hz; the quality figure.
+    int32_t encoder_delay() const;
+    int32_t encoder_padding() const;
+    int64_t frames_encoded() const;
+    int32_t lowpass_hz() const;
+    int32_t quality_figure() const;
 
     // Encodes `samples` samples per channel (right may be null for one
     // channel). Returns the MP3 byte count written to out (possibly 0), or a

@@ -1,11 +1,19 @@
 #include "audio/job/conversion_job.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/encoder/encoder_mp3.h"
 #include "audio/encoder/file_writer_mp3.h"
 #include "audio/job/bitrate_rules.h"
+#include "audio/encoder/lame_encoder.h"
+#include "audio/job/fade_envelope.h"
 #include "audio/job/filter_mono.h"
+#include "audio/job/filter_resample.h"
+#include "audio/job/filter_shape.h"
+#include "audio/job/filter_trim.h"
+#include "audio/job/loudness_sink.h"
+#include "audio/mp3/file_reader_mp3.h"
 #include "audio/pipeline/block_hand_off.h"
 #include "audio/source/open_audio_source.h"
 #include "platform/services/file_system.h"
@@ -14,6 +22,10 @@ namespace {
 
 // -60 dBFS: fragments whose loudest frame stays below count as silent.
 constexpr Fraction kSilencePeak{1, 1000};
+// The "louder" level's integrated loudness, and the most it raises a quiet
+// fragment by.
+constexpr double kLouderLufs = -12.0;
+constexpr double kLouderMaxGainDb = 40.0;
 
 }  // namespace
 
@@ -82,15 +94,49 @@ void ConversionJob::end(JobOutcome outcome, JobFailure failure) {
     if (listener_) listener_->on_job_ended(outcome);
 }
 
-bool ConversionJob::pump_fragment() {
+ConversionJob::Plan ConversionJob::plan() const {
+    Plan p;
+    AudioReader& reader = *source_->reader();
+    if (auto* mp3 = dynamic_cast<FileReaderMP3*>(&reader)) {
+        const ExactSpanMP3 span = mp3->exact_span(start_, end_);
+        p.seek_to = span.seek_to;
+        p.warm_up_end = span.warm_up_end;
+        p.drop = span.drop;
+        p.keep = span.samples;
+        p.pump_end = span.pump_end;
+        p.first_sample = span.first_sample;
+        return p;
+    }
+    // Every other reader delivers its samples from where it was sought.
+    p.seek_to = p.warm_up_end = start_;
+    p.pump_end = end_;
+    p.first_sample = std::llround(reader.seconds_from_units(start_) * reader.sample_rate());
+    return p;
+}
+
+bool ConversionJob::pump_fragment(FilterTrim& trim) {
+    if (!source_ || start_ >= end_) return false;
+    AudioReader& reader = *source_->reader();
+    reader.seek(plan_.seek_to);
+    source_->reset();
+    if (plan_.warm_up_end > plan_.seek_to) {
+        // One frame at a time, so the warm-up ends on the frame before the
+        // fragment's first.
+        connect(*source_->output(), nullptr);
+        while (!stop_requested() && !reader.at_end() && reader.position() < plan_.warm_up_end) {
+            const int64_t position = reader.position();
+            reader.pump(1);
+            if (reader.position() == position) break;
+        }
+    }
+    connect(*source_->output(), &trim);
+    const double span = static_cast<double>(std::max<int64_t>(plan_.pump_end - plan_.seek_to, 1));
     while (!stop_requested()) {
-        if (!source_ || start_ >= end_) return false;
-        AudioReader& reader = *source_->reader();
         const int64_t position = reader.position();
-        if (reader.at_end() || position >= end_) return true;
-        progress_.store(static_cast<double>(position - start_) / static_cast<double>(end_ - start_),
+        if (reader.at_end() || position >= plan_.pump_end || trim.full()) return true;
+        progress_.store(static_cast<double>(position - plan_.seek_to) / span,
                         std::memory_order_relaxed);
-        reader.pump(std::min<int64_t>(end_ - position, 5000));
+        reader.pump(std::min<int64_t>(plan_.pump_end - position, 5000));
         // A reader that cannot move on (a damaged file, or less than one frame
         // left before the end) has nothing more to give: the fragment ends here.
         if (reader.position() == position) return true;
@@ -105,45 +151,98 @@ void ConversionJob::run() {
     const int32_t bits = reader.bits_per_sample();
     if (bits != 8 && bits != 16) return end(JobOutcome::failed, JobFailure::unsupported_format);
 
-    reader.seek(start_);
+    plan_ = plan();
+    first_sample_ = plan_.first_sample;
+    FilterTrim trim;
+    trim.set(plan_.drop, plan_.keep);
     FilterMono filter;
-    connect(*source_->output(), &filter);
-    if (!pump_fragment()) {
-        connect(*source_->output(), nullptr);
+    connect(trim, &filter);
+    // The loudness is measured on the fragment as the encoder will get it,
+    // with its fades, over the samples the plan expects.
+    const int32_t rate = reader.sample_rate();
+    const int64_t expected =
+        plan_.keep >= 0 ? plan_.keep
+                        : std::llround(reader.seconds_from_units(end_ - start_) * rate);
+    const bool louder = options_.level == SaveOptions::Level::louder;
+    std::unique_ptr<LoudnessSink> meter;
+    if (louder) {
+        meter = std::make_unique<LoudnessSink>(
+            FadeEnvelope(expected, rate, options_.fade_in_seconds, options_.fade_out_seconds,
+                         options_.declick),
+            rate);
+        connect(filter, meter.get());
+    }
+    const bool pumped = pump_fragment(trim);
+    connect(*source_->output(), nullptr);
+    connect(filter, nullptr);
+    if (!pumped) {
         if (stop_requested()) return end(JobOutcome::stopped);
         return end(JobOutcome::failed, JobFailure::empty_fragment);
     }
+    fragment_samples_ = trim.passed();
+    loudness_ = meter ? meter->loudness() : -HUGE_VAL;
 
-    // Raise the loudest frame to 3/4 of full scale when it is below that, but
-    // leave near-silence (a peak below -60 dBFS: dither, hiss) at its level as
-    // digital silence is: raised, it would only be loud noise.
-    if (greater(Fraction{3, 4}, filter.peak) && !greater(kSilencePeak, filter.peak)) {
-        int64_t numerator = int64_t{filter.peak.denominator} * 3;
-        int64_t denominator = int64_t{filter.peak.numerator} * 4;
-        while (numerator > INT32_MAX || numerator < INT32_MIN || denominator > INT32_MAX ||
-               denominator < INT32_MIN) {
-            numerator /= 2;  // only with absurd channel counts
-            denominator /= 2;
-        }
-        filter.gain = {static_cast<int32_t>(numerator), static_cast<int32_t>(denominator)};
-    }
-    gain_numerator_ = filter.gain.numerator;
-    gain_denominator_ = filter.gain.denominator;
-
-    const JobOutcome outcome = encode(filter);
+    const double gain = choose_gain(filter, loudness_.load());
+    const JobOutcome outcome = encode(trim, filter, gain);
     connect(*source_->output(), nullptr);
     if (outcome == JobOutcome::stopped) return end(outcome);
     end(outcome, failure_.load());
 }
 
-JobOutcome ConversionJob::encode(FilterMono& filter) {
+double ConversionJob::choose_gain(FilterMono& filter, double loudness) {
+    // Near-silence (a peak below -60 dBFS: dither, hiss) keeps its level at
+    // every level, as digital silence does: raised, it would only be loud noise.
+    const bool silent = greater(kSilencePeak, filter.peak);
+    double shaper_gain = 1;
+    if (options_.level == SaveOptions::Level::normal) {
+        // Raise the loudest frame to 3/4 of full scale when it is below that.
+        if (greater(Fraction{3, 4}, filter.peak) && !silent) {
+            int64_t numerator = int64_t{filter.peak.denominator} * 3;
+            int64_t denominator = int64_t{filter.peak.numerator} * 4;
+            while (numerator > INT32_MAX || numerator < INT32_MIN || denominator > INT32_MAX ||
+                   denominator < INT32_MIN) {
+                numerator /= 2;  // only with absurd channel counts
+                denominator /= 2;
+            }
+            filter.gain = {static_cast<int32_t>(numerator), static_cast<int32_t>(denominator)};
+        }
+        gain_numerator_ = filter.gain.numerator;
+        gain_denominator_ = filter.gain.denominator;
+    } else if (options_.level == SaveOptions::Level::louder && !silent && std::isfinite(loudness)) {
+        const double db = std::min(kLouderLufs - loudness, kLouderMaxGainDb);
+        shaper_gain = std::pow(10.0, db / 20);
+        gain_numerator_ = static_cast<int32_t>(std::lround(shaper_gain * 10000));
+        gain_denominator_ = 10000;
+    }
+    return shaper_gain;
+}
+
+JobOutcome ConversionJob::encode(FilterTrim& trim, FilterMono& filter, double gain) {
     pass_ = 2;
     progress_ = 0;
     if (listener_) listener_->on_encoding_begins();
-    source_->reader()->seek(start_);
-    source_->reset();
 
-    EncoderMP3 encoder(bitrate_);
+    // Exactly the samples the measuring pass saw.
+    trim.set(plan_.drop, fragment_samples_.load());
+    const int32_t in_rate = source_->reader()->sample_rate();
+    // With the Info frame the encoder must not change the rate itself: its
+    // resampler neither keeps the samples' places nor says how many it made.
+    const int32_t encoder_rate = LameEncoder::out_sample_rate_for(in_rate, 1, bitrate_ / 1000);
+    std::unique_ptr<FilterResample> resample;
+    if (options_.info_frame && encoder_rate > 0 && encoder_rate != in_rate) {
+        resample = std::make_unique<FilterResample>(in_rate, encoder_rate);
+        if (!resample->ok()) resample.reset();
+    }
+    const int32_t shape_rate = resample ? encoder_rate : in_rate;
+    const int64_t shape_frames =
+        resample ? std::llround(double(fragment_samples_.load()) * encoder_rate / in_rate)
+                 : fragment_samples_.load();
+    FilterShape shape;
+    shape.set(FadeEnvelope(shape_frames, shape_rate, options_.fade_in_seconds,
+                           options_.fade_out_seconds, options_.declick),
+              gain, options_.level == SaveOptions::Level::louder, shape_rate);
+
+    EncoderMP3 encoder(bitrate_, options_.info_frame);
     FileWriterMP3 writer(output_path_, false);
     if (!writer.is_ok()) {
         failure_ = JobFailure::write_failed;
@@ -153,10 +252,19 @@ JobOutcome ConversionJob::encode(FilterMono& filter) {
     // The encoder and the writer work on a thread of their own while this one
     // decodes and mixes ahead: the same blocks in the same order, on two cores.
     BlockHandOff hand_off;
-    connect(filter, &hand_off);
+    connect(trim, &filter);
+    if (resample) {
+        connect(filter, resample.get());
+        connect(*resample, &shape);
+    } else {
+        connect(filter, &shape);
+    }
+    connect(shape, &hand_off);
     connect(hand_off, &encoder);
 
-    if (!pump_fragment()) return JobOutcome::stopped;  // the owner deletes the part written
+    if (!pump_fragment(trim)) return JobOutcome::stopped;  // the owner deletes the part written
+    if (resample) resample->finish();
+    shape.finish();
     hand_off.finish();
     encoder.flush_encoder();
     out_sample_rate_ = encoder.out_sample_rate();
@@ -164,9 +272,17 @@ JobOutcome ConversionJob::encode(FilterMono& filter) {
         failure_ = JobFailure::write_failed;
         return JobOutcome::failed;  // the writer deletes the partial file
     }
-    if (writer.written() == 0) {
+    if (writer.written() == 0 || encoder.audio_bytes() == 0) {
+        writer.abandon();
         failure_ = JobFailure::nothing_written;
-        return JobOutcome::failed;  // the writer deletes the empty file
+        return JobOutcome::failed;  // the writer deletes the file
+    }
+    if (options_.info_frame) {
+        const std::vector<uint8_t> info = encoder.info_frame();
+        if (!info.empty() && !writer.write_head(info)) {
+            failure_ = JobFailure::write_failed;
+            return JobOutcome::failed;
+        }
     }
     progress_ = 1;
     return JobOutcome::completed;

@@ -1,9 +1,18 @@
 #pragma once
 // ConversionJob: makes one ringtone. It opens the source file a second time
 // (apart from any player), measures the loudest moment of the fragment
-// [start, end) in a first pass, then encodes the fragment mixed to mono and,
-// when it is quieter than that, raised to 3/4 of full scale, into an MP3 file
-// at 32 or 64 kbit/s in a second pass. All audio work runs on the job's own
+// [start, end) in a first pass (and its loudness, for the "louder" level),
+// then encodes the fragment mixed to mono, leveled and shaped as its
+// SaveOptions say, into an MP3 file at 32 or 64 kbit/s in a second pass.
+//
+// The fragment is cut to the sample: it starts on the sample at which START
+// lies in the source's audio and holds exactly the samples up to END, also
+// for an MP3 source, whose decoder is warmed up on the frames before START
+// and whose encoder delay (from its LAME extension) is dropped as decoders
+// that honour it drop it. With the Info frame on, the ringtone's encoder
+// works at its own rate (the fragment is resampled first when the encoder
+// would change the rate), and the frame tells decoders to play exactly the
+// fragment's samples. All audio work runs on the job's own
 // worker thread; the owner (the progress form, or the command-line cutter)
 // starts it, watches it, and may stop it.
 //
@@ -20,6 +29,7 @@
 #include <string>
 
 #include "audio/job/fraction.h"
+#include "audio/job/save_options.h"
 #include "platform/scheduler/thread.h"
 #include "audio/source/audio_source.h"
 
@@ -90,18 +100,44 @@ public:
 
     // Set before start(); called on the worker thread.
     void set_listener(ConversionListener* listener) { listener_ = listener; }
+    // Set before start(); without it the job keeps SaveOptions::plain().
+    void set_options(const SaveOptions& options) { options_ = options; }
+    const SaveOptions& options() const { return options_; }
+
+    // Valid once encoding has begun: the fragment's first sample in the
+    // source's audio (second 0 is sample 0) and its samples at the source's
+    // rate; the loudness measured for the "louder" level (LUFS, minus
+    // infinity when not measured or silent).
+    int64_t first_sample() const { return first_sample_.load(); }
+    int64_t fragment_samples() const { return fragment_samples_.load(); }
+    double measured_loudness() const { return loudness_.load(); }
 
 protected:
     void run() override;
 
 private:
-    // Pumps the reader from its position to `end` in steps of at most 5000
-    // units, updating progress. True at the end of the fragment or of the
-    // data; false without a source, for an empty fragment, or when a stop was
-    // requested.
-    bool pump_fragment();
+    // Where the decoding of the fragment starts and ends, in reader units.
+    struct Plan {
+        int64_t seek_to = 0;
+        int64_t warm_up_end = 0;  // decoded before it: the decoder's warm-up only
+        int64_t drop = 0;         // samples dropped behind the warm-up
+        int64_t keep = -1;        // samples kept (-1: up to pump_end)
+        int64_t pump_end = 0;
+        int64_t first_sample = 0;
+    };
+    Plan plan() const;
+
+    // Seeks to the plan's start, warms the decoder up with the source's
+    // output unhooked, then hooks it to `trim` and pumps to the plan's end in
+    // steps of at most 5000 units, updating progress. True at the end of the
+    // fragment or of the data; false without a source, for an empty
+    // fragment, or when a stop was requested.
+    bool pump_fragment(class FilterTrim& trim);
     void choose_bitrate();
-    JobOutcome encode(class FilterMono& filter);
+    // Sets the filter's or the shaper's gain for the level; 1 when the gain
+    // is the filter's.
+    double choose_gain(class FilterMono& filter, double loudness);
+    JobOutcome encode(class FilterTrim& trim, class FilterMono& filter, double gain);
     void end(JobOutcome outcome, JobFailure failure = JobFailure::none);
 
     std::unique_ptr<AudioSource> source_;
@@ -112,6 +148,8 @@ private:
     int32_t source_bitrate_ = 32000;
     int32_t bitrate_ = 32000;
     ConversionListener* listener_ = nullptr;
+    SaveOptions options_ = SaveOptions::plain();
+    Plan plan_;
 
     std::atomic<double> progress_{0};
     std::atomic<int> pass_{0};
@@ -120,4 +158,7 @@ private:
     std::atomic<int32_t> gain_numerator_{0};
     std::atomic<int32_t> gain_denominator_{0};
     std::atomic<int32_t> out_sample_rate_{0};
+    std::atomic<int64_t> first_sample_{0};
+    std::atomic<int64_t> fragment_samples_{0};
+    std::atomic<double> loudness_{0};
 };

@@ -43,11 +43,47 @@ uint32_t FileReaderMP3::skip_id3v2() {
 
 // The encoder's delay comes first in every decode: the audio's second 0 is
 // the delay's first sample after it.
-double FileReaderMP3::seconds_of_frame(int64_t frame) const {
-    const FrameHeaderMP3& s = index_.stream();
-    const int64_t sample = std::min(frame, index_.frames()) * s.samples - index_.delay();
+int64_t FileReaderMP3::sample_of_frame(int64_t frame) const {
+    const int64_t sample = std::min(frame, index_.frames()) * index_.stream().samples - index_.delay();
     const int64_t last = index_.samples() - index_.delay() - index_.padding();
-    return s.sample_rate == 0 ? 0 : double(std::clamp<int64_t>(sample, 0, last)) / s.sample_rate;
+    return std::clamp<int64_t>(sample, 0, std::max<int64_t>(last, 0));
+}
+
+double FileReaderMP3::seconds_of_frame(int64_t frame) const {
+    const int sample_rate = index_.stream().sample_rate;
+    return sample_rate == 0 ? 0 : double(sample_of_frame(frame)) / sample_rate;
+}
+
+ExactSpanMP3 FileReaderMP3::exact_span(int64_t start, int64_t end) const {
+    Guard g(lock_);
+    ExactSpanMP3 span;
+    const int64_t n = index_.stream().samples;
+    const int64_t frames = index_.frames();
+    if (!valid_ || n == 0 || frames == 0) return span;
+    // The decoder's output lags the audio by the encoder's delay and its own
+    // synthesis delay of 529 samples; without a LAME extension no decoder
+    // drops anything, so neither do we.
+    constexpr int64_t kDecoderDelay = 529;
+    const int64_t lead = index_.gapless() ? index_.delay() + kDecoderDelay : 0;
+    span.first_sample = sample_of_frame(index_.frame_at(start));
+    const int64_t last = sample_of_frame(index_.frame_at(end));
+    span.samples = std::max<int64_t>(last - span.first_sample, 0);
+    const int64_t first = std::min((span.first_sample + lead) / n, frames - 1);
+    span.drop = span.first_sample + lead - first * n;
+    // A frame decodes exactly only when the two before it did (overlap and
+    // synthesis history), and those need the bytes of the reservoir behind
+    // them (up to 511): start far enough back for both.
+    int64_t warm = std::max<int64_t>(first - 3, 0);
+    const int64_t anchor = std::max<int64_t>(first - 2, 0);
+    while (warm > 0 && int64_t{index_.offset(anchor)} - index_.offset(warm) < 1024) --warm;
+    // Both ends lie one byte into the last frame wanted, so that a pump of one
+    // frame at a time stops right behind it even where junk follows it.
+    span.seek_to = index_.offset(warm);
+    span.warm_up_end = first > warm ? int64_t{index_.offset(first - 1)} + 1 : span.seek_to;
+    const int64_t after = (last + lead + n - 1) / n;  // the first frame not needed
+    span.pump_end = after < frames ? int64_t{index_.offset(std::max(after - 1, first))} + 1
+                                   : int64_t{file_size_};
+    return span;
 }
 
 const uint8_t* FileReaderMP3::bytes_at(uint32_t at, uint32_t n) {

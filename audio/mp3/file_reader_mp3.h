@@ -19,6 +19,23 @@
 #include "audio/mp3/frame_index_mp3.h"
 #include "platform/services/file_stream.h"
 
+// How to decode the span [start, end) of file bytes (where seeks land) to the
+// exact sample: seek to `seek_to`, decode what lies before `warm_up_end` only
+// to fill the decoder's state (the bit reservoir, the overlap and the
+// synthesis history), drop the first `drop` samples of what follows and keep
+// `samples`; once the position reaches `pump_end` the frames that hold them
+// have all been handed out. Both ends lie one byte into a frame, so a pump of
+// one frame at a time stops right behind it even where junk follows.
+// `first_sample` is where the span starts in the audio (second 0 is sample 0).
+struct ExactSpanMP3 {
+    int64_t seek_to = 0;
+    int64_t warm_up_end = 0;
+    int64_t drop = 0;
+    int64_t samples = 0;
+    int64_t pump_end = 0;
+    int64_t first_sample = 0;
+};
+
 class FileReaderMP3 : public PumpedReader {
 public:
     static constexpr int32_t kFrameBlockSize = 2000;
@@ -53,12 +70,20 @@ public:
     // The header that identifies the stream.
     FrameHeaderMP3 stream() const;
 
+    // The span between two positions a seek landed on (end may be the file
+    // size). A stream whose encoder told its delay (a LAME extension) starts
+    // where decoders that honour it start: the delay plus the decoder's own
+    // 529 samples into the decode; any other stream at the decode's start.
+    ExactSpanMP3 exact_span(int64_t start, int64_t end) const;
+
 protected:
     int32_t pull_count(int64_t) const override { return 1; }
     int64_t units_of(const Block& block) const override { return block.channels; }
 
 private:
     uint32_t skip_id3v2();
+    // The sample of the audio at which frame `frame` starts.
+    int64_t sample_of_frame(int64_t frame) const;
     // The time in the audio at which frame `frame` starts.
     double seconds_of_frame(int64_t frame) const;
     // `n` file bytes at `at`, through the read window; null (and the reader

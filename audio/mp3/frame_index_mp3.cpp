@@ -124,6 +124,7 @@ bool FrameIndexMP3::build(InputStream& file, uint32_t from, uint32_t file_size) 
         if (info.frames >= 0 && std::llabs(info.frames - frames()) <= 1 && gap < samples()) {
             delay_ = info.delay;
             padding_ = info.padding;
+            gapless_ = info.gapless;
         }
     }
     if (offsets_.empty()) {

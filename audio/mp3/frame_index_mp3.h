@@ -49,6 +49,9 @@ public:
     // file does not say so credibly).
     int delay() const { return delay_; }
     int padding() const { return padding_; }
+    // The delay and padding come from an encoder's LAME extension, so the
+    // stream's first sample is the decoder's sample delay() + 529.
+    bool gapless() const { return gapless_; }
 
 private:
     class Window;
@@ -63,4 +66,5 @@ private:
     int64_t audio_bytes_ = 0;
     int delay_ = 0;
     int padding_ = 0;
+    bool gapless_ = false;
 };

@@ -42,6 +42,9 @@ bool InfoFrameMP3::parse(const uint8_t* frame, uint32_t size) {
             const uint32_t gap = big_endian(frame + at + kLameGap, 3);
             delay = static_cast<int>(gap >> 12);
             padding = static_cast<int>(gap & 0xFFF);
+            const uint8_t* name = frame + at;
+            gapless = std::memcmp(name, "LAME", 4) == 0 || std::memcmp(name, "Lavf", 4) == 0 ||
+                      std::memcmp(name, "Lavc", 4) == 0;
         }
         return true;
     }

@@ -1,0 +1,50 @@
+#pragma once
+// FilterShape: the last touch on the mono ringtone before the encoder: a gain
+// in floating point under a true-peak limiter (the "louder" level), and the
+// fades and de-click ramps of a FadeEnvelope over the fragment's samples.
+//
+// Input and output are 16-bit mono blocks. Without gain and limiter only the
+// samples of the envelope's head and tail change; the rest pass untouched.
+// With the limiter the output trails the input by its look-ahead, so the
+// owner calls finish() after the last block to send the rest: the output then
+// has exactly as many samples as the input. Other blocks pass unchanged.
+// Runs under the filter's lock on the pumping thread.
+#include <memory>
+#include <vector>
+
+#include "audio/flow/filter.h"
+#include "audio/job/fade_envelope.h"
+
+class TruePeakLimiter;
+
+class FilterShape : public Filter {
+public:
+    // The limiter's ceiling: -2 dBTP, leaving the encoder room for its own
+    // overshoot so the decoded ringtone stays below -1 dBTP.
+    static constexpr double kCeilingDb = -2.0;
+
+    FilterShape();
+    ~FilterShape() override;
+
+    // Starts afresh over a fragment shaped by `envelope`; `gain` multiplies
+    // every sample and `limit` keeps the result under the ceiling.
+    void set(const FadeEnvelope& envelope, double gain, bool limit, int32_t rate);
+    Block transform(const Block& in) override;
+    // Sends the samples the limiter still holds downstream.
+    void finish();
+
+    // The smallest gain the limiter applied (1 when it never acted).
+    double lowest_limiter_gain() const;
+
+private:
+    Block shape_in_place(const Block& in);
+    Block shape_limited(const Block& in);
+    Block emit(const std::vector<float>& samples, int32_t rate);
+
+    FadeEnvelope envelope_;
+    float gain_ = 1;
+    int64_t position_ = 0;  // output samples so far
+    int32_t rate_ = 0;
+    std::unique_ptr<TruePeakLimiter> limiter_;
+    std::vector<float> in_, out_;
+};

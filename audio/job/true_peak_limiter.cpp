@@ -1,0 +1,89 @@
+#include "audio/job/true_peak_limiter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+TruePeakLimiter::TruePeakLimiter(int32_t rate, double ceiling, double look_ahead_seconds)
+    : ceiling_(static_cast<float>(ceiling)),
+      window_(std::max<int64_t>(std::llround(look_ahead_seconds * rate), 1)),
+      release_(static_cast<float>(1 - std::exp(-1.0 / (0.060 * std::max(rate, 1))))),
+      held_(static_cast<size_t>(window_), 1.0f) {
+    // Phase p interpolates at kCentre + p / 4, between the judged sample and
+    // the next one, from the kTaps samples around it (Hann-windowed sinc,
+    // each phase scaled to unity gain at DC).
+    for (int p = 1; p < kPhases; ++p) {
+        double sum = 0;
+        double h[kTaps];
+        for (int j = 0; j < kTaps; ++j) {
+            const double d = j - kCentre - double(p) / kPhases;
+            const double sinc = std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
+            const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * d / (kTaps / 2 + 1));
+            h[j] = sinc * window;
+            sum += h[j];
+        }
+        for (int j = 0; j < kTaps; ++j) taps_[p - 1][j] = static_cast<float>(h[j] / sum);
+    }
+    delay_.assign(static_cast<size_t>(window_ + kTaps), 0.0f);
+    held_sum_ = double(window_);
+}
+
+int64_t TruePeakLimiter::latency() const {
+    // The judged sample trails the input by the interpolator's reach, and
+    // leaves once the window behind it is known.
+    return (kTaps - 1 - kCentre) + window_ - 1;
+}
+
+float TruePeakLimiter::true_peak() const {
+    float peak = std::fabs(history_[kCentre]);
+    for (int p = 0; p < kPhases - 1; ++p) {
+        float v = 0;
+        for (int j = 0; j < kTaps; ++j) v += taps_[p][j] * history_[j];
+        peak = std::max(peak, std::fabs(v));
+    }
+    return peak;
+}
+
+void TruePeakLimiter::push(float x, std::vector<float>& out) {
+    std::copy(history_ + 1, history_ + kTaps, history_);
+    history_[kTaps - 1] = x;
+    const size_t ring = delay_.size();
+    delay_[static_cast<size_t>(written_) % ring] = x;
+    const int64_t judged = written_ - (kTaps - 1 - kCentre);
+    ++written_;
+    if (judged < 0) return;
+
+    // The gain the judged sample needs, and the smallest such over the window.
+    const float peak = true_peak();
+    const float need = peak > ceiling_ ? ceiling_ / peak : 1.0f;
+    while (minima_.size() > minima_head_ && minima_.back().second >= need) minima_.pop_back();
+    minima_.emplace_back(judged, need);
+    while (minima_[minima_head_].first <= judged - window_) ++minima_head_;
+    if (minima_head_ > 4096) {
+        minima_.erase(minima_.begin(), minima_.begin() + static_cast<std::ptrdiff_t>(minima_head_));
+        minima_head_ = 0;
+    }
+    const float minimum = minima_[minima_head_].second;
+    // Down at once, back up slowly.
+    released_ = std::min(minimum, released_ + (1 - released_) * release_);
+    float& slot = held_[static_cast<size_t>(judged % window_)];
+    held_sum_ += released_ - slot;
+    slot = released_;
+
+    const int64_t leaving = judged - (window_ - 1);
+    if (leaving < 0 || leaving >= real_) return;
+    const float gain = static_cast<float>(std::min(held_sum_ / double(window_), 1.0));
+    lowest_gain_ = std::min<double>(lowest_gain_, gain);
+    out.push_back(delay_[static_cast<size_t>(leaving) % ring] * gain);
+}
+
+void TruePeakLimiter::process(const float* in, int64_t n, std::vector<float>& out) {
+    for (int64_t i = 0; i < n; ++i) {
+        ++real_;
+        push(in[i], out);
+    }
+}
+
+void TruePeakLimiter::flush(std::vector<float>& out) {
+    for (int64_t i = 0; i < latency(); ++i) push(0.0f, out);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// TruePeakLimiter: keeps a mono signal's true peak (its level between the
+// samples too, as a decoder or a sound card reconstructs it) at or below a
+// ceiling, with as little audible trace as it can.
+//
+// Peaks are found on a 4x oversampled copy (12-tap windowed-sinc phases), so
+// the inter-sample overshoot of loud, bright material counts. The gain each
+// sample needs is held as a minimum over the look-ahead window and smoothed
+// by a moving average of the same length, so the gain is already down when
+// the peak arrives and never moves abruptly; it recovers with a 60 ms release.
+// The signal leaves delayed by latency() samples; flush() hands out the rest,
+// so the output has exactly as many samples as went in.
+//
+// Samples are floats, full scale +-1. One limiter per stream, one thread.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class TruePeakLimiter {
+public:
+    // `ceiling` linear (e.g. 10^(-2/20) for -2 dBTP), look-ahead in seconds.
+    TruePeakLimiter(int32_t rate, double ceiling, double look_ahead_seconds = 0.005);
+
+    // Appends to `out` the samples that leave (latency() fewer than came in
+    // until flush()).
+    void process(const float* in, int64_t n, std::vector<float>& out);
+    // At the end of the signal: appends every sample still held.
+    void flush(std::vector<float>& out);
+
+    int64_t latency() const;
+    // The smallest gain applied so far (1: the limiter never acted).
+    double lowest_gain() const { return lowest_gain_; }
+
+private:
+    static constexpr int kTaps = 12;               // per phase
+    static constexpr int kPhases = 4;              // oversampling
+    static constexpr int kCentre = kTaps / 2 - 1;  // history index of the sample judged
+
+    void push(float x, std::vector<float>& out);
+    float true_peak() const;
+
+    float ceiling_;
+    int64_t window_;  // look-ahead in samples, >= 1
+    float release_;   // per-sample recovery towards 1
+    float taps_[kPhases - 1][kTaps];
+    float history_[kTaps] = {};  // the newest input last
+    std::vector<float> delay_;   // the input, waiting for its gain
+    int64_t written_ = 0;        // samples pushed in all
+    int64_t real_ = 0;           // of them, samples of the signal (not flush zeros)
+    // Sliding minimum of the needed gain over the window: (index, gain), rising.
+    std::vector<std::pair<int64_t, float>> minima_;
+    size_t minima_head_ = 0;
+    std::vector<float> held_;  // the released minimum, one per sample, ring
+    double held_sum_ = 0;
+    float released_ = 1;
+    double lowest_gain_ = 1;
+};
