@@ -37,6 +37,26 @@ bool MadDecoder::decode(const uint8_t* data, size_t size) {
     return true;
 }
 
+bool MadDecoder::decode_mixed(const uint8_t* data, size_t size) {
+    State& s = *state_;
+    s.synth.pcm.length = 0;
+    mad_stream_buffer(&s.stream, data, size);
+    s.stream.options &= ~MAD_OPTION_HALFSAMPLERATE;
+    if (mad_frame_decode(&s.frame, &s.stream) != 0) return false;
+    if (MAD_NCHANNELS(&s.frame.header) == 2) {
+        const unsigned slots = MAD_NSBSAMPLES(&s.frame.header);
+        for (unsigned t = 0; t < slots; ++t) {
+            for (int band = 0; band < 32; ++band) {
+                s.frame.sbsample[0][t][band] =
+                    (s.frame.sbsample[0][t][band] >> 1) + (s.frame.sbsample[1][t][band] >> 1);
+            }
+        }
+        s.frame.header.mode = MAD_MODE_SINGLE_CHANNEL;
+    }
+    mad_synth_frame(&s.synth, &s.frame);
+    return true;
+}
+
 int MadDecoder::length() const { return state_->synth.pcm.length; }
 int MadDecoder::channels() const { return state_->synth.pcm.channels; }
 const int32_t* MadDecoder::samples(int channel) const {

@@ -19,6 +19,12 @@ public:
     // cover the frame plus kGuardBytes. False on any libmad error, recoverable
     // ones included; the previous PCM is then no longer valid.
     bool decode(const uint8_t* data, size_t size);
+    // Like decode(), but synthesises one channel only: the mean of both
+    // channels, mixed before the synthesis filter bank. The filter bank is
+    // linear, so this equals mixing the decoded channels, at half the cost.
+    // channels() then says 1. Keep to one of the two calls per decoder: the
+    // filter bank's history is per channel.
+    bool decode_mixed(const uint8_t* data, size_t size);
 
     // The PCM of the last decoded frame: samples per channel, channel count,
     // and each channel's samples in fixed point with 28 fractional bits.

@@ -1,0 +1,20 @@
+#pragma once
+// The exact peaks of a run of MP3 frames: each frame is decoded by libmad
+// with both channels mixed before the synthesis filter bank (half its cost),
+// and its samples go into bins at the song time the MP3 reader gives that
+// frame. A run that starts inside the file first decodes a few frames before
+// it without keeping them, so that the bit reservoir and the filter banks hold
+// what a decode from the start would hold. A frame that cannot be decoded
+// leaves its time untouched, as the player skips it.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "audio/peaks/mp3_frames.h"
+#include "audio/peaks/peak_bins.h"
+
+// Decodes frames [begin, end) into `bins` (made at song_sample_of(begin)).
+// `on_progress` (may be empty) runs every few dozen frames on this thread.
+// False when stopped by `stop` or when the file could not be read to `end`.
+bool decode_mp3_peaks(const Mp3Frames& frames, int64_t begin, int64_t end, PeakBins& bins,
+                      const std::atomic<bool>& stop, const std::function<void()>& on_progress);

@@ -1,0 +1,109 @@
+#include "audio/peaks/mp3_rough_peaks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/mp3/frame_header_mp3.h"
+
+namespace {
+
+class BitReader {
+public:
+    BitReader(const uint8_t* bytes, uint32_t size) : bytes_(bytes), size_(size) {}
+    // The next n (<= 16) bits, 0 past the end.
+    int take(int n) {
+        int v = 0;
+        for (int i = 0; i < n; ++i, ++bit_) {
+            const uint32_t byte = bit_ >> 3;
+            const int b = byte < size_ ? (bytes_[byte] >> (7 - (bit_ & 7))) & 1 : 0;
+            v = (v << 1) | b;
+        }
+        return v;
+    }
+    void skip(int n) { bit_ += static_cast<uint32_t>(n); }
+
+private:
+    const uint8_t* bytes_;
+    uint32_t size_;
+    uint32_t bit_ = 0;
+};
+
+struct Granule {
+    int part2_3_length = 0;
+    int global_gain = 0;
+};
+
+// The loudest granule channel of each granule of a layer III frame.
+int granules_of(const FrameHeaderMP3& h, const uint8_t* frame, uint32_t size, Granule out[2]) {
+    const bool mpeg1 = h.version == 1;
+    const int granules = mpeg1 ? 2 : 1;
+    const uint32_t start = 4 + (h.crc ? 2 : 0);
+    if (size <= start) return 0;
+    BitReader bits(frame + start, size - start);
+    if (mpeg1) {
+        bits.skip(9 + (h.channels == 1 ? 5 : 3) + 4 * h.channels);
+    } else {
+        bits.skip(8 + (h.channels == 1 ? 1 : 2));
+    }
+    for (int g = 0; g < granules; ++g) {
+        out[g] = Granule{};
+        for (int c = 0; c < h.channels; ++c) {
+            Granule gr;
+            gr.part2_3_length = bits.take(12);
+            bits.skip(9);  // big_values
+            gr.global_gain = bits.take(8);
+            // scalefac_compress, window switching and tables, then the flags.
+            bits.skip(mpeg1 ? 4 + 1 + 22 + 3 : 9 + 1 + 22 + 2);
+            if (gr.part2_3_length > 0 && gr.global_gain > out[g].global_gain) out[g] = gr;
+        }
+    }
+    return granules;
+}
+
+}  // namespace
+
+int rough_level(int global_gain, int part2_3_length) {
+    if (part2_3_length == 0) return 0;
+    // A step of the global gain is 1.5 dB; 210 is unity. The factor was fitted
+    // to decoded peaks of music and noise at many levels and bitrates.
+    constexpr double kScale = 32768.0 * 0.06;
+    const double level = kScale * std::exp2((global_gain - 210) / 4.0);
+    return static_cast<int>(std::min(level, 32767.0));
+}
+
+std::vector<PeakPair> rough_mp3_peaks(const Mp3Frames& frames, const PeakScale& scale,
+                                      const std::atomic<bool>& stop) {
+    const FrameIndexMP3& index = frames.index();
+    if (index.stream().layer != 3) return {};
+    const int64_t song = frames.song_samples();
+    std::vector<int> levels(static_cast<size_t>(scale.pairs_for(song)), 0);
+    const int granule_samples = index.stream().samples / (index.stream().version == 1 ? 2 : 1);
+    Mp3FrameCursor cursor(frames, 0);
+    int64_t sample = frames.song_sample_of(0);
+    for (int64_t f = 0; f < index.frames(); ++f) {
+        if ((f & 255) == 0 && stop.load(std::memory_order_relaxed)) return {};
+        uint32_t size = 0;
+        const uint8_t* bytes = cursor.next(size);
+        FrameHeaderMP3 h;
+        Granule granules[2];
+        const int n =
+            bytes != nullptr && h.parse(bytes) ? granules_of(h, bytes, size, granules) : 0;
+        for (int g = 0; g < n; ++g, sample += granule_samples) {
+            const int level = rough_level(granules[g].global_gain, granules[g].part2_3_length);
+            const int64_t first = std::max<int64_t>(sample, 0);
+            const int64_t last = std::min<int64_t>(sample + granule_samples, song) - 1;
+            if (last < first) continue;
+            for (int64_t p = scale.pair_of(first); p <= scale.pair_of(last); ++p) {
+                int& slot = levels[static_cast<size_t>(p)];
+                slot = std::max(slot, level);
+            }
+        }
+        if (n == 0) sample += index.stream().samples;
+    }
+    std::vector<PeakPair> pairs(levels.size());
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const auto level = static_cast<int16_t>(levels[i]);
+        pairs[i] = PeakRange{static_cast<int16_t>(-level), level}.to_pair();
+    }
+    return pairs;
+}

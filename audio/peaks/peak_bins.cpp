@@ -1,0 +1,67 @@
+#include "audio/peaks/peak_bins.h"
+
+#include <algorithm>
+
+PeakScale PeakScale::of(int32_t rate, int32_t pairs_per_second, bool whole_samples) {
+    rate = std::max(rate, 1);
+    pairs_per_second = std::max(pairs_per_second, 1);
+    if (whole_samples) return {1, std::max(rate / pairs_per_second, 1)};
+    return {pairs_per_second, rate};
+}
+
+PeakPair PeakRange::to_pair() const {
+    if (empty()) return {};
+    // An arithmetic shift: -1 .. -256 become -1, so silence stays 0.
+    return {static_cast<int8_t>(min >> 8), static_cast<int8_t>(max >> 8)};
+}
+
+PeakBins::PeakBins(PeakScale scale, int64_t first_sample, int64_t end_sample)
+    : scale_(scale),
+      next_(first_sample),
+      end_(end_sample),
+      first_pair_(scale.pair_of(std::max<int64_t>(first_sample, 0))) {}
+
+void PeakBins::add(const int16_t* mono, int64_t count) {
+    int64_t from = 0;
+    if (next_ < 0) from = std::min(count, -next_);
+    int64_t to = count;
+    if (end_ >= 0) to = std::clamp<int64_t>(end_ - next_, from, count);
+    for (int64_t i = from; i < to;) {
+        const int64_t sample = next_ + i;
+        const int64_t pair = scale_.pair_of(sample);
+        // The samples of this pair within the run.
+        const int64_t pair_end_sample = (pair + 1) * scale_.den / scale_.num +
+                                        ((pair + 1) * scale_.den % scale_.num != 0 ? 1 : 0);
+        const int64_t stop = std::min(to, pair_end_sample - next_);
+        const auto slot = static_cast<size_t>(pair - first_pair_);
+        if (slot >= ranges_.size()) ranges_.resize(slot + 1);
+        PeakRange& r = ranges_[slot];
+        for (; i < stop; ++i) r.add(mono[i]);
+    }
+    next_ += count;
+}
+
+int64_t PeakBins::settled() const {
+    if (next_ <= 0) return 0;
+    const int64_t upto = scale_.pair_of(next_) - first_pair_;
+    return std::clamp<int64_t>(upto, 0, static_cast<int64_t>(ranges_.size()));
+}
+
+void mix_to_mono(const int16_t* in, int32_t channels, int64_t frames, int16_t* out) {
+    if (channels <= 1) {
+        std::copy(in, in + frames, out);
+        return;
+    }
+    if (channels == 2) {
+        for (int64_t i = 0; i < frames; ++i)
+            out[i] = static_cast<int16_t>((in[2 * i] + in[2 * i + 1]) >> 1);
+        return;
+    }
+    for (int64_t i = 0; i < frames; ++i) {
+        int32_t sum = 0;
+        for (int32_t c = 0; c < channels; ++c) sum += in[i * channels + c];
+        // Floor division, as the shift above.
+        out[i] =
+            static_cast<int16_t>(sum >= 0 ? sum / channels : -((-sum + channels - 1) / channels));
+    }
+}
