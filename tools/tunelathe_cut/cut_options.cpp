@@ -23,6 +23,27 @@ bool apply_time(std::optional<double>& field, const std::string& value) {
     return field.has_value();
 }
 
+// A whole number within [low, high], nothing else around it.
+bool parse_count(const std::string& text, int low, int high, int& out) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int v = std::stoi(text);
+    if (v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+bool parse_size(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !parse_count(text.substr(0, x), 1, 16384, w) ||
+        !parse_count(text.substr(x + 1), 2, 16384, h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 const Option kOptions[] = {
     {"start", 's', "TIME", "where the ringtone starts in INPUT",
      [](CutOptions& o, const std::string& v) { return apply_time(o.start, v); }},
@@ -47,6 +68,20 @@ const Option kOptions[] = {
     {"info", 'i', nullptr,
      "print what INPUT holds (format, channels, rate, bits, bitrate, length, name) and stop",
      [](CutOptions& o, const std::string&) { return o.info = true; }},
+    {"peaks", 'k', "FILE", "write the whole song's peaks as JSON (for waveform viewers) and stop",
+     [](CutOptions& o, const std::string& v) {
+         o.peaks = v;
+         return !v.empty();
+     }},
+    {"waveform", 'w', "FILE", "draw the whole song's waveform as a PNG picture and stop",
+     [](CutOptions& o, const std::string& v) {
+         o.waveform = v;
+         return !v.empty();
+     }},
+    {"pixels-per-second", 'x', "N", "peak pairs a second in --peaks (default 100)",
+     [](CutOptions& o, const std::string& v) { return parse_count(v, 1, 48000, o.pixels_per_second); }},
+    {"size", 'z', "WxH", "the --waveform picture's size (default 800x120)",
+     [](CutOptions& o, const std::string& v) { return parse_size(v, o.width, o.height); }},
     {"quiet", 'q', nullptr, "no progress bar",
      [](CutOptions& o, const std::string&) { return o.quiet = true; }},
     {"help", 'h', nullptr, "show this help",
@@ -122,6 +157,14 @@ bool parse_options(const std::vector<std::string>& args, CutOptions& options, st
     }
     options.input = inputs[0];
     if (options.info) return true;
+    if (!options.peaks.empty() || !options.waveform.empty()) {
+        if (options.start || options.end || options.play || !options.preview.empty() ||
+            !options.output.empty()) {
+            error = "--peaks and --waveform take the whole song and make no ringtone";
+            return false;
+        }
+        return true;
+    }
     if (!options.start || !options.end) {
         error = options.start ? "no --end given" : "no --start given";
         return false;
@@ -146,6 +189,7 @@ std::string usage_text() {
         "Usage: tunelathe-cut INPUT --start TIME --end TIME [--output FILE [--force]]\n"
         "       tunelathe-cut INPUT --start TIME --end TIME --play | --preview start|end\n"
         "       tunelathe-cut INPUT --info\n"
+        "       tunelathe-cut INPUT [--peaks FILE.json] [--waveform FILE.png [--size WxH]]\n"
         "\n"
         "Makes a ringtone from a fragment of INPUT (WAV, MP3, Ogg Vorbis or Musepack):\n"
         "mixed to mono, raised to 75 % of full scale when quieter, and saved as a\n"

@@ -17,6 +17,11 @@ struct CutOptions {
     std::string preview;  // "start" or "end": play that preview instead of saving
     bool quiet = false;
     bool info = false;    // print what INPUT holds and stop
+    std::string peaks;     // --peaks: the overview as a JSON peaks file
+    std::string waveform;  // --waveform: the overview as a PNG picture
+    int pixels_per_second = 100;  // pairs a second in --peaks
+    int width = 800;       // --size of the --waveform picture
+    int height = 120;
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 //   tunelathe-cut INPUT --start S --end E [--output FILE [--force]]
 //   tunelathe-cut INPUT --start S --end E --play | --preview start|end
 //   tunelathe-cut INPUT --info
+//   tunelathe-cut INPUT --peaks FILE.json --waveform FILE.png
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "tools/tunelathe_cut/fragment.h"
 #include "tools/tunelathe_cut/fragment_player.h"
 #include "tools/tunelathe_cut/output_target.h"
+#include "tools/tunelathe_cut/peaks_output.h"
 #include "tools/tunelathe_cut/progress_bar.h"
 #include "tools/tunelathe_cut/source_info.h"
 #include "tools/tunelathe_cut/time_text.h"
@@ -215,7 +217,13 @@ int main(int argc, char** argv) {
 
     std::u16string input;
     if (!find_input(options.input, input, error)) return fail(error);
-    if (options.info) return cut::print_source_info(options.input, input);
+    if (options.info) {
+        const int status = cut::print_source_info(options.input, input);
+        if (status == 0) cut::print_song_tags(input);
+        return status;
+    }
+    if (!options.peaks.empty() || !options.waveform.empty())
+        return cut::write_peaks_outputs(options, input);
 
     cut::Fragment fragment;
     auto source = open_fragment(options, input, fragment, error);
