@@ -23,6 +23,7 @@
 #include "tools/tunelathe_cut/output_target.h"
 #include "tools/tunelathe_cut/peaks_output.h"
 #include "tools/tunelathe_cut/progress_bar.h"
+#include "tools/tunelathe_cut/refusal_reason.h"
 #include "tools/tunelathe_cut/source_info.h"
 #include "tools/tunelathe_cut/time_text.h"
 
@@ -72,15 +73,15 @@ bool find_input(const std::string& name, std::u16string& input, std::string& err
 std::unique_ptr<AudioSource> open_fragment(const cut::CutOptions& options,
                                            const std::u16string& input, cut::Fragment& fragment,
                                            std::string& error) {
-    auto source = open_audio_source(input);
+    OpenFailure why = OpenFailure::none;
+    auto source = open_audio_source(input, &why);
     std::error_code ec;
     if (!source && fs::file_size(options.input, ec) == 0 && !ec) {
         error = options.input + " is empty: it holds no audio to cut";
         return nullptr;
     }
     if (!source) {
-        error = "cannot read " + options.input +
-                ": not a WAV, MP3, Ogg Vorbis or Musepack file (or unreadable)";
+        error = "cannot read " + options.input + ": " + cut::refusal_reason(why);
         return nullptr;
     }
     AudioReader& reader = *source->reader();

@@ -4,6 +4,7 @@
 
 #include "audio/source/open_audio_source.h"
 #include "host/core/text.h"
+#include "tools/tunelathe_cut/refusal_reason.h"
 
 namespace cut {
 
@@ -20,12 +21,11 @@ const char* unit_name(const std::u16string& format) {
 }  // namespace
 
 int print_source_info(const std::string& shown_name, const std::u16string& device_path) {
-    auto source = open_audio_source(device_path);
+    OpenFailure why = OpenFailure::none;
+    auto source = open_audio_source(device_path, &why);
     if (!source) {
-        std::fprintf(stderr,
-                     "tunelathe-cut: no reader accepts %s: it is not a WAV (PCM, Microsoft ADPCM "
-                     "or GSM 6.10), MP3, Ogg Vorbis or Musepack file, or it cannot be read\n",
-                     shown_name.c_str());
+        std::fprintf(stderr, "tunelathe-cut: no reader accepts %s: %s\n", shown_name.c_str(),
+                     refusal_reason(why).c_str());
         return 1;
     }
     const AudioReader& r = *source->reader();

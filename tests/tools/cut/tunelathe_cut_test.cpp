@@ -84,7 +84,7 @@ TEST_F(TunelatheCutTest, RefusesWhatItCannotDo) {
         const char* says;
     } cases[] = {
         {"missing.wav -s 1 -e 2", 1, "cannot open missing.wav: no such file"},
-        {"notes.wav -s 1 -e 2", 1, "cannot read notes.wav: not a WAV, MP3"},
+        {"notes.wav -s 1 -e 2", 1, "cannot read notes.wav: it is not an audio file"},
         {"Tune.wav -s 5 -e 5", 1, "the start (5.0 s) must come before the end (5.0 s)"},
         {"Tune.wav -s 5 -e 21", 1,
          "the end (21.0 s) lies beyond the end of Tune.wav, which is 20.0 s long"},
