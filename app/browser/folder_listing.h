@@ -37,7 +37,9 @@ public:
     // "Select"; empty for no entry.
     std::u16string command_of(int row) const;
 
-    // "mp3", "wav", "ogg" or "mpc" after the last dot, in any case.
+    // An extension of a format the program reads, in any case: mp3, wav,
+    // ogg, oga, opus, flac, mpc, and the MP4 family (m4a, m4b, m4r, mp4) and
+    // raw AAC. The file's contents decide whether it really plays.
     static bool is_audio_file(std::u16string_view path);
     // Where the browser starts when the settings hold no folder: the user's
     // music folder, else the home folder, as device paths.

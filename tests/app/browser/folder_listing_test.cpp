@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/browser/folder_listing.h"
+#include "host/core/text.h"
 #include "support/temp_dir.h"
 
 using testing_support::IsolatedHome;
@@ -93,7 +94,10 @@ TEST(FolderListingNames, AudioFilesByExtension) {
     EXPECT_TRUE(FolderListing::is_audio_file(u"x.WAV"));
     EXPECT_FALSE(FolderListing::is_audio_file(u"\\a\\mp3"));
     EXPECT_FALSE(FolderListing::is_audio_file(u"\\a.mp3\\notes"));
-    EXPECT_FALSE(FolderListing::is_audio_file(u"song.mp4"));
+    for (const char16_t* name : {u"a.flac", u"a.OPUS", u"a.oga", u"a.m4a", u"a.m4b", u"a.M4R",
+                                 u"a.mp4", u"a.aac"})
+        EXPECT_TRUE(FolderListing::is_audio_file(name)) << host::utf16_to_utf8(name);
+    EXPECT_FALSE(FolderListing::is_audio_file(u"song.wma"));
 }
 
 TEST_F(Listing, TheFirstRunOpensTheMusicFolderElseHome) {
