@@ -40,9 +40,9 @@ std::u16string lower_ascii(std::u16string_view text) {
 
 bool FolderListing::is_audio_file(std::u16string_view path) {
     if (extension_position(path) < 0) return false;
-    static constexpr std::u16string_view kAudio[] = {
-        u"mp3", u"wav",  u"ogg", u"mpc", u"flac", u"opus", u"oga",
-        u"m4a", u"m4b",  u"m4r", u"mp4", u"aac"};
+    static constexpr std::u16string_view kAudio[] = {u"mp3",  u"wav",  u"ogg", u"mpc",
+                                                     u"flac", u"opus", u"oga", u"m4a",
+                                                     u"m4b",  u"m4r",  u"mp4", u"aac"};
     const std::u16string ext = lower_ascii(extension(path));
     return std::find(std::begin(kAudio), std::end(kAudio), ext) != std::end(kAudio);
 }
