@@ -17,6 +17,7 @@ std::unique_ptr<DisplayBackend> make_sdl_backend() {
 SdlBackend::~SdlBackend() {
     if (!sdl_) return;
     for (auto& [shape, cursor] : cursors_) sdl_->SDL_FreeCursor(cursor);
+    display_loss_.reset();  // before SDL lets its Xlib go
     if (window_) {
         sdl_->SDL_StopTextInput();
         sdl_->SDL_DestroyWindow(window_);
@@ -61,6 +62,8 @@ bool SdlBackend::open(Size screen, std::string& reason) {
         sdl_ = nullptr;
         return false;
     }
+    // A desktop that goes away ends the program (x11_display_loss.h).
+    if (driver == "x11") display_loss_ = std::make_unique<X11DisplayLoss>();
     window_id_ = sdl_->SDL_GetWindowID(window_);
     wake_type_ = sdl_->SDL_RegisterEvents(1);
     sdl_->SDL_SetWindowMinimumSize(window_, 176, 176);

@@ -5,10 +5,12 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "host/display/backend.h"
 #include "host/display/sdl/sdl_library.h"
+#include "host/display/sdl/x11_display_loss.h"
 
 namespace host::detail {
 
@@ -39,6 +41,7 @@ private:
     Point pointer_;
     std::atomic<bool> wake_pending_{false};
     std::map<SystemCursor, SDL_Cursor*> cursors_;
+    std::unique_ptr<X11DisplayLoss> display_loss_;
     mutable std::mutex injected_lock_;
     std::deque<InputEvent> injected_;  // what SDL has no event for (resize, close)
 };
