@@ -3,11 +3,13 @@
 #include <type_traits>
 
 #include "audio/aac/file_reader_aac.h"
+#include "audio/flac/file_reader_flac.h"
 #include "audio/mp3/decoder_mp3.h"
 #include "audio/mp3/file_reader_mp3.h"
 #include "audio/mp3/id3v1_tag.h"
 #include "audio/mpc/file_reader_mpc.h"
 #include "audio/ogg/file_reader_ogg.h"
+#include "audio/opus/file_reader_opus.h"
 #include "audio/wav/decoder_adpcm.h"
 #include "audio/wav/decoder_gsm.h"
 #include "audio/wav/wav_adpcm_reader.h"
@@ -88,6 +90,12 @@ std::unique_ptr<AudioSource> open_gsm(const std::u16string& path, OpenFailure& w
 std::unique_ptr<AudioSource> open_vorbis(const std::u16string& path, OpenFailure& why) {
     return open_simple<FileReaderOgg>(path, u"Vorbis", why);
 }
+std::unique_ptr<AudioSource> open_flac(const std::u16string& path, OpenFailure& why) {
+    return open_simple<FileReaderFlac>(path, u"FLAC", why);
+}
+std::unique_ptr<AudioSource> open_opus(const std::u16string& path, OpenFailure& why) {
+    return open_simple<FileReaderOpus>(path, u"Opus", why);
+}
 std::unique_ptr<AudioSource> open_mpc(const std::u16string& path, OpenFailure& why) {
     return open_simple<FileReaderMPC>(path, u"MPC", why);
 }
@@ -120,13 +128,13 @@ std::unique_ptr<AudioSource> probe_all(const std::u16string& path, OpenFailure& 
         return nullptr;
     }
     // The probing order: PCM WAV, the other WAV codecs, ADPCM WAV, GSM WAV,
-    // Ogg Vorbis, Musepack, AAC (MP4 or ADTS), MP3. MP3 comes last because its
-    // frame search would find sync words in anything; ADTS goes before it, as
-    // its sync word's layer bits are 00, which MPEG audio never has. Each probe notes its reader's refusal in
-    // `why` through accepted().
+    // Ogg Vorbis, FLAC (native or in Ogg), Ogg Opus, Musepack, AAC (MP4 or ADTS), MP3. MP3 comes
+    // last because its frame search would find sync words in anything; ADTS goes before it, as its
+    // sync word's layer bits are 00, which MPEG audio never has. Each probe notes its reader's
+    // refusal in `why` through accepted().
     using Probe = std::unique_ptr<AudioSource> (*)(const std::u16string&, OpenFailure&);
-    static constexpr Probe probes[] = {open_pcm,    open_wav_codec, open_adpcm, open_gsm,
-                                       open_vorbis, open_mpc,       open_aac,   open_mp3};
+    static constexpr Probe probes[] = {open_pcm,  open_wav_codec, open_adpcm, open_gsm, open_vorbis,
+                                       open_flac, open_opus,      open_mpc,   open_aac, open_mp3};
     for (Probe probe : probes) {
         if (auto source = probe(path, why)) return source;
     }
