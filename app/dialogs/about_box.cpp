@@ -31,7 +31,7 @@ void AboutBox::show_about(skinner::Form& main, skinner::Properties& main_propert
     {
         FormAbout about(&main, *dialogs_);
         about.set_product(product_line());
-        about.do_modal();
+        about.exec();
     }
     if (saved) saved();
 }

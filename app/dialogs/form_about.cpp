@@ -5,7 +5,7 @@
 #include "skin/properties/properties.h"
 
 FormAbout::FormAbout(skinner::Form* owner, skinner::Properties& properties)
-    : Form(owner, properties, u"FormAbout", nullptr), properties_(properties) {
+    : Dialog(owner, properties, u"FormAbout"), properties_(properties) {
     // Enter closes the form, as Esc does, rather than opening the first link.
     if (close_.wants_focus()) close_.set_focus();
 }
@@ -28,15 +28,8 @@ int FormAbout::on_click(skinner::Control* sender, std::intptr_t argument) {
         return 1;
     }
     if (sender == &close_ || sender == &exit_) {
-        close();
+        accept();
         return 1;
     }
     return Form::on_click(sender, argument);
-}
-
-bool FormAbout::on_keydown(KeyCode key) {
-    if (Form::on_keydown(key)) return true;
-    if (key != KEY_ENTER && key != KEY_ESC) return false;
-    close();
-    return true;
 }

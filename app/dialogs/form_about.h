@@ -6,26 +6,23 @@
 // the focus on "btnClose": Enter and Esc close it.
 #include <string>
 
+#include "app/dialogs/dialog.h"
 #include "skin/button/control_button.h"
 #include "skin/controls/control_frame.h"
 #include "skin/controls/control_picture.h"
-#include "skin/form/form.h"
-#include "skin/menubar/control_menu_main_impl.h"
 
-class FormAbout : public skinner::Form {
+class FormAbout : public Dialog {
 public:
     FormAbout(skinner::Form* owner, skinner::Properties& properties);
 
     void set_product(const std::u16string& line) { product_.set_text(line); }
 
     int on_click(skinner::Control* sender, std::intptr_t argument) override;
-    bool on_keydown(KeyCode key) override;
 
 private:
     void open_link(const char16_t* key);
 
     skinner::Properties& properties_;
-    skinner::ControlMenuMainImpl menu_{*this};  // its own soft keys, not the owner's
     skinner::ControlFrame product_{*this, u"frmProduct"};
     skinner::ControlPicture logo_{*this, u"frmLOGO"};
     skinner::ControlButton logo_link_{*this, u"btnLOGO"};

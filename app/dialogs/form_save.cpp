@@ -14,7 +14,7 @@ constexpr std::u16string_view kBadCharacters = u"*+/:<>?\\";
 FormSave::FormSave(skinner::Form* owner, skinner::Properties& properties,
                    const std::u16string& prompt, const std::u16string& proposed_name,
                    const std::u16string& folder)
-    : Form(owner, properties, u"FormSave", nullptr), properties_(properties), folder_(folder) {
+    : Dialog(owner, properties, u"FormSave"), properties_(properties), folder_(folder) {
     prompt_.set_text(prompt);
     edit_.set_text(proposed_name);
     edit_.set_selection(0, static_cast<int>(proposed_name.size()));
@@ -31,41 +31,34 @@ std::u16string FormSave::refusal(const std::u16string& folder, const std::u16str
     return {};
 }
 
-void FormSave::accept_or_refuse() {
+const std::u16string& FormSave::name() const {
+    static const std::u16string none;
+    return result() == DialogResult::ok ? name_ : none;
+}
+
+void FormSave::accept() {
     const std::u16string name = edit_.text();
     const std::u16string key = refusal(folder_, name);
-    name_ = key.empty() ? name : std::u16string();
     if (!key.empty()) {
+        name_.clear();
         FormReport report(this, properties_, properties_.translate(key));
-        report.do_modal();
+        report.exec();
+        finish(DialogResult::cancel);
+        return;
     }
-    close();
+    name_ = name;
+    finish(DialogResult::ok);
 }
 
 int FormSave::on_click(skinner::Control* sender, std::intptr_t argument) {
     if (sender == &ok_) {
-        accept_or_refuse();
+        accept();
         return 1;
     }
     if (sender == &cancel_) {
         name_.clear();
-        close();
+        finish(DialogResult::cancel);
         return 1;
     }
     return Form::on_click(sender, argument);
-}
-
-// Enter is OK and Esc Cancel, unless a focused button took the key.
-bool FormSave::on_keydown(KeyCode key) {
-    if (Form::on_keydown(key)) return true;
-    if (key == KEY_ENTER) {
-        accept_or_refuse();
-        return true;
-    }
-    if (key == KEY_ESC) {
-        name_.clear();
-        close();
-        return true;
-    }
-    return false;
 }

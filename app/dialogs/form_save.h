@@ -1,24 +1,23 @@
 #pragma once
 // The ringtone name form: a prompt in "frmReport", the proposed name in
-// "edtName" (all of it selected, focused), "btnOk" and "btnCancel". OK checks
-// the name and always closes: an empty name, a full path of 255 characters or
-// more, or a name holding * + / : < > ? \ is refused with its message, and the
-// caller then sees an empty name.
+// "edtName" (all of it selected, focused), "btnOk" and "btnCancel". OK (or
+// Enter) checks the name and always closes: an empty name, a full path of 255
+// characters or more, or a name holding * + / : < > ? \ is refused with its
+// message, and the form then ends with cancel and an empty name.
 #include <string>
 
+#include "app/dialogs/dialog.h"
 #include "skin/button/control_button.h"
 #include "skin/controls/control_frame.h"
 #include "skin/edit/control_edit.h"
-#include "skin/form/form.h"
-#include "skin/menubar/control_menu_main_impl.h"
 
-class FormSave : public skinner::Form {
+class FormSave : public Dialog {
 public:
     FormSave(skinner::Form* owner, skinner::Properties& properties, const std::u16string& prompt,
              const std::u16string& proposed_name, const std::u16string& folder);
 
-    // The accepted name; empty unless OK accepted one.
-    const std::u16string& name() const { return name_; }
+    // The accepted name; empty unless the form ended with ok.
+    const std::u16string& name() const;
     const std::u16string& folder() const { return folder_; }
     skinner::ControlEdit& edit() { return edit_; }
 
@@ -27,15 +26,15 @@ public:
     static std::u16string refusal(const std::u16string& folder, const std::u16string& name);
 
     int on_click(skinner::Control* sender, std::intptr_t argument) override;
-    bool on_keydown(KeyCode key) override;
+
+protected:
+    // Takes the name, or refuses it with its message.
+    void accept() override;
 
 private:
-    void accept_or_refuse();
-
     skinner::Properties& properties_;
     std::u16string name_;
     std::u16string folder_;
-    skinner::ControlMenuMainImpl menu_{*this};  // its own soft keys, not the owner's
     skinner::ControlFrame prompt_{*this, u"frmReport"};
     skinner::ControlEdit edit_{*this, u"edtName"};
     skinner::ControlButton ok_{*this, u"btnOk"};

@@ -1,29 +1,24 @@
 #pragma once
-// The question form: a question in "frmReport", "btnYes" and "btnNo". The
-// answer is 1 after Yes (or Enter) and 0 after No, Esc or any other close.
+// The question form: a question in "frmReport", "btnYes" and "btnNo". It ends
+// with ok after Yes (or Enter) and with cancel after No, Esc or any other
+// close; answer() is the same as 1 or 0.
 #include <cstdint>
 #include <string>
 
+#include "app/dialogs/dialog.h"
 #include "skin/button/control_button.h"
 #include "skin/controls/control_frame.h"
-#include "skin/form/form.h"
-#include "skin/menubar/control_menu_main_impl.h"
 
-class FormYesNo : public skinner::Form {
+class FormYesNo : public Dialog {
 public:
     FormYesNo(skinner::Form* owner, skinner::Properties& properties,
               const std::u16string& question);
 
-    std::uint8_t answer() const { return answer_; }
+    std::uint8_t answer() const { return result() == DialogResult::ok ? 1 : 0; }
 
     int on_click(skinner::Control* sender, std::intptr_t argument) override;
-    bool on_keydown(KeyCode key) override;
 
 private:
-    void answer_with(std::uint8_t answer);
-
-    std::uint8_t answer_ = 0;
-    skinner::ControlMenuMainImpl menu_{*this};  // its own soft keys, not the owner's
     skinner::ControlFrame question_{*this, u"frmReport"};
     skinner::ControlButton yes_{*this, u"btnYes"};
     skinner::ControlButton no_{*this, u"btnNo"};

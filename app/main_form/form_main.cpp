@@ -33,7 +33,8 @@ FormMain::FormMain(skinner::Properties& properties)
       exact_start_panel_(*this, u"Start"),
       exact_finish_panel_(*this, u"Finish"),
       bar_(*this, u"pbPosition"),
-      playback_(*this) {
+      playback_(*this),
+      saver_(*this, properties) {
     show_panel(Panel::file);
     tick_timer_ = set_timer(kTickSeconds);
     call_timer_ = set_timer(kCallCheckSeconds);
@@ -63,25 +64,14 @@ skinner::ControlPanel* FormMain::panel_control(Panel panel) {
     return nullptr;
 }
 
-namespace {
-const char* panel_name(Panel panel) {
-    static const char* const names[] = {"file", "start",       "finish",
-                                        "save", "exact-start", "exact-finish"};
-    return names[int(panel)];
-}
-}  // namespace
-
 void FormMain::show_panel(Panel panel) {
-    get_log() << "FormMain::show_panel " << panel_name(panel) << "\n";
+    const PanelView& view = panel_view(panel);
+    get_log() << "FormMain::show_panel " << view.name << "\n";
     const Panel before = panel_;
     panel_ = panel;
-    for (Panel p : {Panel::file, Panel::start, Panel::finish, Panel::save, Panel::exact_start,
-                    Panel::exact_finish}) {
-        panel_control(p)->set_visible(p == panel);
-    }
-    const bool marking = panel == Panel::start || panel == Panel::finish;
-    bar_.set_visible(marking || panel == Panel::exact_start || panel == Panel::exact_finish);
-    bar_.set_enabled(marking);
+    for (Panel p : kPanels) panel_control(p)->set_visible(p == panel);
+    bar_.set_visible(view.bar_visible);
+    bar_.set_enabled(view.bar_enabled);
     // Enter takes the road: the panel's next step holds the focus.
     switch (panel) {
         case Panel::start:
@@ -98,92 +88,142 @@ void FormMain::show_panel(Panel panel) {
             panel_control(panel)->set_focus();
             break;
         case Panel::file:
+            if (before != Panel::file) file_panel_.browser.refresh();
+            file_panel_.browser.set_focus();
             break;
-    }
-    if (panel == Panel::file) {
-        if (before != Panel::file) file_panel_.browser.refresh();
-        file_panel_.browser.set_focus();
     }
     invalidate_all();
 }
 
-std::optional<Nudge> FormMain::nudge_of(const skinner::Control* sender) const {
-    if (sender == &exact_start_panel_.left) return Nudge::start_left;
-    if (sender == &exact_start_panel_.right) return Nudge::start_right;
-    if (sender == &exact_finish_panel_.left) return Nudge::end_left;
-    if (sender == &exact_finish_panel_.right) return Nudge::end_right;
+bool FormMain::fire(MainEvent event) {
+    const FlowRow* row = main_flow(panel_, event);
+    if (!row) return false;
+    for (Effect effect : row->effects) {
+        if (effect == Effect::none) break;
+        // An outcome decides the rest of the road.
+        if (const auto outcome = run(effect)) {
+            fire(*outcome);
+            return true;
+        }
+    }
+    if (row->next) show_panel(*row->next);
+    return true;
+}
+
+std::optional<MainEvent> FormMain::run(Effect effect) {
+    switch (effect) {
+        case Effect::none:
+            break;
+        case Effect::stop_playback:
+            playback_.stop_playback();
+            break;
+        case Effect::take_chosen_file:
+            playback_.choose(chosen_path_, chosen_length_);
+            bar_.set(0, 0);
+            break;
+        case Effect::arm_deferred_start:
+            arm_deferred_start();
+            break;
+        case Effect::play_from_beginning:
+            cancel_deferred_start();
+            if (!playback_.play_from(playback_.file(), 0)) return MainEvent::play_failed;
+            break;
+        case Effect::play_if_stopped:
+            if (!playback_.has_source()) playback_.play_from(playback_.file(), 0);
+            break;
+        case Effect::play_twentieth_in:
+            if (!playback_.play_from(playback_.file(), 0)) return MainEvent::play_failed;
+            playback_.seek_to(playback_.length() / 20);
+            break;
+        case Effect::mark_start:
+            playback_.mark_start();
+            break;
+        case Effect::mark_end:
+            playback_.mark_end();
+            break;
+        case Effect::check_fragment:
+            return playback_.fragment_long_enough() ? MainEvent::fragment_marked
+                                                    : MainEvent::fragment_too_short;
+        case Effect::seek_back:
+        case Effect::seek_forward:
+            playback_.key_seek(effect == Effect::seek_forward);
+            break;
+        case Effect::preview_fragment:
+            playback_.preview_fragment();
+            break;
+        case Effect::preview_start:
+            playback_.preview_start();
+            break;
+        case Effect::confirm_start:
+            playback_.confirm_start();
+            break;
+        case Effect::nudge_start_left:
+        case Effect::nudge_start_right:
+        case Effect::nudge_end_left:
+        case Effect::nudge_end_right:
+            playback_.nudge(effect == Effect::nudge_start_left    ? Nudge::start_left
+                            : effect == Effect::nudge_start_right ? Nudge::start_right
+                            : effect == Effect::nudge_end_left    ? Nudge::end_left
+                                                                  : Nudge::end_right);
+            get_log() << "FormMain::fragment " << double(playback_.start()) << " "
+                      << double(playback_.end()) << "\n";
+            break;
+        case Effect::save_ringtone:
+            if (save_ringtone(false)) return MainEvent::ringtone_saved;
+            break;
+        case Effect::assign_ringtone:
+            if (save_ringtone(true)) return MainEvent::ringtone_assigned;
+            break;
+        case Effect::close_form:
+            close();
+            break;
+    }
+    return std::nullopt;
+}
+
+bool FormMain::save_ringtone(bool assign) {
+    const std::u16string made =
+        saver_.save({playback_.file(), playback_.start(), playback_.end()}, assign);
+    if (made.empty()) return false;
+    last_ringtone_ = made;
+    return true;
+}
+
+std::optional<MainEvent> FormMain::event_of(const skinner::Control* sender) const {
+    if (sender == &start_panel_.button) return MainEvent::start_pressed;
+    if (sender == &finish_panel_.button) return MainEvent::finish_pressed;
+    if (sender == &save_panel_.play)
+        return save_panel_.play.checked() ? MainEvent::play_on : MainEvent::play_off;
+    if (sender == &save_panel_.exact) return MainEvent::fine_tune;
+    if (sender == &save_panel_.save) return MainEvent::save_pressed;
+    if (sender == &save_panel_.assign) return MainEvent::assign_pressed;
+    if (sender == &save_panel_.exit) return MainEvent::exit;
+    if (sender == &exact_start_panel_.confirm || sender == &exact_finish_panel_.confirm)
+        return MainEvent::confirm;
+    if (sender == &exact_start_panel_.left) return MainEvent::nudge_start_left;
+    if (sender == &exact_start_panel_.right) return MainEvent::nudge_start_right;
+    if (sender == &exact_finish_panel_.left) return MainEvent::nudge_end_left;
+    if (sender == &exact_finish_panel_.right) return MainEvent::nudge_end_right;
     return std::nullopt;
 }
 
 int FormMain::on_click(skinner::Control* sender, std::intptr_t /*argument*/) {
-    if (sender == &start_panel_.button) {
-        on_start_clicked();
-    } else if (sender == &finish_panel_.button) {
-        on_finish_clicked();
-    } else if (sender == &save_panel_.play) {
-        if (save_panel_.play.checked()) {
-            playback_.preview_fragment();
-        } else {
-            playback_.stop_playback();
-        }
-    } else if (sender == &save_panel_.exact) {
-        playback_.preview_start();
-        show_panel(Panel::exact_start);
-    } else if (sender == &save_panel_.save) {
-        make_ringtone(false);
-        show_panel(Panel::save);
-    } else if (sender == &save_panel_.assign) {
-        execute_command(u"Assign");
-    } else if (sender == &save_panel_.exit) {
-        execute_command(u"Exit");
-    } else if (sender == &exact_start_panel_.confirm || sender == &exact_finish_panel_.confirm) {
-        execute_command(u"Confirm");
-    } else if (const auto nudge = nudge_of(sender)) {
-        playback_.nudge(*nudge);
-        get_log() << "FormMain::fragment " << double(playback_.start()) << " "
-                  << double(playback_.end()) << "\n";
-    }
+    if (const auto event = event_of(sender)) fire(*event);
     return 0;
-}
-
-void FormMain::on_start_clicked() {
-    playback_.mark_start();
-    if (!playback_.has_source()) playback_.play_from(playback_.file(), 0);
-    if (playback_.fragment_long_enough()) {
-        show_panel(Panel::finish);
-    } else {
-        execute_command(u"Cancel");
-    }
-}
-
-void FormMain::on_finish_clicked() {
-    playback_.mark_end();
-    if (playback_.fragment_long_enough()) {
-        playback_.stop_playback();
-        show_panel(Panel::save);
-    } else {
-        execute_command(u"Cancel");
-    }
 }
 
 int FormMain::execute_command(const std::u16string& command) {
     if (command == u"Select") {
         select();
     } else if (command == u"Cancel") {
-        playback_.stop_playback();
-        const bool exact = panel_ == Panel::exact_start || panel_ == Panel::exact_finish;
-        show_panel(exact ? Panel::save : Panel::file);
+        fire(MainEvent::cancel);
     } else if (command == u"Start") {
-        if (panel_ == Panel::start) start_panel_.button.execute_command(start_panel_.button.name());
+        // The soft key presses the button, which then clicks as a tap would.
+        if (main_flow(panel_, MainEvent::start_pressed))
+            start_panel_.button.execute_command(start_panel_.button.name());
     } else if (command == u"Finish") {
-        if (panel_ == Panel::finish)
+        if (main_flow(panel_, MainEvent::finish_pressed))
             finish_panel_.button.execute_command(finish_panel_.button.name());
-    } else if (command == u"Assign") {
-        if (!make_ringtone(true).empty()) {
-            close();
-        } else {
-            show_panel(Panel::save);
-        }
     } else if (command == u"PickUp") {
         if (!file_panel_.browser.at_root()) open_folder(file_panel_.browser.item_path(0));
     } else if (command == u"PickFolder") {
@@ -192,16 +232,12 @@ int FormMain::execute_command(const std::u16string& command) {
         execute_file(u"%app_path%/" + properties_.translate(u"Help_link"), u"");
     } else if (command == u"About") {
         about_.show_about(*this, properties_, language_, [this] { save_settings(); });
+    } else if (command == u"Assign") {
+        fire(MainEvent::assign_pressed);
     } else if (command == u"Exit") {
-        close();
+        fire(MainEvent::exit);
     } else if (command == u"Confirm") {
-        if (panel_ == Panel::exact_start) {
-            playback_.confirm_start();
-            show_panel(Panel::exact_finish);
-        } else if (panel_ == Panel::exact_finish) {
-            playback_.stop_playback();
-            show_panel(Panel::save);
-        }
+        fire(MainEvent::confirm);
     } else if (const std::u16string name = language_of_command(command); !name.empty()) {
         if (load_language_by_name(properties_, name)) language_ = name;
     } else if (command == skinner::kScreenResolutionCommand) {
@@ -256,11 +292,9 @@ bool FormMain::choose_file(const std::u16string& path) {
                           host::MB_OK | host::MB_ICONEXCLAMATION);
         return false;
     }
-    playback_.stop_playback();
-    playback_.choose(path, source->reader()->length());
-    bar_.set(0, 0);
-    show_panel(Panel::start);
-    arm_deferred_start();
+    chosen_path_ = path;
+    chosen_length_ = source->reader()->length();
+    fire(MainEvent::file_chosen);
     return true;
 }
 
@@ -295,10 +329,6 @@ int FormMain::on_menu(skinner::MenuItem& item) {
     return 0;
 }
 
-bool FormMain::key_seek_allowed() const {
-    return (panel_ == Panel::start || panel_ == Panel::finish) && playback_.has_source();
-}
-
 bool FormMain::on_keydown(KeyCode key) {
     get_log() << "FormMain::on_keydown " << key_name(key) << "\n";
     // The exact panel's own keys, wherever the focus is inside it.
@@ -306,23 +336,13 @@ bool FormMain::on_keydown(KeyCode key) {
         return exact->on_keydown(key);
     }
     if (Form::on_keydown(key)) return true;
-    if ((key == KEY_LEFT || key == KEY_RIGHT) && key_seek_allowed()) {
-        playback_.key_seek(key == KEY_RIGHT);
-        return true;
+    if (key == KEY_LEFT || key == KEY_RIGHT) {
+        if (playback_.has_source())
+            return fire(key == KEY_RIGHT ? MainEvent::seek_forward : MainEvent::seek_back);
+        if (key == KEY_RIGHT) return fire(MainEvent::skip_in);
+        return false;
     }
-    if (key == KEY_RIGHT && panel_ == Panel::start && !playback_.has_source()) {
-        if (playback_.play_from(playback_.file(), 0)) {
-            playback_.seek_to(playback_.length() / 20);
-        } else {
-            show_panel(Panel::file);
-        }
-        return true;
-    }
-    if (key == KEY_ESC && panel_ != Panel::file) {
-        execute_command(u"Cancel");
-        return true;
-    }
-    return false;
+    return key == KEY_ESC && fire(MainEvent::cancel);
 }
 
 bool FormMain::on_keyup(KeyCode key) {
@@ -340,20 +360,18 @@ ExactPanel* FormMain::visible_exact_panel() {
 
 void FormMain::on_timer(std::uint32_t id) {
     if (id == tick_timer_) {
-        playback_.tick(panel_);
+        if (playback_.tick(panel_view(panel_).playback)) fire(MainEvent::playback_ended);
     } else if (id == call_timer_) {
         if (playback_.has_source() && is_phone_call_active()) do_cancel();
     } else if (id != 0 && id == start_timer_) {
-        cancel_deferred_start();
-        if (!playback_.play_from(playback_.file(), 0)) show_panel(Panel::file);
+        fire(MainEvent::deferred_start);
     }
     Form::on_timer(id);
 }
 
 void FormMain::do_cancel() {
     get_log() << "do_cancel\n";
-    if (panel_ != Panel::file && panel_ != Panel::save) execute_command(u"Cancel");
-    if (panel_ == Panel::save && save_panel_.play.checked()) playback_.stop_playback();
+    fire(MainEvent::phone_call);
 }
 
 void FormMain::arm_deferred_start() {

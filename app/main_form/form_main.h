@@ -1,11 +1,10 @@
 #pragma once
 // FormMain: the program's one long-lived window ("FormMain"). It leads the
 // user through the making of a ringtone as a sequence of panels, one visible
-// at a time:
-//
-//   file --Select--> start --Start--> finish --Finish--> save
-//   save --btnExact--> exact-start --Confirm--> exact-finish --Confirm--> save
-//   start, finish, save --Cancel/Esc--> file; exact panels --Cancel/Esc--> save
+// at a time; which panel follows which, and what happens on the way, is the
+// table of main_flow.h. The form turns its controls, keys and timers into the
+// table's events and carries out the effects on the fragment playback and the
+// save road.
 //
 // The chosen file plays (one second after it was chosen) while the user marks
 // the start and the end; the exact panels loop 4 s previews while the bounds
@@ -17,7 +16,9 @@
 #include <string>
 
 #include "app/dialogs/about_box.h"
+#include "app/main_form/main_flow.h"
 #include "app/main_form/main_panels.h"
+#include "app/main_form/ringtone_saver.h"
 #include "app/playback/fragment_playback.h"
 #include "app/playback/playback_host.h"
 #include "app/position/position_bar.h"
@@ -42,8 +43,12 @@ public:
     // A second copy's command line: a file it names is opened.
     void on_external_text(const std::u16string& text) override;
 
-    void show_panel(Panel panel) override;
+    // Shows one panel: its controls, the position bar and the focus.
+    void show_panel(Panel panel);
     Panel visible_panel() const { return panel_; }
+    // Handles an event as the flow table says on the visible panel; false
+    // when the table has nothing for it there.
+    bool fire(MainEvent event);
     // Opens the audio file at a device path as "Select" would: false, after
     // the "Invalid_media_type" message, when it cannot be played.
     bool choose_file(const std::u16string& path);
@@ -54,9 +59,8 @@ public:
     void open_folder(const std::u16string& path);
     FileBrowser& browser() { return file_panel_.browser; }
 
-    // The ringtone of the fragment: the path made, or empty (Part of the save
-    // panel; see ringtone_workflow.h).
-    std::u16string make_ringtone(bool assign);
+    // The ringtone the save road made last, empty before the first.
+    const std::u16string& last_ringtone() const { return last_ringtone_; }
 
     // The language, folder and selection of the last run (Settings.ini).
     void load_settings();
@@ -73,11 +77,12 @@ public:
     void set_bar(double first, double second) override;
 
 private:
-    void on_start_clicked();
-    void on_finish_clicked();
+    // Carries out one effect; an outcome is the event that follows.
+    std::optional<MainEvent> run(Effect effect);
+    // The save road on the marked fragment; true when a ringtone was made.
+    bool save_ringtone(bool assign);
     void select();
-    bool key_seek_allowed() const;
-    std::optional<Nudge> nudge_of(const skinner::Control* sender) const;
+    std::optional<MainEvent> event_of(const skinner::Control* sender) const;
     ExactPanel* visible_exact_panel();
     skinner::ControlPanel* panel_control(Panel panel);
 
@@ -94,9 +99,14 @@ private:
     AboutBox about_;
     Panel panel_ = Panel::save;  // anything but file: the first show_panel re-reads
     FragmentPlayback playback_;
+    RingtoneSaver saver_;
+    std::u16string last_ringtone_;
     std::uint32_t tick_timer_ = 0;
     std::uint32_t call_timer_ = 0;
     std::uint32_t start_timer_ = 0;  // the deferred start; 0 while not armed
+    // The file choose_file opened, until take_chosen_file takes it.
+    std::u16string chosen_path_;
+    std::int64_t chosen_length_ = 0;
 };
 
 }  // namespace app

@@ -158,27 +158,23 @@ void FragmentPlayback::bar_seek(double fraction) {
     seek_to(std::max(int64_t(double(length()) * fraction), start_));
 }
 
-void FragmentPlayback::tick(Panel visible) {
-    if (!source_) return;
+bool FragmentPlayback::tick(PlaybackMode mode) {
+    if (!source_) return false;
     host::reset_idle_timer();
     const int64_t n = length();
     const int64_t h = play_position();
     const int64_t preview = units(kPreview);
     const int64_t position = source_->reader()->position();
-    switch (visible) {
-        case Panel::start:
+    bool ended = false;
+    switch (mode) {
+        case PlaybackMode::marking_start:
+        case PlaybackMode::marking_end:
             if (player_.is_finished()) {
-                host_.show_panel(Panel::file);
                 stop_playback();
+                ended = true;
             }
             break;
-        case Panel::finish:
-            if (player_.is_finished()) {
-                host_.show_panel(Panel::save);
-                stop_playback();
-            }
-            break;
-        case Panel::save:
+        case PlaybackMode::fragment:
             if (player_.is_finished()) {
                 stop_playback();
             } else if (position > end_) {
@@ -186,7 +182,7 @@ void FragmentPlayback::tick(Panel visible) {
                 connect(*source_->output(), nullptr);
             }
             break;
-        case Panel::exact_start:
+        case PlaybackMode::preview_start:
             if (player_.is_finished()) {
                 fade_.reset();
                 play_from(file_, start_);
@@ -195,7 +191,7 @@ void FragmentPlayback::tick(Panel visible) {
                 fade_.reset();
             }
             break;
-        case Panel::exact_finish: {
+        case PlaybackMode::preview_end: {
             const int64_t from = std::max(start_, end_ - preview);
             if (player_.is_finished()) {
                 fade_.reset();
@@ -206,14 +202,15 @@ void FragmentPlayback::tick(Panel visible) {
             }
             break;
         }
-        case Panel::file:
+        case PlaybackMode::idle:
             break;
     }
-    if (visible == Panel::exact_start || visible == Panel::exact_finish) {
+    if (mode == PlaybackMode::preview_start || mode == PlaybackMode::preview_end) {
         set_bar(start_, end_, n);
     } else {
         set_bar(start_ < 0 ? h : start_, h, n);
     }
+    return ended;
 }
 
 void FragmentPlayback::set_bar(int64_t first, int64_t second, int64_t length) {

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "app/playback/panel.h"
+#include "app/playback/playback_mode.h"
 #include "audio/player/fade_window.h"
 #include "audio/player/player_pcm.h"
 
@@ -66,7 +66,9 @@ public:
     void key_seek(bool right);
     void bar_seek(double fraction);
     // The 0.1 s follow-up: ends, loops, the position bar, the idle timer.
-    void tick(Panel visible);
+    // True when the file played out while a bound was being marked: the
+    // playback has then stopped, and what comes next is the caller's choice.
+    [[nodiscard]] bool tick(PlaybackMode mode);
 
     bool has_source() const { return source_ != nullptr; }
     int64_t start() const { return start_; }

@@ -13,24 +13,22 @@
 #include "host/core/text.h"
 #include "host/fs/device_path.h"
 #include "host/power/idle_timer.h"
-#include "host/waveout/headless_audio.h"
+#include "host/waveout/headless/headless_audio.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using app::FragmentPlayback;
 using app::Nudge;
-using app::Panel;
+using app::PlaybackMode;
 
 struct RecordingHost : app::PlaybackHost {
     void arm_deferred_start() override { ++armed; }
     void cancel_deferred_start() override { ++cancelled; }
     void set_play_checked(bool c) override { checked = c; }
-    void show_panel(Panel p) override { panels.push_back(p); }
     void set_bar(double a, double b) override { bar = {a, b}; }
     int armed = 0, cancelled = 0;
     bool checked = false;
-    std::vector<Panel> panels;
     std::pair<double, double> bar{-1, -1};
 };
 
@@ -122,7 +120,7 @@ TEST_F(FragmentPlaybackTest, NudgesStepByATenthAndKeepTheBounds) {
     EXPECT_EQ(p.start(), 100000);
 }
 
-TEST_F(FragmentPlaybackTest, TheEndOfTheFileLeavesTheMarkingPanels) {
+TEST_F(FragmentPlaybackTest, TheEndOfTheFileIsReportedOnlyWhileMarking) {
     paced(0);
     FragmentPlayback p(host);
     p.choose(u"\\Songs\\short.wav", 88200);
@@ -130,25 +128,30 @@ TEST_F(FragmentPlaybackTest, TheEndOfTheFileLeavesTheMarkingPanels) {
     ASSERT_TRUE(p.play_from(p.file(), 0));
     ASSERT_TRUE(wait_finished(p));
     const uint64_t resets = host::idle_timer_resets();
-    p.tick(Panel::start);
+    EXPECT_TRUE(p.tick(PlaybackMode::marking_start));
     EXPECT_GT(host::idle_timer_resets(), resets);
-    EXPECT_EQ(host.panels, std::vector<Panel>{Panel::file});
     EXPECT_FALSE(p.has_source());
-    p.tick(Panel::start);  // nothing open: nothing happens
-    EXPECT_EQ(host.panels.size(), 1u);
+    EXPECT_FALSE(host.checked);
+    EXPECT_FALSE(p.tick(PlaybackMode::marking_start));  // nothing open: nothing happens
 
-    // The finish panel: on to the save panel, END stays the length.
+    // Marking the end: reported too, END stays the length.
     ASSERT_TRUE(p.play_from(p.file(), 0));
     ASSERT_TRUE(wait_finished(p));
-    p.tick(Panel::finish);
-    EXPECT_EQ(host.panels.back(), Panel::save);
+    EXPECT_TRUE(p.tick(PlaybackMode::marking_end));
+    EXPECT_FALSE(p.has_source());
     EXPECT_EQ(p.end(), 88200);
 
-    // The exact-start panel loops: a finished preview starts again at START.
+    // The fragment played once stops without a report.
+    ASSERT_TRUE(p.preview_fragment());
+    ASSERT_TRUE(wait_finished(p));
+    EXPECT_FALSE(p.tick(PlaybackMode::fragment));
+    EXPECT_FALSE(p.has_source());
+
+    // The start preview loops: a finished preview starts again at START.
     p.set_fragment(20000, 80000);
     ASSERT_TRUE(p.preview_start());
     ASSERT_TRUE(wait_finished(p));
-    p.tick(Panel::exact_start);
+    EXPECT_FALSE(p.tick(PlaybackMode::preview_start));
     EXPECT_TRUE(p.has_source());
     EXPECT_EQ(host.bar.first, 20000.0 / 88200);
     EXPECT_EQ(host.bar.second, 80000.0 / 88200);

@@ -1,0 +1,108 @@
+#include "app/main_form/ringtone_saver.h"
+
+#include "app/dialogs/form_report.h"
+#include "app/dialogs/form_save.h"
+#include "app/dialogs/form_yes_no.h"
+#include "app/progress/form_converting.h"
+#include "app/ringtone/assign_ringtone.h"
+#include "audio/job/ringtone_name.h"
+#include "platform/services/file_system.h"
+#include "platform/services/path_macros.h"
+#include "platform/services/shell_services.h"
+
+namespace app {
+
+namespace {
+
+// The proposed name is claimed (created empty) so that no other program takes
+// it while the user thinks; it goes again unless it becomes the ringtone.
+class ClaimedProposal {
+public:
+    ClaimedProposal(const std::u16string& folder, const std::u16string& base) {
+        claimed_ = claim_ringtone_path(folder, base, u"mp3", path_) == Claim::claimed;
+    }
+    ~ClaimedProposal() {
+        if (claimed_ && !kept_) delete_file(path_);
+    }
+    ClaimedProposal(const ClaimedProposal&) = delete;
+    ClaimedProposal& operator=(const ClaimedProposal&) = delete;
+
+    const std::u16string& path() const { return path_; }
+    bool is(const std::u16string& path) const { return claimed_ && path_equal(path, path_); }
+    void keep() { kept_ = true; }
+
+private:
+    std::u16string path_;
+    bool claimed_ = false;
+    bool kept_ = false;
+};
+
+}  // namespace
+
+RingtoneSaver::RingtoneSaver(skinner::Form& owner, skinner::Properties& properties)
+    : owner_(owner), properties_(properties) {}
+
+std::u16string RingtoneSaver::folder() {
+    return expand_path_macros(shell_is_smartphone() ? u"%my_documents%" : u"%windows%/Rings");
+}
+
+void RingtoneSaver::report(const std::u16string& key, const std::u16string& default_text) {
+    FormReport form(&owner_, properties_,
+                    default_text.empty() ? properties_.translate(key)
+                                         : properties_.translate(key, default_text));
+    form.exec();
+}
+
+std::u16string RingtoneSaver::ask_name(const std::u16string& folder, const std::u16string& proposed,
+                                       bool assign) {
+    const std::u16string prompt =
+        properties_.translate(assign ? u"Ringtone_will_be_assigned" : u"Ringtone_will_be_saved") +
+        u" " + folder;
+    FormSave form(&owner_, properties_, prompt, proposed, folder);
+    return form.exec() == DialogResult::ok ? form.name() : std::u16string();
+}
+
+bool RingtoneSaver::may_replace(const std::u16string& destination) {
+    if (!exists(destination)) return true;
+    FormYesNo question(&owner_, properties_, properties_.translate(u"Replace_existing_file"));
+    return question.exec() == DialogResult::ok;
+}
+
+// The progress form owns the job; only a completed job's file takes the
+// destination's place, so an old file of that name survives a Cancel or a
+// failure, and its presence afterwards proves nothing.
+bool RingtoneSaver::convert(const RingtoneFragment& fragment, const std::u16string& destination) {
+    skinner::FormConverting converting(&owner_, properties_, fragment.source, destination,
+                                       fragment.start, fragment.end);
+    // A job without room would fail part-way: that is no ringtone either.
+    if (converting.has_room() && converting.run() == 1) return true;
+    // Cancelled by the user: nothing more to say.
+    if (converting.job().outcome() != JobOutcome::stopped) report(u"Can't_make_ringtone");
+    return false;
+}
+
+std::u16string RingtoneSaver::save(const RingtoneFragment& fragment, bool assign) {
+    if (fragment.source.empty()) return {};
+    const std::u16string folder = RingtoneSaver::folder();
+    create_folders(folder);
+    ClaimedProposal proposal(folder, base_name(fragment.source));
+    const std::u16string name = ask_name(folder, base_name(proposal.path()), assign);
+    if (name.empty()) return {};
+    const std::u16string destination = join(folder, name + u".mp3");
+    if (path_equal(destination, fragment.source)) {
+        report(u"Same_name");
+        return {};
+    }
+    // Our own empty claim is no file to replace.
+    if (!proposal.is(destination) && !may_replace(destination)) return {};
+    if (!convert(fragment, destination)) return {};
+    if (proposal.is(destination)) proposal.keep();
+    if (assign && !assign_ringtone(destination)) {
+        report(u"Can't_assign_ringtone",
+               u"The ringtone was saved, but it could not be set as the ring tone.");
+        return {};
+    }
+    return destination;
+}
+
+}  // namespace app
