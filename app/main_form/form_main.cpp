@@ -2,6 +2,7 @@
 
 #include "app/language/language.h"
 #include "app/main_form/command_line_path.h"
+#include "app/main_form/refusal_text.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_path.h"
 #include "audio/source/audio_source.h"
@@ -285,9 +286,10 @@ void FormMain::save_settings() {
 }
 
 bool FormMain::choose_file(const std::u16string& path) {
-    std::unique_ptr<AudioSource> source = open_audio_source(path);
+    OpenFailure why = OpenFailure::none;
+    std::unique_ptr<AudioSource> source = open_audio_source(path, &why);
     if (!source) {
-        host::message_box(window(), properties_.translate(u"Invalid_media_type"),
+        host::message_box(window(), refusal_text(properties_, why),
                           properties_.translate(u"skin_ProgramName", u"Tunelathe"),
                           host::MB_OK | host::MB_ICONEXCLAMATION);
         return false;

@@ -22,6 +22,7 @@
 #include "app/dialogs/form_yes_no.h"
 #include "app/language/language.h"
 #include "app/main_form/form_main.h"
+#include "app/main_form/refusal_text.h"
 #include "app/startup/application.h"
 #include "app/progress/form_converting.h"
 #include "host/core/text.h"
@@ -208,6 +209,13 @@ TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
                 measure<FormReport>(place + "FormReport " + utf8(key), [&] {
                     return std::make_unique<FormReport>(&main, properties,
                                                         properties.translate(key));
+                });
+            // A file refused shows the general sentence and the reason below it.
+            for (OpenFailure why : {OpenFailure::unreadable, OpenFailure::not_audio,
+                                    OpenFailure::unsupported, OpenFailure::damaged})
+                measure<FormReport>(place + "FormReport " + utf8(refusal_reason_key(why)), [&] {
+                    return std::make_unique<FormReport>(&main, properties,
+                                                        refusal_text(properties, why));
                 });
             measure<FormYesNo>(place + "FormYesNo", [&] {
                 return std::make_unique<FormYesNo>(&main, properties,
