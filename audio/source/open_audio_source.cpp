@@ -50,12 +50,18 @@ bool accepted(const AudioReader& reader, OpenFailure& why) {
 }
 
 // 8-bit and 16-bit PCM of one or two channels goes to the chain as it is
-// stored; any other PCM is read by the codec reader below, which converts it.
+// stored; any other PCM is read by the codec reader below, which converts it
+// or, for a header that cannot describe audio (no channels, no rate, frames
+// of the wrong size), refuses it as damaged.
 std::unique_ptr<AudioSource> open_pcm(const std::u16string& path, OpenFailure& why) {
     auto reader = std::make_unique<WavPcmReader>(path);
     if (!accepted(*reader, why)) return nullptr;
     const int32_t bits = reader->bits_per_sample();
-    if ((bits != 8 && bits != 16) || reader->channels() > 2) return nullptr;
+    const int32_t channels = reader->channels();
+    if ((bits != 8 && bits != 16) || channels < 1 || channels > 2 || reader->sample_rate() < 1 ||
+        reader->format().block_align != channels * bits / 8) {
+        return nullptr;
+    }
     return std::make_unique<AudioSource>(u"PCM", file_name_of(path), std::move(reader));
 }
 
