@@ -201,7 +201,14 @@ void FileReaderAac::seek_music(int64_t frame) {
     // before it is decoded too, for the overlap, and its output dropped.
     const int64_t target = skip_ + frame;
     const int64_t preroll = target / frame_length_;
-    faad_.post_seek_reset(preroll);
+    // From the first unit on, a fresh decoder repeats the first decode
+    // exactly; a jump elsewhere cannot repeat the noise the decoder made up
+    // for noise-coded bands on the way there (its generator runs on), which
+    // differs by a few steps of the least bit.
+    if (preroll == 0)
+        init_decoder();
+    else
+        faad_.post_seek_reset(preroll);
     next_unit_ = preroll;
     output_at_ = std::max<int64_t>(preroll - 1, 0) * frame_length_;
     music_at_ = frame;
