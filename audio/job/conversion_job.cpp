@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/ebur128/ebur128_state.h"
 #include "audio/encoder/encoder_mp3.h"
 #include "audio/encoder/file_writer_mp3.h"
-#include "audio/job/bitrate_rules.h"
 #include "audio/encoder/lame_encoder.h"
+#include "audio/job/bitrate_rules.h"
 #include "audio/job/fade_envelope.h"
 #include "audio/job/filter_mono.h"
 #include "audio/job/filter_resample.h"
 #include "audio/job/filter_shape.h"
 #include "audio/job/filter_trim.h"
 #include "audio/job/loudness_sink.h"
+#include "audio/job/true_peak_limiter.h"
 #include "audio/mp3/file_reader_mp3.h"
 #include "audio/pipeline/block_hand_off.h"
 #include "audio/source/open_audio_source.h"
@@ -160,9 +162,9 @@ void ConversionJob::run() {
     // The loudness is measured on the fragment as the encoder will get it,
     // with its fades, over the samples the plan expects.
     const int32_t rate = reader.sample_rate();
-    const int64_t expected =
-        plan_.keep >= 0 ? plan_.keep
-                        : std::llround(reader.seconds_from_units(end_ - start_) * rate);
+    const int64_t expected = plan_.keep >= 0
+                                 ? plan_.keep
+                                 : std::llround(reader.seconds_from_units(end_ - start_) * rate);
     const bool louder = options_.level == SaveOptions::Level::louder;
     std::unique_ptr<LoudnessSink> meter;
     if (louder) {
@@ -182,7 +184,12 @@ void ConversionJob::run() {
     fragment_samples_ = trim.passed();
     loudness_ = meter ? meter->loudness() : -HUGE_VAL;
 
-    const double gain = choose_gain(filter, loudness_.load());
+    double gain = choose_gain(filter, loudness_.load());
+    if (meter) gain = refine_louder_gain(gain, meter->kept(), rate, filter.peak);
+    if (gain != 1.0) {
+        gain_numerator_ = static_cast<int32_t>(std::lround(gain * 10000));
+        gain_denominator_ = 10000;
+    }
     const JobOutcome outcome = encode(trim, filter, gain);
     connect(*source_->output(), nullptr);
     if (outcome == JobOutcome::stopped) return end(outcome);
@@ -217,6 +224,55 @@ double ConversionJob::choose_gain(FilterMono& filter, double loudness) {
     return shaper_gain;
 }
 
+// The limiter takes loudness off what it limits, so a gain chosen from the
+// plain measure falls short of the target where it acts. When it may act,
+// the gain is tried once on the fragment kept from the measuring pass
+// (limited and measured again) and corrected by what was missing.
+double ConversionJob::refine_louder_gain(double gain, const std::vector<int16_t>& fragment,
+                                         int32_t rate, const Fraction& peak) const {
+    if (gain == 1.0 || fragment.empty() || peak.denominator == 0) return gain;
+    const double ceiling = std::pow(10.0, FilterShape::ceiling_db(bitrate_) / 20);
+    // Inter-sample peaks stay within about 3 dB of the samples' own.
+    const double sample_peak = std::fabs(double(peak.numerator) / peak.denominator);
+    if (sample_peak * gain * 1.42 < ceiling) return gain;
+    // The loudness after the limiter at a gain in dB.
+    auto limited_loudness = [&](double db) {
+        TruePeakLimiter limiter(rate, ceiling);
+        Ebur128State meter(1, rate);
+        std::vector<float> in, out;
+        const double g = std::pow(10.0, db / 20) / 32768;
+        constexpr size_t kChunk = 8192;
+        for (size_t at = 0; at < fragment.size(); at += kChunk) {
+            const size_t n = std::min(kChunk, fragment.size() - at);
+            in.resize(n);
+            for (size_t i = 0; i < n; ++i) in[i] = static_cast<float>(fragment[at + i] * g);
+            out.clear();
+            limiter.process(in.data(), static_cast<int64_t>(n), out);
+            meter.add(out.data(), static_cast<int64_t>(out.size()));
+        }
+        out.clear();
+        limiter.flush(out);
+        meter.add(out.data(), static_cast<int64_t>(out.size()));
+        return meter.loudness();
+    };
+    // More gain gives less than as much more loudness under the limiter: a
+    // step as if it gave all of it, then one along the slope the two found.
+    double db = 20 * std::log10(gain);
+    double lufs = limited_loudness(db);
+    if (!std::isfinite(lufs)) return gain;
+    double next_db = db + (kLouderLufs - lufs);
+    for (int step = 0; step < 2 && std::fabs(kLouderLufs - lufs) > 0.15; ++step) {
+        next_db = std::clamp(next_db, -kLouderMaxGainDb, kLouderMaxGainDb);
+        const double next_lufs = limited_loudness(next_db);
+        if (!std::isfinite(next_lufs)) break;
+        const double slope = (next_lufs - lufs) / (next_db - db);
+        db = next_db;
+        lufs = next_lufs;
+        next_db = db + (kLouderLufs - lufs) / std::clamp(slope, 0.2, 1.0);
+    }
+    return std::pow(10.0, std::clamp(next_db, -kLouderMaxGainDb, kLouderMaxGainDb) / 20);
+}
+
 JobOutcome ConversionJob::encode(FilterTrim& trim, FilterMono& filter, double gain) {
     pass_ = 2;
     progress_ = 0;
@@ -240,7 +296,8 @@ JobOutcome ConversionJob::encode(FilterTrim& trim, FilterMono& filter, double ga
     FilterShape shape;
     shape.set(FadeEnvelope(shape_frames, shape_rate, options_.fade_in_seconds,
                            options_.fade_out_seconds, options_.declick),
-              gain, options_.level == SaveOptions::Level::louder, shape_rate);
+              gain, options_.level == SaveOptions::Level::louder, FilterShape::ceiling_db(bitrate_),
+              shape_rate);
 
     EncoderMP3 encoder(bitrate_, options_.info_frame);
     FileWriterMP3 writer(output_path_, false);

@@ -27,11 +27,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/job/fraction.h"
 #include "audio/job/save_options.h"
-#include "platform/scheduler/thread.h"
 #include "audio/source/audio_source.h"
+#include "platform/scheduler/thread.h"
 
 enum class JobOutcome { running, completed, stopped, failed };
 
@@ -138,6 +139,8 @@ private:
     // is the filter's.
     double choose_gain(class FilterMono& filter, double loudness);
     JobOutcome encode(class FilterTrim& trim, class FilterMono& filter, double gain);
+    double refine_louder_gain(double gain, const std::vector<int16_t>& fragment, int32_t rate,
+                              const Fraction& peak) const;
     void end(JobOutcome outcome, JobFailure failure = JobFailure::none);
 
     std::unique_ptr<AudioSource> source_;

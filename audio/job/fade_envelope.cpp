@@ -11,6 +11,23 @@ int64_t samples_of(double seconds, int32_t rate, int64_t frames) {
     return std::min(n, frames / 2);
 }
 
+// gains[i] for the i-th sample from an edge: the fade over `fade` samples
+// times the de-click ramp over `declick`. The fade's exponential part grows by
+// the same ratio every sample, so it is multiplied up rather than raised.
+void fill(std::vector<float>& gains, int64_t fade, int64_t declick) {
+    constexpr double kFloor = 0.001;
+    double rising = fade > 0 ? std::pow(10.0, 3 * (0.5 / double(fade) - 1)) : 1;
+    const double ratio = fade > 0 ? std::pow(10.0, 3 / double(fade)) : 1;
+    for (size_t i = 0; i < gains.size(); ++i) {
+        const int64_t at = static_cast<int64_t>(i);
+        double g = 1;
+        if (at < fade) g = (std::min(rising, 1.0) - kFloor) / (1 - kFloor);
+        rising *= ratio;
+        if (at < declick) g *= FadeEnvelope::declick_curve((double(at) + 0.5) / double(declick));
+        gains[i] = static_cast<float>(g);
+    }
+}
+
 }  // namespace
 
 FadeEnvelope::FadeEnvelope(int64_t frames, int32_t rate, double fade_in_seconds,
@@ -20,7 +37,13 @@ FadeEnvelope::FadeEnvelope(int64_t frames, int32_t rate, double fade_in_seconds,
       fade_out_(samples_of(fade_out_seconds, rate, frames_)),
       declick_(declick ? samples_of(kDeclickSeconds, rate, frames_) : 0),
       head_(std::max(fade_in_, declick_)),
-      tail_(std::max(fade_out_, declick_)) {}
+      tail_(std::max(fade_out_, declick_)) {
+    // The ends mirror each other; the curve is worked out once per sample.
+    head_gains_.resize(static_cast<size_t>(head_));
+    tail_gains_.resize(static_cast<size_t>(tail_));
+    fill(head_gains_, fade_in_, declick_);
+    fill(tail_gains_, fade_out_, declick_);
+}
 
 double FadeEnvelope::fade_curve(double t) {
     constexpr double kFloor = 0.001;  // -60 dB
@@ -34,14 +57,10 @@ double FadeEnvelope::declick_curve(double t) {
 }
 
 double FadeEnvelope::gain(int64_t i) const {
-    if (i >= head_ && i < frames_ - tail_) return 1;
-    // Each sample is taken at its middle, so the two ends mirror each other.
-    const double from_start = double(i) + 0.5;
-    const double to_end = double(frames_ - i) - 0.5;
+    if (i < 0 || i >= frames_) return 1;
+    // A short fragment's head and tail may overlap: both apply.
     double g = 1;
-    if (i < fade_in_) g *= fade_curve(from_start / double(fade_in_));
-    if (i < declick_) g *= declick_curve(from_start / double(declick_));
-    if (frames_ - i <= fade_out_) g *= fade_curve(to_end / double(fade_out_));
-    if (frames_ - i <= declick_) g *= declick_curve(to_end / double(declick_));
+    if (i < head_) g *= head_gains_[static_cast<size_t>(i)];
+    if (frames_ - 1 - i < tail_) g *= tail_gains_[static_cast<size_t>(frames_ - 1 - i)];
     return g;
 }

@@ -12,6 +12,7 @@
 // The de-click ramps are half a raised cosine over 10 ms: short enough not to
 // be heard as a fade, smooth enough to leave no step at the ends.
 #include <cstdint>
+#include <vector>
 
 class FadeEnvelope {
 public:
@@ -39,4 +40,6 @@ private:
     int64_t frames_ = 0;
     int64_t fade_in_ = 0, fade_out_ = 0, declick_ = 0;
     int64_t head_ = 0, tail_ = 0;
+    // gain() of the head's samples, and of the tail's from the last back.
+    std::vector<float> head_gains_, tail_gains_;
 };

@@ -40,6 +40,6 @@ Block FilterResample::emit() {
     Block out{Buffer(out_.size() * 2), 1, 16, out_rate_};
     auto* d = reinterpret_cast<int16_t*>(out.data.writable_data());
     for (size_t i = 0; i < out_.size(); ++i)
-        d[i] = static_cast<int16_t>(std::clamp(std::lround(out_[i] * 32768.0f), -32768L, 32767L));
+        d[i] = static_cast<int16_t>(std::clamp(std::lrint(out_[i] * 32768.0f), -32768L, 32767L));
     return out;
 }

@@ -13,7 +13,7 @@ bool mono16(const Block& b) {
 }
 
 int16_t to_int16(double v) {
-    return static_cast<int16_t>(std::clamp(std::lround(v), -32768L, 32767L));
+    return static_cast<int16_t>(std::clamp(std::lrint(v), -32768L, 32767L));
 }
 
 }  // namespace
@@ -21,14 +21,15 @@ int16_t to_int16(double v) {
 FilterShape::FilterShape() = default;
 FilterShape::~FilterShape() = default;
 
-void FilterShape::set(const FadeEnvelope& envelope, double gain, bool limit, int32_t rate) {
+void FilterShape::set(const FadeEnvelope& envelope, double gain, bool limit, double ceiling_db,
+                      int32_t rate) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     envelope_ = envelope;
     gain_ = static_cast<float>(gain);
     position_ = 0;
     rate_ = rate;
     limiter_.reset();
-    if (limit) limiter_ = std::make_unique<TruePeakLimiter>(rate, std::pow(10.0, kCeilingDb / 20));
+    if (limit) limiter_ = std::make_unique<TruePeakLimiter>(rate, std::pow(10.0, ceiling_db / 20));
 }
 
 double FilterShape::lowest_limiter_gain() const {

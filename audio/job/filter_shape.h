@@ -19,16 +19,18 @@ class TruePeakLimiter;
 
 class FilterShape : public Filter {
 public:
-    // The limiter's ceiling: -2 dBTP, leaving the encoder room for its own
-    // overshoot so the decoded ringtone stays below -1 dBTP.
-    static constexpr double kCeilingDb = -2.0;
+    // The limiter's ceiling for a bitrate, leaving the encoder room for its
+    // own overshoot (on noisy material about 1.2 dB at 64 kbit/s and 1.9 dB
+    // at 32) so that the decoded ringtone stays below -1 dBTP.
+    static double ceiling_db(int32_t bitrate) { return bitrate >= 64000 ? -2.5 : -3.5; }
 
     FilterShape();
     ~FilterShape() override;
 
     // Starts afresh over a fragment shaped by `envelope`; `gain` multiplies
-    // every sample and `limit` keeps the result under the ceiling.
-    void set(const FadeEnvelope& envelope, double gain, bool limit, int32_t rate);
+    // every sample and, with `limit`, the result stays under `ceiling_db` dBTP.
+    void set(const FadeEnvelope& envelope, double gain, bool limit, double ceiling_db,
+             int32_t rate);
     Block transform(const Block& in) override;
     // Sends the samples the limiter still holds downstream.
     void finish();

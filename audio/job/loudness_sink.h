@@ -3,6 +3,7 @@
 // louder: it takes the mono fragment as the encoder will get it (the fades and
 // ramps of the envelope applied) and measures its integrated loudness.
 // Blocks other than 16-bit mono are ignored. Runs under the sink's lock.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,10 +20,16 @@ public:
     void on_data(const Block& block) override;
     // LUFS of what came so far; minus infinity for silence.
     double loudness() const;
+    // The shaped samples that came, kept for a second look (up to kKeptMax;
+    // empty when the fragment was longer).
+    static constexpr size_t kKeptMax = 16 * 1024 * 1024;
+    const std::vector<int16_t>& kept() const { return kept_; }
 
 private:
     FadeEnvelope envelope_;
     std::unique_ptr<Ebur128State> meter_;
     int64_t position_ = 0;
     std::vector<float> shaped_;
+    std::vector<int16_t> kept_;
+    bool overflow_ = false;
 };

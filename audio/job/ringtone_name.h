@@ -6,9 +6,9 @@
 #include <string>
 
 enum class Claim {
-    claimed,   // the file did not exist and now does, empty, for the caller
-    taken,     // it exists already (every candidate, for claim_ringtone_path)
-    failed,    // it cannot be created: no such folder, no permission, ...
+    claimed,  // the file did not exist and now does, empty, for the caller
+    taken,    // it exists already (every candidate, for claim_ringtone_path)
+    failed,   // it cannot be created: no such folder, no permission, ...
 };
 
 // Creates `path` exclusively.

@@ -24,6 +24,13 @@ TruePeakLimiter::TruePeakLimiter(int32_t rate, double ceiling, double look_ahead
         }
         for (int j = 0; j < kTaps; ++j) taps_[p - 1][j] = static_cast<float>(h[j] / sum);
     }
+    float reach = 1;  // the most an interpolated value can exceed its inputs by
+    for (const auto& phase : taps_) {
+        float sum = 0;
+        for (float t : phase) sum += std::fabs(t);
+        reach = std::max(reach, sum);
+    }
+    quiet_ = ceiling_ / reach;
     delay_.assign(static_cast<size_t>(window_ + kTaps), 0.0f);
     held_sum_ = double(window_);
 }
@@ -49,12 +56,14 @@ void TruePeakLimiter::push(float x, std::vector<float>& out) {
     history_[kTaps - 1] = x;
     const size_t ring = delay_.size();
     delay_[static_cast<size_t>(written_) % ring] = x;
+    if (std::fabs(x) >= quiet_) last_loud_ = written_;
     const int64_t judged = written_ - (kTaps - 1 - kCentre);
     ++written_;
     if (judged < 0) return;
 
     // The gain the judged sample needs, and the smallest such over the window.
-    const float peak = true_peak();
+    // Inputs judged..judged + kTaps - 1 - kCentre and kCentre before it.
+    const float peak = last_loud_ >= judged - kCentre ? true_peak() : 0.0f;
     const float need = peak > ceiling_ ? ceiling_ / peak : 1.0f;
     while (minima_.size() > minima_head_ && minima_.back().second >= need) minima_.pop_back();
     minima_.emplace_back(judged, need);

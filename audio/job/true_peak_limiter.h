@@ -41,8 +41,12 @@ private:
     float true_peak() const;
 
     float ceiling_;
-    int64_t window_;  // look-ahead in samples, >= 1
-    float release_;   // per-sample recovery towards 1
+    // Below this no interpolated value can reach the ceiling: where no input
+    // in the interpolator's reach is above it, the peak search is skipped.
+    float quiet_;
+    int64_t last_loud_ = -1000;  // index of the last input above quiet_
+    int64_t window_;             // look-ahead in samples, >= 1
+    float release_;              // per-sample recovery towards 1
     float taps_[kPhases - 1][kTaps];
     float history_[kTaps] = {};  // the newest input last
     std::vector<float> delay_;   // the input, waiting for its gain
