@@ -44,6 +44,12 @@ bool parse_size(const std::string& text, int& width, int& height) {
     return true;
 }
 
+bool apply_fade(double& field, const std::string& value) {
+    const auto seconds = fade_from_text(value);
+    if (seconds) field = *seconds;
+    return seconds.has_value();
+}
+
 const Option kOptions[] = {
     {"start", 's', "TIME", "where the ringtone starts in INPUT",
      [](CutOptions& o, const std::string& v) { return apply_time(o.start, v); }},
@@ -65,6 +71,22 @@ const Option kOptions[] = {
          o.preview = v;
          return v == "start" || v == "end";
      }},
+    {"fade-in", 'I', "S", "fade in over S seconds: 0 (off), 0.5, 1, 2 or 3 (default 0)",
+     [](CutOptions& o, const std::string& v) { return apply_fade(o.save.fade_in_seconds, v); }},
+    {"fade-out", 'O', "S", "fade out over S seconds: 0 (off), 0.5, 1, 2 or 3 (default 0)",
+     [](CutOptions& o, const std::string& v) { return apply_fade(o.save.fade_out_seconds, v); }},
+    {"level", 'L', "normal|louder|unchanged",
+     "normal: peak raised to 75 %; louder: -12 LUFS, true peak under -1 dB; unchanged: no gain",
+     [](CutOptions& o, const std::string& v) {
+         const auto level = level_from_text(v);
+         if (level) o.save.level = *level;
+         return level.has_value();
+     }},
+    {"no-declick", 'D', nullptr, "no 10 ms ramps at the ends (they keep the ring from clicking)",
+     [](CutOptions& o, const std::string&) { return !(o.save.declick = false); }},
+    {"no-info-frame", 'N', nullptr,
+     "bare MP3 frames, without the Info frame that makes players keep the exact length",
+     [](CutOptions& o, const std::string&) { return !(o.save.info_frame = false); }},
     {"info", 'i', nullptr,
      "print what INPUT holds (format, channels, rate, bits, bitrate, length, name) and stop",
      [](CutOptions& o, const std::string&) { return o.info = true; }},
@@ -192,8 +214,10 @@ std::string usage_text() {
         "       tunelathe-cut INPUT [--peaks FILE.json] [--waveform FILE.png [--size WxH]]\n"
         "\n"
         "Makes a ringtone from a fragment of INPUT (WAV, MP3, Ogg Vorbis or Musepack):\n"
-        "mixed to mono, raised to 75 % of full scale when quieter, and saved as a\n"
-        "constant-bitrate MP3 of 32 or 64 kbit/s.\n"
+        "mixed to mono, raised to 75 % of full scale when quieter (or made louder, or\n"
+        "left as it is: --level), faded in and out as asked, with 10 ms ramps at the\n"
+        "ends against clicks, and saved as a constant-bitrate MP3 of 32 or 64 kbit/s\n"
+        "whose Info frame makes players keep its exact length.\n"
         "With --play or --preview it plays instead, on the sound device.\n"
         "TIME is in seconds (12.5) or minutes and seconds (1:02.5).\n"
         "\n"

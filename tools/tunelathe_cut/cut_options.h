@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/job/save_options.h"
+
 namespace cut {
 
 struct CutOptions {
@@ -15,6 +17,7 @@ struct CutOptions {
     bool force = false;  // --output may replace an existing file
     bool play = false;    // play the fragment instead of saving it
     std::string preview;  // "start" or "end": play that preview instead of saving
+    SaveOptions save;     // fades, de-click, level, Info frame of the ringtone
     bool quiet = false;
     bool info = false;    // print what INPUT holds and stop
     std::string peaks;     // --peaks: the overview as a JSON peaks file

@@ -54,6 +54,24 @@ std::string gain_text(const Fraction& gain) {
     return text;
 }
 
+// What else was done to the ringtone, each part led by ", ".
+std::string shaping_text(const ConversionJob& job) {
+    const SaveOptions& o = job.options();
+    std::string text;
+    if (o.level == SaveOptions::Level::louder) {
+        char loudness[64];
+        std::snprintf(loudness, sizeof loudness, " (from %.1f LUFS)", job.measured_loudness());
+        text += ", louder: -12 LUFS";
+        if (std::isfinite(job.measured_loudness())) text += loudness;
+    }
+    if (o.level == SaveOptions::Level::unchanged) text += ", level unchanged";
+    if (o.fade_in_seconds > 0) text += ", fade in " + fade_text(o.fade_in_seconds) + " s";
+    if (o.fade_out_seconds > 0) text += ", fade out " + fade_text(o.fade_out_seconds) + " s";
+    if (o.declick) text += ", de-click ramps";
+    if (o.info_frame) text += ", Info frame";
+    return text;
+}
+
 // The input as a device path; false with a message when it is no file.
 bool find_input(const std::string& name, std::u16string& input, std::string& error) {
     std::error_code ec;
@@ -184,6 +202,7 @@ int make_ringtone(const cut::CutOptions& options, std::unique_ptr<AudioSource> s
     if (!cut::prepare_output(options, input, target, error)) return fail(error);
 
     ConversionJob job(std::move(source), target.write_path, fragment.start, fragment.end);
+    job.set_options(options.save);
     if (const std::string why = refusal(job, target); !why.empty()) {
         cut::discard_output(target);
         return fail(why);
@@ -198,9 +217,10 @@ int make_ringtone(const cut::CutOptions& options, std::unique_ptr<AudioSource> s
     }
     if (!cut::commit_output(target, error)) return fail(error);
 
-    std::printf("%s: %s, %d kbit/s, %d Hz mono, %s\n", target.host_path.string().c_str(),
+    std::printf("%s: %s, %d kbit/s, %d Hz mono, %s%s\n", target.host_path.string().c_str(),
                 cut::format_seconds(fragment.seconds()).c_str(), job.bitrate() / 1000,
-                job.out_sample_rate(), gain_text(job.gain()).c_str());
+                job.out_sample_rate(), gain_text(job.gain()).c_str(),
+                shaping_text(job).c_str());
     return 0;
 }
 
