@@ -158,6 +158,9 @@ Mp4Result read_movie_box(ByteView moov, uint64_t file_size) {
         if (result.failure == OpenFailure::none) track.itunes = read_itunes_gapless(moov);
         return result;
     }
-    result.failure = any_track ? OpenFailure::unsupported : OpenFailure::not_audio;
+    if (!children.ok())
+        result.failure = OpenFailure::damaged;
+    else
+        result.failure = any_track ? OpenFailure::unsupported : OpenFailure::not_audio;
     return result;
 }
