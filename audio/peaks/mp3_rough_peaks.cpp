@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double kLoudest = 0.9 * 32767;
+
 class BitReader {
 public:
     BitReader(const uint8_t* bytes, uint32_t size) : bytes_(bytes), size_(size) {}
@@ -62,24 +64,24 @@ int granules_of(const FrameHeaderMP3& h, const uint8_t* frame, uint32_t size, Gr
 
 }  // namespace
 
-int rough_level(int global_gain, int part2_3_length) {
-    if (part2_3_length == 0) return 0;
-    // A step of the global gain is 1.5 dB; 210 is unity. The factor was fitted
-    // to decoded peaks of music and noise at many levels and bitrates.
-    constexpr double kScale = 32768.0 * 0.06;
-    const double level = kScale * std::exp2((global_gain - 210) / 4.0);
-    return static_cast<int>(std::min(level, 32767.0));
+int rough_level(int global_gain, int loudest_gain) {
+    // A step of the global gain is 1.5 dB. How loud a gain sounds depends on
+    // the encoder and the bitrate (the quantised values carry the rest of the
+    // level), but within one file it follows the loudness closely; so the
+    // song's loudest granules are taken as near full scale.
+    const double level = kLoudest * std::exp2((global_gain - loudest_gain) / 4.0);
+    return static_cast<int>(std::clamp(level, 0.0, 32767.0));
 }
 
 std::vector<PeakPair> rough_mp3_peaks(const Mp3Frames& frames, const PeakScale& scale,
                                       const std::atomic<bool>& stop) {
     const FrameIndexMP3& index = frames.index();
     if (index.stream().layer != 3) return {};
-    const int64_t song = frames.song_samples();
-    std::vector<int> levels(static_cast<size_t>(scale.pairs_for(song)), 0);
-    const int granule_samples = index.stream().samples / (index.stream().version == 1 ? 2 : 1);
+    // The gain of each granule (-1: silent or unreadable), then their levels.
+    std::vector<int16_t> gains;
+    gains.reserve(static_cast<size_t>(index.frames()) * 2);
+    const int per_frame = index.stream().version == 1 ? 2 : 1;
     Mp3FrameCursor cursor(frames, 0);
-    int64_t sample = frames.song_sample_of(0);
     for (int64_t f = 0; f < index.frames(); ++f) {
         if ((f & 255) == 0 && stop.load(std::memory_order_relaxed)) return {};
         uint32_t size = 0;
@@ -88,17 +90,35 @@ std::vector<PeakPair> rough_mp3_peaks(const Mp3Frames& frames, const PeakScale& 
         Granule granules[2];
         const int n =
             bytes != nullptr && h.parse(bytes) ? granules_of(h, bytes, size, granules) : 0;
-        for (int g = 0; g < n; ++g, sample += granule_samples) {
-            const int level = rough_level(granules[g].global_gain, granules[g].part2_3_length);
-            const int64_t first = std::max<int64_t>(sample, 0);
-            const int64_t last = std::min<int64_t>(sample + granule_samples, song) - 1;
-            if (last < first) continue;
-            for (int64_t p = scale.pair_of(first); p <= scale.pair_of(last); ++p) {
-                int& slot = levels[static_cast<size_t>(p)];
-                slot = std::max(slot, level);
-            }
+        for (int g = 0; g < per_frame; ++g) {
+            const bool heard = g < n && granules[g].part2_3_length > 0;
+            gains.push_back(static_cast<int16_t>(heard ? granules[g].global_gain : -1));
         }
-        if (n == 0) sample += index.stream().samples;
+    }
+    std::vector<int16_t> sorted;
+    for (int16_t g : gains)
+        if (g >= 0) sorted.push_back(g);
+    int loudest = 0;
+    if (!sorted.empty()) {
+        const size_t at = sorted.size() - 1 - sorted.size() / 100;  // the 99th percentile
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(at), sorted.end());
+        loudest = sorted[at];
+    }
+
+    const int64_t song = frames.song_samples();
+    std::vector<int> levels(static_cast<size_t>(scale.pairs_for(song)), 0);
+    const int granule_samples = index.stream().samples / per_frame;
+    int64_t sample = frames.song_sample_of(0);
+    for (int16_t gain : gains) {
+        const int level = gain < 0 ? 0 : rough_level(gain, loudest);
+        const int64_t first = std::max<int64_t>(sample, 0);
+        const int64_t last = std::min<int64_t>(sample + granule_samples, song) - 1;
+        sample += granule_samples;
+        if (last < first) continue;
+        for (int64_t p = scale.pair_of(first); p <= scale.pair_of(last); ++p) {
+            int& slot = levels[static_cast<size_t>(p)];
+            slot = std::max(slot, level);
+        }
     }
     std::vector<PeakPair> pairs(levels.size());
     for (size_t i = 0; i < pairs.size(); ++i) {

@@ -1,0 +1,321 @@
+// The analysis against peaks computed from the decoded samples, in every
+// format we read; how the track fills while the worker runs; the cache; and
+// songs that are empty, cut short or unreadable.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "audio/peaks/mp3_frames.h"
+#include "audio/peaks/peak_analysis.h"
+#include "audio/peaks/peak_cache.h"
+#include "audio/source/open_audio_source.h"
+#include "codec_support.h"
+#include "peak_reference.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using codec_support::run;
+
+namespace {
+
+// One scratch folder of fixtures for the whole suite, made by the installed tools.
+class Fixtures {
+public:
+    static Fixtures& get() {
+        static Fixtures f;
+        return f;
+    }
+    fs::path song(double seconds) {
+        const fs::path p = dir_.path() / ("song" + std::to_string(int(seconds * 10)) + ".wav");
+        if (!fs::exists(p)) {
+            EXPECT_TRUE(codec_support::make_song(p, seconds));
+        }
+        return p;
+    }
+    // `song(seconds)` converted by `command` (with IN and OUT in it) to `name`.
+    fs::path made(const std::string& name, double seconds, const std::string& command) {
+        const fs::path out = dir_.path() / name;
+        if (fs::exists(out)) return out;
+        std::string cmd = command;
+        auto put = [&cmd](const std::string& word, const std::string& value) {
+            for (size_t at = cmd.find(word); at != std::string::npos;
+                 at = cmd.find(word, at + value.size()))
+                cmd.replace(at, word.size(), value);
+        };
+        if (cmd.find("IN") != std::string::npos) put("IN", "'" + song(seconds).string() + "'");
+        put("OUT", "'" + out.string() + "'");
+        EXPECT_TRUE(run(cmd)) << cmd;
+        return out;
+    }
+    fs::path dir() const { return dir_.path(); }
+
+private:
+    testing_support::TempDir dir_;
+};
+
+const char* kFfmpeg = "ffmpeg -nostdin -v error -y -i IN ";
+
+// Points the cache at a fresh folder for one test.
+class ScratchCache {
+public:
+    ScratchCache() { setenv("XDG_CACHE_HOME", dir_.str().c_str(), 1); }
+    ~ScratchCache() { unsetenv("XDG_CACHE_HOME"); }
+    fs::path folder() const { return dir_.path() / "tunelathe"; }
+
+private:
+    testing_support::TempDir dir_;
+};
+
+PeakAnalysis::Options no_cache() {
+    PeakAnalysis::Options o;
+    o.use_cache = false;
+    return o;
+}
+
+std::vector<PeakPair> analyse(const fs::path& file, PeakAnalysis::Options options = no_cache(),
+                              PeakOutcome* outcome = nullptr) {
+    PeakAnalysis analysis(options);
+    analysis.start(peaks_test::device_path(file));
+    EXPECT_TRUE(analysis.wait(60000));
+    EXPECT_TRUE(analysis.track().complete());
+    if (outcome) *outcome = analysis.outcome();
+    return analysis.track().snapshot();
+}
+
+}  // namespace
+
+// Every format: the exact overview equals the peaks of the decoded samples,
+// but for a rare 1-step difference where a sample sits on a byte's edge (the
+// MP3 channels are mixed before libmad's synthesis, not after).
+TEST(PeakAnalysis, MatchesTheDecodedSamplesInEveryFormat) {
+    Fixtures& f = Fixtures::get();
+    struct Case {
+        const char* name;
+        double seconds;
+        std::string command;
+        bool mp3;  // the reader's second 0 lies behind the encoder's delay
+    };
+    const Case cases[] = {
+        {"pcm16.wav", 12, "cp IN OUT", false},
+        {"pcm8.wav", 5, std::string(kFfmpeg) + "-c:a pcm_u8 OUT", false},
+        {"adpcm.wav", 5, std::string(kFfmpeg) + "-c:a adpcm_ms OUT", false},
+        {"gsm.wav", 5, std::string(kFfmpeg) + "-ar 8000 -ac 1 -c:a libgsm_ms OUT", false},
+        {"cbr.mp3", 12, std::string(kFfmpeg) + "-b:a 128k OUT", true},
+        {"mono22k.mp3", 7, std::string(kFfmpeg) + "-ac 1 -ar 22050 -b:a 32k OUT", true},
+        {"layer2.mp3", 5, std::string(kFfmpeg) + "-c:a mp2 -f mp2 OUT", true},
+        {"long.ogg", 30, std::string(kFfmpeg) + "-c:a libvorbis OUT", false},  // split in two
+        {"short.ogg", 4, std::string(kFfmpeg) + "-c:a libvorbis OUT", false},
+        {"song.mpc", 6, "mpcenc --silent IN OUT", false},
+        {"song.flac", 5, std::string(kFfmpeg) + "OUT", false},
+        {"song.opus", 5, std::string(kFfmpeg) + "-c:a libopus OUT", false},
+        {"song.m4a", 5, std::string(kFfmpeg) + "-c:a aac OUT", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = f.made(c.name, c.seconds, c.command);
+        const std::u16string device = peaks_test::device_path(file);
+        if (!open_audio_source(device)) {
+            // A format whose reader has not landed yet is no failure here.
+            std::printf("[  SKIPPED ] %s: no reader opens it\n", c.name);
+            continue;
+        }
+        peaks_test::Decoded decoded = peaks_test::decode_with_source(device);
+        if (c.mp3) {
+            Mp3Frames frames;
+            ASSERT_TRUE(frames.open(device));
+            const auto delay = size_t(frames.index().delay()) * size_t(decoded.channels);
+            const auto song = size_t(frames.song_samples()) * size_t(decoded.channels);
+            ASSERT_GE(decoded.samples.size(), delay + song);
+            decoded.samples = std::vector<int16_t>(decoded.samples.begin() + long(delay),
+                                                   decoded.samples.begin() + long(delay + song));
+        }
+        const std::vector<PeakPair> reference = peaks_test::reference_peaks(decoded, 100);
+        ASSERT_GT(reference.size(), 100u);
+        PeakOutcome outcome{};
+        const std::vector<PeakPair> ours = analyse(file, no_cache(), &outcome);
+        EXPECT_EQ(outcome, PeakOutcome::done);
+        EXPECT_NEAR(double(ours.size()), double(reference.size()), 2);
+        EXPECT_LE(peaks_test::mismatch(ours, reference, 1), 0.01);
+        EXPECT_EQ(peaks_test::mismatch(ours, reference, 4), 0.0);
+    }
+}
+
+// A whole-sample scale (for waveform files) puts exactly n samples in a pair,
+// also where the rate is no multiple of the pairs a second.
+TEST(PeakAnalysis, WholeSamplePairsAtAnyRate) {
+    Fixtures& f = Fixtures::get();
+    const fs::path file = f.made("r22050.wav", 3, std::string(kFfmpeg) + "-ar 22050 OUT");
+    PeakAnalysis::Options o = no_cache();
+    o.pairs_per_second = 100;
+    o.whole_samples = true;  // 220 samples, not 220.5
+    const std::vector<PeakPair> ours = analyse(file, o);
+    peaks_test::Decoded d = peaks_test::decode_with_source(peaks_test::device_path(file));
+    ASSERT_EQ(d.rate, 22050);
+    d.rate = 22000;  // the reference bins by 220 samples this way
+    EXPECT_EQ(peaks_test::mismatch(ours, peaks_test::reference_peaks(d, 100), 0), 0.0);
+    EXPECT_EQ(ours.size(), (3 * 22050 + 219) / 220);
+}
+
+// An MP3 shows the rough overview from its frame headers first; the exact
+// one replaces it in one step, in a new generation. The rough one follows the
+// loudness: the loud second of a loud-quiet-loud song stands out.
+TEST(PeakAnalysis, Mp3RoughOverviewComesFirstThenTheExactOne) {
+    Fixtures& f = Fixtures::get();
+    const fs::path file =
+        f.made("steps.mp3", 1,
+               "sox -n -r 44100 -c 2 OUT.wav synth 20 pinknoise vol 0.5 : synth 20 "
+               "pinknoise vol 0.02 : synth 20 pinknoise vol 0.5 && ffmpeg -nostdin -v "
+               "error -y -i OUT.wav -b:a 128k OUT");
+    PeakAnalysis analysis(no_cache());
+    analysis.start(peaks_test::device_path(file));
+    std::vector<PeakPair> rough;
+    uint32_t rough_generation = 0;
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (!analysis.track().complete() && std::chrono::steady_clock::now() < until) {
+        const PeakTrack& t = analysis.track();
+        const uint32_t g = t.generation();
+        if (rough.empty() && !t.exact() && t.filled() > 0) {
+            rough = t.snapshot();
+            rough_generation = g;
+        }
+        std::this_thread::sleep_for(200us);
+    }
+    ASSERT_TRUE(analysis.wait(60000));
+    ASSERT_FALSE(rough.empty()) << "the rough overview never showed";
+    const PeakTrack& t = analysis.track();
+    EXPECT_TRUE(t.exact());
+    EXPECT_GT(t.generation(), rough_generation);
+    EXPECT_EQ(int64_t(rough.size()), t.expected_pairs());
+    EXPECT_NEAR(double(t.filled()), double(rough.size()), 2);
+    auto level = [](const std::vector<PeakPair>& p, int second) {
+        int most = 0;
+        for (int i = second * 100 + 20; i < second * 100 + 80; ++i)
+            most = std::max<int>(most, p[size_t(i)].max);
+        return most;
+    };
+    for (const auto& pairs : {rough, t.snapshot()}) {
+        // 0.5 against 0.02 is 28 dB; allow the rough estimate a lot.
+        EXPECT_GT(level(pairs, 10), 4 * std::max(level(pairs, 30), 1));
+        EXPECT_GT(level(pairs, 50), 4 * std::max(level(pairs, 30), 1));
+    }
+}
+
+// Formats decoded by one thread fill the track from the left while it runs.
+TEST(PeakAnalysis, TrackFillsLeftToRightWhileDecoding) {
+    Fixtures& f = Fixtures::get();
+    const fs::path file = f.made("fill.wav", 60, std::string(kFfmpeg) + "-c:a adpcm_ms OUT");
+    PeakAnalysis analysis(no_cache());
+    analysis.start(peaks_test::device_path(file));
+    std::vector<int64_t> seen;
+    std::vector<PeakPair> early;
+    while (!analysis.track().complete()) {
+        const int64_t n = analysis.track().filled();
+        if (n > 0 && (seen.empty() || n != seen.back())) seen.push_back(n);
+        if (early.empty() && n > 0) early = analysis.track().snapshot();
+        std::this_thread::sleep_for(100us);
+    }
+    const std::vector<PeakPair> final_pairs = analysis.track().snapshot();
+    EXPECT_GE(seen.size(), 3u) << "the track did not grow in steps";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    ASSERT_FALSE(early.empty());
+    // What was shown early is final.
+    EXPECT_TRUE(std::equal(early.begin(), early.end(), final_pairs.begin()));
+}
+
+TEST(PeakAnalysis, CacheHitAndWhatInvalidatesIt) {
+    ScratchCache scratch;
+    Fixtures& f = Fixtures::get();
+    const fs::path file = f.dir() / "cached.wav";
+    fs::copy_file(f.song(4), file, fs::copy_options::overwrite_existing);
+    PeakAnalysis::Options cached;  // the cache on, as the program runs
+    PeakOutcome outcome{};
+    const std::vector<PeakPair> first = analyse(file, cached, &outcome);
+    EXPECT_EQ(outcome, PeakOutcome::done);
+    const std::vector<PeakPair> again = analyse(file, cached, &outcome);
+    EXPECT_EQ(outcome, PeakOutcome::cached);
+    EXPECT_EQ(again, first);
+
+    // A new modification time, then a new size: analysed again.
+    fs::last_write_time(file, fs::last_write_time(file) + 2s);
+    analyse(file, cached, &outcome);
+    EXPECT_EQ(outcome, PeakOutcome::done);
+    {
+        std::ofstream grow(file, std::ios::app | std::ios::binary);
+        grow << "junk";  // behind the data chunk: the same audio, another size
+    }
+    analyse(file, cached, &outcome);
+    EXPECT_EQ(outcome, PeakOutcome::done);
+    EXPECT_EQ(analyse(file, cached, &outcome), first);
+    EXPECT_EQ(outcome, PeakOutcome::cached);
+
+    // Damaged cache files are ignored and replaced by a good one.
+    const auto key = PeakCacheKey::of(file, 100, false);
+    ASSERT_TRUE(key);
+    const fs::path cache_file = PeakCache().file_for(*key);
+    const std::string good = testing_support::read_file(cache_file);
+    ASSERT_EQ(PeakCache().load(*key)->pairs, first);
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 0x40;
+    for (const std::string& bad : {flipped, good.substr(0, good.size() - 3), good.substr(0, 20),
+                                   std::string(), good + "x"}) {
+        testing_support::write_file(cache_file, bad);
+        analyse(file, cached, &outcome);
+        EXPECT_EQ(outcome, PeakOutcome::done);
+        EXPECT_EQ(testing_support::read_file(cache_file), good);
+    }
+}
+
+// Songs of no length, cut short or unreadable end cleanly.
+TEST(PeakAnalysis, EmptyCutShortAndUnreadableSongs) {
+    Fixtures& f = Fixtures::get();
+    PeakOutcome outcome{};
+
+    const fs::path empty = f.made("empty.wav", 1, std::string(kFfmpeg) + "-t 0 OUT");
+    EXPECT_TRUE(analyse(empty, no_cache(), &outcome).empty());
+    EXPECT_EQ(outcome, PeakOutcome::done);
+
+    // Half an MP3: the peaks of what is there, as far as it goes. (Without an
+    // information frame, whose frame count would no longer hold.)
+    const fs::path whole =
+        f.made("whole.mp3", 10, std::string(kFfmpeg) + "-b:a 128k -write_xing 0 OUT");
+    const std::string bytes = testing_support::read_file(whole);
+    const fs::path half = f.dir() / "half.mp3";
+    testing_support::write_file(half, bytes.substr(0, bytes.size() / 2));
+    const std::vector<PeakPair> all = analyse(whole);
+    const std::vector<PeakPair> part = analyse(half, no_cache(), &outcome);
+    EXPECT_NEAR(double(part.size()), all.size() / 2.0, 30);
+    const std::vector<PeakPair> head(all.begin(), all.begin() + long(part.size()) - 2);
+    EXPECT_LE(peaks_test::mismatch(std::vector<PeakPair>(part.begin(), part.end() - 2), head, 1),
+              0.01);
+
+    const fs::path text = f.dir() / "notes.mp3";
+    testing_support::write_file(text, std::string(5000, 'a'));
+    PeakAnalysis analysis;
+    analysis.start(peaks_test::device_path(text));
+    ASSERT_TRUE(analysis.wait(10000));
+    EXPECT_EQ(analysis.outcome(), PeakOutcome::unreadable);
+    EXPECT_EQ(analysis.track().filled(), 0);
+    ASSERT_TRUE(analysis.tags());
+    EXPECT_EQ(analysis.tags()->title, u"notes");
+}
+
+// A new start or the destructor stops a running analysis within moments.
+TEST(PeakAnalysis, CancelsPromptly) {
+    Fixtures& f = Fixtures::get();
+    const fs::path file = f.made("cancel.mp3", 120, std::string(kFfmpeg) + "-b:a 128k OUT");
+    auto analysis = std::make_unique<PeakAnalysis>(no_cache());
+    analysis->start(peaks_test::device_path(file));
+    std::this_thread::sleep_for(20ms);
+    const auto before = std::chrono::steady_clock::now();
+    analysis->cancel();
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_EQ(analysis->outcome(), PeakOutcome::cancelled);
+    // The goal is a few milliseconds; the bound leaves room for a loaded machine.
+    EXPECT_LT(took, 500ms);
+    analysis->start(peaks_test::device_path(file));
+    analysis.reset();  // the destructor cancels too
+}
