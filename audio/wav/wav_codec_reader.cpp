@@ -224,7 +224,9 @@ Block WavCodecReader::pull(int32_t n) {
     const int64_t frames_in = std::min<int64_t>(n, length_ - before);
     const int64_t target = std::max<int64_t>(1, (frames_in * out_rate_ + in_rate - 1) / in_rate);
     while (static_cast<int64_t>(pending_frames()) < target && !drained_) {
-        if (!decode_more(frames_in)) {
+        // At least a decoder's worth at a time: a resampler holding frames
+        // back would otherwise be fed a few frames per round.
+        if (!decode_more(std::max<int64_t>(frames_in, kDecodeFrames))) {
             valid_ = false;  // the file could not be read where it said it had data
             return Block{};
         }
