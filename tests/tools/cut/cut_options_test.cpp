@@ -48,6 +48,11 @@ TEST(CutOptions, CommandLines) {
         {{"in.wav", "--loud", "-s", "1", "-e", "2"}, "unknown option --loud"},
         {{"in.wav", "--quiet=yes", "-s", "1", "-e", "2"}, "--quiet takes no value"},
         {{"-s", "1", "-e", "2", "--", "-odd.wav"}, ""},
+        {{"in.wav", "-s", "1", "-e", "2", "--fade-in", "0.5", "--fade-out=3", "--level", "louder"},
+         ""},
+        {{"in.wav", "-s", "1", "-e", "2", "--fade-in", "4"}, "bad value for --fade-in: '4'"},
+        {{"in.wav", "-s", "1", "-e", "2", "-L", "loud"}, "bad value for -L: 'loud'"},
+        {{"in.wav", "-s", "1", "-e", "2", "--no-info-frame=1"}, "--no-info-frame takes no value"},
         {{"--", "-odd.wav", "-s", "1", "-e", "2"}, "more than one INPUT file given"},
     };
     for (const Case& c : cases) {
@@ -68,6 +73,21 @@ TEST(CutOptions, CommandLines) {
     EXPECT_EQ(*options.end, 2);
     EXPECT_EQ(options.output, "x.mp3");
     EXPECT_TRUE(options.quiet);
+}
+
+TEST(CutOptions, SaveOptionsDefaultToTheUsersAndFollowTheSwitches) {
+    cut::CutOptions options;
+    std::string error;
+    ASSERT_TRUE(cut::parse_options({"in.wav", "-s", "1", "-e", "2"}, options, error));
+    EXPECT_EQ(options.save, SaveOptions{}) << "de-click ramps and the Info frame on";
+    ASSERT_TRUE(cut::parse_options({"in.wav", "-s", "1", "-e", "2", "-I", "1", "-O", "2", "-L",
+                                    "unchanged", "--no-declick", "--no-info-frame"},
+                                   options, error));
+    EXPECT_EQ(options.save.fade_in_seconds, 1);
+    EXPECT_EQ(options.save.fade_out_seconds, 2);
+    EXPECT_EQ(options.save.level, SaveOptions::Level::unchanged);
+    EXPECT_FALSE(options.save.declick);
+    EXPECT_FALSE(options.save.info_frame);
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ TEST_F(TunelatheCutTest, CutsARingtoneUnderTheProposedName) {
     ASSERT_EQ(first.status, 0) << first.out;
     const fs::path made = dir_.path() / "Tune_001.mp3";
     EXPECT_EQ(first.out,
-              made.string() + ": 10.5 s, 64 kbit/s, 44100 Hz mono, gain 1.50x (+3.5 dB)\n");
+              made.string() + ": 10.5 s, 64 kbit/s, 44100 Hz mono, gain 1.50x (+3.5 dB), "
+                              "de-click ramps, Info frame\n");
     ASSERT_TRUE(fs::exists(made));
 
     Result second = cut("Tune.wav -s 0 -e 1");
