@@ -56,14 +56,14 @@ run() {
 
 shots() {
   local language=$1 dir=$2
-  # The file panel and the main menu (the right soft key) with its language
-  # submenu, then About from the same menu.
+  # The file panel and the main menu (the right soft key; opened by a key, it
+  # highlights its first entry, Language) with its language submenu, then
+  # About from the same menu.
   run "$language" "wait 300
 shot $dir/01-file.png
 key F2
 wait 200
 shot $dir/02-menu.png
-key Down
 key Right
 wait 200
 shot $dir/03-language-menu.png
@@ -71,7 +71,6 @@ key Esc
 key Esc
 wait 100
 key F2
-key Down
 key Down
 key Down
 key Enter

@@ -86,7 +86,15 @@ LParam key_lparam(const InputEvent& e, bool down) {
 
 }  // namespace
 
+InputRouter::InputRouter() {
+    set_last_input_kind(InputKind::none);
+}
+
 bool InputRouter::deliver(const InputEvent& e) {
+    if (e.kind == Kind::key_down || e.kind == Kind::text)
+        set_last_input_kind(InputKind::key);
+    else if (e.kind == Kind::pointer_down || e.kind == Kind::pointer_up)
+        set_last_input_kind(InputKind::pointer);
     switch (e.kind) {
         case Kind::pointer_down:
             pointer_down(e);

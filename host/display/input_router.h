@@ -15,6 +15,8 @@ namespace host::detail {
 
 class InputRouter {
 public:
+    // A new screen has seen no input yet (last_input_kind()).
+    InputRouter();
     // Handles one event. True after a key or button transition: the caller
     // then stops delivering, so that the key state seen by each message's
     // handler is the state at that message.

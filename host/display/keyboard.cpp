@@ -18,6 +18,11 @@ bool in_range(int vk) {
     return vk >= 0 && vk < 256;
 }
 
+InputKind& last_kind() {
+    static InputKind kind = InputKind::none;
+    return kind;
+}
+
 }  // namespace
 
 void detail::set_key_state(int vk, bool down) {
@@ -26,6 +31,14 @@ void detail::set_key_state(int vk, bool down) {
 
 void detail::clear_key_state() {
     keys().fill(false);
+}
+
+void detail::set_last_input_kind(InputKind kind) {
+    last_kind() = kind;
+}
+
+InputKind last_input_kind() {
+    return last_kind();
 }
 
 bool key_down(int vk) {

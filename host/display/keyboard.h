@@ -26,6 +26,13 @@ bool translate_message(const Message& msg);
 // pointer buttons VK_LBUTTON/VK_RBUTTON, and every other key). UI thread.
 bool key_down(int vk);
 
+// How the user gave input last: a key (or typed text) of the desktop keyboard,
+// or the stylus (a pointer button pressed or released; moves and the wheel do
+// not count). None on a new screen before any input. The shell raises its
+// on-screen keyboard and highlights a menu's first entry by it. UI thread.
+enum class InputKind { none, key, pointer };
+InputKind last_input_kind();
+
 // The character a key gives with the current modifiers, 0 for none.
 char16_t key_character(int vk, bool shift, bool ctrl);
 

@@ -52,6 +52,10 @@ bool MenuTracker::key_down(int vk) {
     }
 }
 
+void MenuTracker::highlight_first() {
+    if (state_ == State::tracking && levels_.back().highlight < 0) move_highlight(1);
+}
+
 void MenuTracker::pointer_down(Point p) {
     if (state_ != State::tracking) return;
     armed_ = true;

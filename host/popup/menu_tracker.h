@@ -39,6 +39,9 @@ public:
     void pointer_up(Point screen_point);
     // The capture was taken away, or the program quits.
     void dismiss() { finish(State::dismissed, 0); }
+    // Highlights the menu's first entry, as for a menu opened by a key, so that
+    // Enter right away chooses it. Nothing once an entry is highlighted.
+    void highlight_first();
 
     State state() const { return state_; }
     // The chosen command; 0 unless chosen.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/display/keyboard.h"
 #include "host/display/paint_dc.h"
 #include "host/popup/menu_painter.h"
 #include "host/popup/menu_tracker.h"
@@ -195,6 +196,7 @@ uint32_t track_popup_menu(const PopupMenu& menu, Point point, MenuHAlign h, Menu
     const Hwnd foreground = get_foreground_window();
     const DeviceFont* font = popup_menu_font();
     MenuTracker tracker(menu, font, point, h, v, screen_size());
+    if (last_input_kind() == InputKind::key) tracker.highlight_first();
     {
         PopupSession session(tracker, font);
         session.sync_windows();

@@ -3,9 +3,12 @@
 // level is a top-level window of class "#32768" above the forms, the menu
 // holds the pointer capture, and the calling thread's messages keep flowing
 // (timers, painting, the scheduler) while keys and the stylus drive the menu
-// (menu_tracker.h). Returns the chosen command, or 0 when the menu was
-// dismissed: Esc, a tap outside, the capture taken away, or WM_QUIT (which is
-// posted again for the outer loops). User-interface thread only.
+// (menu_tracker.h). A menu opened by a key (the last input was one, see
+// keyboard.h) opens with its first entry highlighted, so that Enter chooses
+// it; one opened by the stylus opens with none. Returns the chosen command,
+// or 0 when the menu was dismissed: Esc, a tap outside, the capture taken
+// away, or WM_QUIT (which is posted again for the outer loops).
+// User-interface thread only.
 #include <cstdint>
 
 #include "host/gfx/geometry.h"

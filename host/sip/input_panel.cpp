@@ -1,5 +1,6 @@
 #include "host/sip/input_panel.h"
 
+#include "host/display/keyboard.h"
 #include "host/shell/chrome.h"
 #include "host/shell/shell_font.h"
 #include "host/sip/sip_keyboard.h"
@@ -8,6 +9,7 @@
 namespace host {
 
 void show_input_panel(bool up) {
+    if (up && last_input_kind() == InputKind::key) return;
     sip::SipKeyboard& keyboard = sip::SipKeyboard::instance();
     detail::set_screen_overlay(&keyboard);
     if (!up) keyboard.lowered();

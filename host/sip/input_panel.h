@@ -10,6 +10,9 @@ namespace host {
 // Raises or lowers the panel: the keyboard shows in the bottom of the device
 // screen above the menu strip, the visible desktop shrinks by it, and every
 // form is told (WM_SETTINGCHANGE 0xE0) to lay itself out again.
+// A raise that follows a key of the desktop keyboard (last_input_kind()) is
+// not done: whoever moved the focus with a key has a keyboard, and the panel
+// would only cover half the window. After a tap, or before any input, it is.
 void show_input_panel(bool up);
 
 // The keyboard on the screen (screen pixels); empty while it is down.

@@ -302,6 +302,9 @@ int ControlEdit::index_at(host::Point point) const {
 
 void ControlEdit::on_pointer_down(host::Point point, bool double_click) {
     if (!self_drawn()) return;
+    // A tap into the box raises the input panel even when the box already had
+    // the focus (it got it by a key, which left the panel down).
+    if (is_enabled() && !read_only_) shell_sip_preference(form().window(), true);
     measure();
     dragging_ = true;
     down_point_ = point;

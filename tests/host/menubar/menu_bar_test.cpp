@@ -207,9 +207,9 @@ TEST_F(MenuBarTest, ADropDownIsFilledByItsOwnerEachTimeAndPostsTheChoice) {
                     {I_IMAGENONE, 100, TBSTATE_ENABLED,
                      BTNS_AUTOSIZE | BTNS_DROPDOWN | BTNS_WHOLEDROPDOWN, u"File"});
     pump_until_idle();
-    // Opened by a tap, first entry; opened by F1, second entry: each opening
-    // numbers its entries anew.
-    g_menu_scripts = {{"key Down", "key Enter"}, {"key Down", "key Down", "key Enter"}};
+    // Opened by a tap, first entry; opened by F1 (which highlights the first
+    // entry), second entry: each opening numbers its entries anew.
+    g_menu_scripts = {{"key Down", "key Enter"}, {"key Down", "key Enter"}};
     run(tap_at(menu_bar_button_rect(bar, 0)));
     run("key F1");
     const auto inits = seen(WM_INITMENUPOPUP);

@@ -97,6 +97,27 @@ TEST_F(TrackPopupMenuTest, DismissedMenusReturnZero) {
     EXPECT_EQ(run({tap(1), "key Esc"}), 0u);  // a greyed entry chooses nothing
 }
 
+// Opened by a key, the first entry is highlighted and Enter takes it; opened
+// by the stylus, nothing is, as before.
+TEST_F(TrackPopupMenuTest, AMenuOpenedByAKeyHighlightsItsFirstEntry) {
+    const struct {
+        const char* opened_by;
+        std::vector<std::string> script;
+        uint32_t chosen;
+    } cases[] = {
+        {"key Tab", {"key Enter", "key Esc"}, 1u},
+        {"key Tab", {"key Up", "key Enter", "key Esc"}, 3u},  // from the first entry up to the last
+        {"key Tab", {"key Down", "key Enter", "key Esc"}, 0u},  // Save is greyed
+        {"tap 5 600", {"key Enter", "key Esc"}, 0u},
+        {"tap 5 600", {"key Down", "key Enter", "key Esc"}, 1u},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        ASSERT_TRUE(run_automation_command(c.opened_by, &error)) << error;
+        EXPECT_EQ(run(c.script), c.chosen) << c.opened_by << ", then " << c.script.front();
+    }
+}
+
 TEST_F(TrackPopupMenuTest, ClientToScreenAddsTheWindowsOffsets) {
     WindowCreate c;
     c.class_name = u"PopupDriver";

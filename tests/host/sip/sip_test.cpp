@@ -90,6 +90,15 @@ protected:
         show(*form);
         edit->set_focus();
         host::pump_until_idle();
+        // A tap into the box raises the panel whatever input came before (a
+        // key of an earlier test would leave it down for a focus given in code).
+        automate("tap " + at(box_centre()));
+    }
+    // The edit box's centre on the screen.
+    host::Point box_centre() const {
+        const host::Rect form_rect = host::get_window_rect(form->window());
+        const host::Rect box = edit->rect();
+        return {form_rect.x + box.x + box.width / 2, form_rect.y + box.y + box.height / 2};
     }
     void TearDown() override {
         edit.reset();
@@ -237,6 +246,29 @@ TEST_F(Sip, TapsOutsideTheKeyboardStillReachTheForm) {
     ASSERT_FALSE(host::input_panel_rect().contains(box));
     automate("tap " + at(box));
     EXPECT_EQ(edit->caret(), 0);
+}
+
+// The focus reached by a key of the desktop keyboard leaves the keyboard down,
+// so it does not cover half the window; a tap into the box raises it.
+TEST_F(Sip, AKeyDrivenFocusLeavesItDownUntilATapIntoTheBox) {
+    form->activate(false);
+    host::pump_until_idle();
+    ASSERT_FALSE(host::input_panel_up());
+    automate("key Tab");
+    form->activate(true);  // the focus returns to the box with a key the last input
+    host::pump_until_idle();
+    EXPECT_EQ(form->focused(), edit.get());
+    EXPECT_FALSE(host::input_panel_up());
+    EXPECT_TRUE(host::input_panel_rect().empty());
+    automate("type ab");  // the desktop keyboard types as ever
+    EXPECT_EQ(edit->text(), u"ab");
+
+    const host::Point end_of_box{box_centre().x + 40, box_centre().y};  // no double tap
+    automate("tap " + at(end_of_box));
+    EXPECT_TRUE(host::input_panel_up());
+    ASSERT_FALSE(host::input_panel_rect().empty());
+    tap_text(u"c");
+    EXPECT_EQ(edit->text(), u"abc");
 }
 
 // A menu that opens over the keyboard (the soft keys' menus open upwards
