@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/main_form/form_main.h"
+#include "app/startup/app_icon.h"
 #include "app/startup/application.h"
 #include "app/startup/single_instance.h"
 #include "app/startup/stopwatch.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     if (app::show_running_instance_open_bracket(command_line, kName)) return 0;
     skinner::register_standard_controls();
     skinner::install_menu_managers();
+    app::install_window_icon();
     std::string reason;
     if (!host::open_display(&reason)) {
         app::release_instance_mutex();

@@ -1,12 +1,15 @@
-#include "host/display/app_icon.h"
+#include "app/startup/app_icon.h"
 
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
-namespace host::detail {
+#include "host/display/display.h"
+
+namespace app {
 
 // The PNG bytes, generated at build time (app_icon_embed.cmake).
 extern const unsigned char kAppIconPng[];
@@ -74,4 +77,9 @@ AppIcon draw_app_icon(int size) {
     return icon;
 }
 
-}  // namespace host::detail
+void install_window_icon() {
+    AppIcon icon = draw_app_icon(64);
+    host::set_window_icon(icon.size, std::move(icon.argb));
+}
+
+}  // namespace app

@@ -1,5 +1,5 @@
 # Writes the bytes of INPUT as a C++ source defining
-#   const unsigned char host::detail::kAppIconPng[];  and  kAppIconPngSize
+#   const unsigned char app::kAppIconPng[];  and  kAppIconPngSize
 # so that the window icon travels inside the binary. Run with cmake -P.
 file(READ ${INPUT} _hex HEX)
 string(LENGTH "${_hex}" _digits)
@@ -10,7 +10,7 @@ file(WRITE ${OUTPUT}.tmp
 "// Generated from ${INPUT} by app_icon_embed.cmake; do not edit.
 #include <cstddef>
 
-namespace host::detail {
+namespace app {
 
 extern const unsigned char kAppIconPng[];
 extern const std::size_t kAppIconPngSize;
@@ -19,6 +19,6 @@ const unsigned char kAppIconPng[] = {
 };
 const std::size_t kAppIconPngSize = ${_size};
 
-}  // namespace host::detail
+}  // namespace app
 ")
 file(RENAME ${OUTPUT}.tmp ${OUTPUT})

@@ -1,7 +1,7 @@
 #pragma once
 // Shows the system's wait cursor for its lifetime, then restores the cursor
 // that was shown before.
-#include "host/shell/cursor.h"
+#include "host/display/cursor.h"
 
 namespace app {
 

@@ -133,7 +133,7 @@ int input(int n) {
         key.vk = VK_RIGHT;
         const int before = frame_count;
         const int64_t t0 = now_ns();
-        screen.backend().inject(key, 0);
+        screen.inject(key, 0);
         // The program's loop: the key, its repaint, the frame shown when idle.
         Message m;
         while (frame_count == before || !thread_idle()) {
@@ -145,7 +145,7 @@ int input(int n) {
         screen.present();
         ms.push_back((now_ns() - t0) / 1e6);
         key.kind = detail::InputEvent::Kind::key_up;
-        screen.backend().inject(key, 0);
+        screen.inject(key, 0);
         pump_until_idle();
     }
     report("input to presented frame", ms);

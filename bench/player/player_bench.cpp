@@ -25,7 +25,7 @@
 #include "audio/source/open_audio_source.h"
 #include "host/core/text.h"
 #include "host/fs/device_path.h"
-#include "host/waveout/headless_audio.h"
+#include "host/waveout/headless/headless_audio.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include <mutex>
 #include <optional>
 
-#include "host/clipboard/desktop_clipboard.h"
-#include "host/display/display.h"
+#include "host/display/desktop_clipboard.h"
 
 namespace host {
 
@@ -20,10 +19,6 @@ std::u16string own_text;
 bool own_has_text = false;
 std::atomic<int> holds{0};
 
-bool on_desktop() {
-    return display_open() && display_kind() == DisplayKind::sdl;
-}
-
 std::u16string up_to_terminator(std::u16string_view text) {
     return std::u16string(text.substr(0, text.find(u'\0')));
 }
@@ -32,7 +27,7 @@ std::u16string up_to_terminator(std::u16string_view text) {
 
 bool clipboard_set_text(std::u16string_view text) {
     if (holds.load() > 0) return false;
-    if (on_desktop()) return detail::desktop_set_text(up_to_terminator(text));
+    if (desktop_clipboard_available()) return desktop_clipboard_set_text(up_to_terminator(text));
     std::lock_guard<std::mutex> guard(lock());
     own_text = up_to_terminator(text);
     own_has_text = true;
@@ -41,8 +36,8 @@ bool clipboard_set_text(std::u16string_view text) {
 
 bool clipboard_get_text(std::u16string& text) {
     if (holds.load() > 0) return false;
-    if (on_desktop()) {
-        std::optional<std::u16string> desktop = detail::desktop_get_text();
+    if (desktop_clipboard_available()) {
+        std::optional<std::u16string> desktop = desktop_clipboard_text();
         if (!desktop || desktop->empty()) return false;
         text = up_to_terminator(*desktop);
         return true;

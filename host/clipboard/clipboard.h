@@ -1,7 +1,7 @@
 #pragma once
-// The clipboard with Unicode text. While the program shows itself through the
-// `sdl` display, this is the desktop's clipboard (through the display's SDL
-// library); otherwise (the `headless` display, or no display) it is the
+// The clipboard with Unicode text. While the program shows itself in a
+// desktop window, this is the desktop's clipboard (through the display's
+// backend); otherwise (the headless display, or no display) it is the
 // process's own, shared by all its threads. User-interface thread, like the
 // edit boxes that use it.
 #include <string>

@@ -222,12 +222,12 @@ bool parse_automation(std::string_view text, AutomationCommand& out, std::string
 
 bool start_automation(const AutomationCommand& command, std::string& error) {
     Screen* screen = current_screen();
-    if (!screen || screen->kind() != DisplayKind::headless) {
+    if (!screen || !screen->backend().takes_automation()) {
         error = "automation drives the headless display, and none is open";
         return false;
     }
-    for (const InputEvent& e : command.now) screen->backend().inject(e, 0);
-    for (const InputEvent& e : command.later) screen->backend().inject(e, command.delay_ms);
+    for (const InputEvent& e : command.now) screen->inject(e, 0);
+    for (const InputEvent& e : command.later) screen->inject(e, command.delay_ms);
     switch (command.kind) {
         case AutomationCommand::Kind::shot:
             if (!save_screen_png(command.file)) {
@@ -246,7 +246,7 @@ bool start_automation(const AutomationCommand& command, std::string& error) {
 void finish_automation(const AutomationCommand& command) {
     Screen* screen = current_screen();
     if (!screen) return;
-    for (const InputEvent& e : command.when_idle) screen->backend().inject(e, 0);
+    for (const InputEvent& e : command.when_idle) screen->inject(e, 0);
 }
 
 }  // namespace host::detail

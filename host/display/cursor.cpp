@@ -1,4 +1,4 @@
-#include "host/shell/cursor.h"
+#include "host/display/cursor.h"
 
 #include "host/display/screen.h"
 

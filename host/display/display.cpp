@@ -6,12 +6,12 @@
 #include "host/core/environment.h"
 #include "host/core/text.h"
 #include "host/display/automation_script.h"
+#include "host/display/cursor.h"
 #include "host/display/keyboard.h"
 #include "host/display/screen.h"
 #include "host/display/screen_size.h"
 #include "host/gfx/png_writer.h"
 #include "host/shell/chrome.h"
-#include "host/shell/cursor.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
 
@@ -21,6 +21,16 @@ namespace {
 std::unique_ptr<detail::Screen>& screen_slot() {
     static std::unique_ptr<detail::Screen> screen;
     return screen;
+}
+
+struct WindowIcon {
+    int size = 0;
+    std::vector<uint32_t> argb;
+};
+
+WindowIcon& window_icon() {
+    static WindowIcon icon;
+    return icon;
 }
 
 std::unique_ptr<detail::AutomationScript>& script_slot() {
@@ -33,7 +43,7 @@ std::unique_ptr<detail::AutomationScript>& script_slot() {
 void start_automation(detail::Screen& screen) {
     const std::string source = environment("TUNELATHE_AUTOMATION");
     if (source.empty()) return;
-    if (screen.kind() != DisplayKind::headless) {
+    if (!screen.backend().takes_automation()) {
         std::fprintf(stderr,
                      "tunelathe: TUNELATHE_AUTOMATION is ignored: it drives the headless "
                      "display (TUNELATHE_DISPLAY=headless)\n");
@@ -77,9 +87,7 @@ bool open_display(DisplayKind kind, Size screen, std::string* reason) {
         if (reason) *reason = "bad screen size";
         return false;
     }
-    auto backend =
-        kind == DisplayKind::sdl ? detail::make_sdl_backend() : detail::make_headless_backend();
-    auto opened = std::make_unique<detail::Screen>(kind, std::move(backend));
+    auto opened = std::make_unique<detail::Screen>(detail::make_display_backend(kind));
     if (!opened->open(screen, why)) {
         if (reason) *reason = why;
         return false;
@@ -89,6 +97,8 @@ bool open_display(DisplayKind kind, Size screen, std::string* reason) {
     set_input_source(screen_slot().get());
     if (current_cursor() != SystemCursor::arrow)
         screen_slot()->backend().set_cursor(current_cursor());
+    if (window_icon().size > 0)
+        screen_slot()->backend().set_window_icon(window_icon().size, window_icon().argb);
     start_automation(*screen_slot());
     return true;
 }
@@ -106,6 +116,12 @@ bool display_open() {
 
 DisplayKind display_kind() {
     return display_open() ? screen_slot()->kind() : DisplayKind::headless;
+}
+
+void set_window_icon(int size, std::vector<uint32_t> argb) {
+    if (size <= 0 || argb.size() != static_cast<size_t>(size) * static_cast<size_t>(size)) return;
+    window_icon() = {size, std::move(argb)};
+    if (display_open()) screen_slot()->backend().set_window_icon(size, window_icon().argb);
 }
 
 const Surface& compose_screen() {
@@ -149,7 +165,7 @@ void pump_until_idle() {
             dispatch_message(m);
         }
         detail::Screen* screen = detail::current_screen();
-        const int delay = screen ? screen->backend().pending_input_delay() : -1;
+        const int delay = screen ? screen->pending_input_delay() : -1;
         if (delay < 0) return;
         wait_message(delay);  // input due later (the release of a hold)
     }

@@ -10,7 +10,9 @@
 // window titled "Tunelathe" presenting the screen) and "headless" (an
 // in-memory screen that automation.h drives). Both run the same code; only the
 // final presentation and the source of input differ.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/gfx/geometry.h"
 #include "host/gfx/surface.h"
@@ -30,6 +32,11 @@ bool open_display(DisplayKind kind, Size screen, std::string* reason = nullptr);
 void close_display();
 bool display_open();
 DisplayKind display_kind();
+
+// The picture a desktop shows for the program's window: size x size ARGB
+// pixels (alpha in the top byte), rows top first. Kept for a display opened
+// later; a screen with no desktop has no use for it. UI thread.
+void set_window_icon(int size, std::vector<uint32_t> argb);
 
 // Composes the device screen now (top-level windows in z-order, then the
 // shell's chrome) and returns it; the surface lives until the next compose or

@@ -15,8 +15,7 @@ constexpr uint64_t kFrameMs = 16;                  // presents at most this ofte
 
 }  // namespace
 
-Screen::Screen(DisplayKind kind, std::unique_ptr<DisplayBackend> backend)
-    : kind_(kind), backend_(std::move(backend)) {}
+Screen::Screen(std::unique_ptr<DisplayBackend> backend) : backend_(std::move(backend)) {}
 
 bool Screen::open(Size size, std::string& reason) {
     surface_ = Surface(size.width, size.height, kDesktop);
@@ -85,23 +84,46 @@ void Screen::resize(Size size) {
     backend_->screen_resized(size);
 }
 
+void Screen::inject(const InputEvent& event, int delay_ms) {
+    injected_.push(event, delay_ms);
+    backend_->wake();  // a thread waiting for input looks at the queue again
+}
+
 int Screen::run_idle_task(int timeout_ms) {
-    if (!idle_task_ || backend_->input_pending() || !thread_idle()) return timeout_ms;
+    if (!idle_task_ || pending_input_delay() >= 0 || !thread_idle()) return timeout_ms;
     const int wait = idle_task_->on_idle();
     if (wait < 0) return timeout_ms;
     return timeout_ms < 0 ? wait : std::min(wait, timeout_ms);
 }
 
+bool Screen::next_event(InputEvent& out, int timeout_ms) {
+    const uint64_t deadline = timeout_ms > 0 ? monotonic_ms() + timeout_ms : 0;
+    for (;;) {
+        if (injected_.take_due(out)) return true;
+        // The backend's wait ends in time for injected input that comes due.
+        const int due = injected_.next_delay();
+        int wait = timeout_ms;
+        if (timeout_ms > 0) {
+            const uint64_t now = monotonic_ms();
+            wait = deadline > now ? static_cast<int>(deadline - now) : 0;
+        }
+        const bool cut = due > 0 && (wait < 0 || due < wait);
+        if (backend_->wait_event(out, cut ? due : wait)) return true;
+        // Timed out or woken: injected input may have come due meanwhile.
+        if (injected_.next_delay() != 0) return false;
+    }
+}
+
 void Screen::wait_input(int timeout_ms) {
-    // Only the headless screen is shown on demand (compose); the desktop
-    // window shows each change when the thread is idle, or once a frame
-    // while it is busy.
-    if (kind_ == DisplayKind::sdl &&
+    // A screen shown on demand (compose) is never presented here; a desktop
+    // window shows each change when the thread is idle, or once a frame while
+    // it is busy.
+    if (backend_->presents_on_idle() &&
         (timeout_ms != 0 || monotonic_ms() - last_present_ms_ >= kFrameMs))
         present();
     if (timeout_ms != 0) timeout_ms = run_idle_task(timeout_ms);
     InputEvent event;
-    for (int wait = timeout_ms; backend_->wait_event(event, wait); wait = 0) {
+    for (int wait = timeout_ms; next_event(event, wait); wait = 0) {
         if (event.kind == InputEvent::Kind::expose) {
             dirty_ = surface_.bounds();
             continue;

@@ -1,13 +1,15 @@
 #pragma once
-// The open display: the backend, the composed device screen and the input
-// routing, installed as the user-interface thread's InputSource. Internal to
-// host/ (display.h is the interface). UI thread, except wake().
+// The open display: the backend, the composed device screen, the program's
+// own (injected) input and the input routing, installed as the user-interface
+// thread's InputSource. Internal to host/ (display.h is the interface). UI
+// thread, except wake() and inject().
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
 #include "host/display/backend.h"
 #include "host/display/display.h"
+#include "host/display/injected_input.h"
 #include "host/display/input_router.h"
 #include "host/gfx/surface.h"
 #include "host/window/input_source.h"
@@ -25,11 +27,17 @@ public:
 
 class Screen final : public InputSource {
 public:
-    Screen(DisplayKind kind, std::unique_ptr<DisplayBackend> backend);
+    explicit Screen(std::unique_ptr<DisplayBackend> backend);
 
     bool open(Size size, std::string& reason);
-    DisplayKind kind() const { return kind_; }
+    DisplayKind kind() const { return backend_->kind(); }
     DisplayBackend& backend() { return *backend_; }
+    // Input made by the program itself (automation, tests, benchmarks),
+    // handled after what waits already; after delay_ms when positive.
+    void inject(const InputEvent& event, int delay_ms = 0);
+    // Milliseconds until the earliest injected input that waits is due (0:
+    // now), -1 when none waits.
+    int pending_input_delay() const { return injected_.next_delay(); }
     InputRouter& router() { return router_; }
 
     // The whole screen, composed now.
@@ -48,9 +56,12 @@ public:
 private:
     void compose_area(const Rect& area);
     int run_idle_task(int timeout_ms);
+    // The next input, injected or the backend's, within timeout_ms; false on
+    // timeout or when woken.
+    bool next_event(InputEvent& out, int timeout_ms);
 
-    DisplayKind kind_;
     std::unique_ptr<DisplayBackend> backend_;
+    InjectedInput injected_;
     InputRouter router_;
     Surface surface_;
     Rect dirty_;

@@ -1,4 +1,4 @@
-#include "host/display/sdl/sdl_library.h"
+#include "host/sdl/sdl_library.h"
 
 #include <dlfcn.h>
 

@@ -1,9 +1,9 @@
 #pragma once
-// SDL, loaded when first needed and shared by the sound output and the
-// display. The library is opened at run time so that a program that never
-// plays or shows anything (the command-line cutter converting a file) does not
-// load SDL and the many libraries it brings. Internal to host/: only the SDL
-// backends include this (and with it SDL's headers).
+// SDL, loaded when first needed and shared by the sound output, the display
+// and the desktop's clipboard. The library is opened at run time so that a
+// program that never plays or shows anything (the command-line cutter
+// converting a file) does not load SDL and the many libraries it brings. Internal to host/: only
+// the SDL backends include this (and with it SDL's headers).
 #include <SDL.h>
 
 #include <string>
@@ -43,6 +43,8 @@ namespace host::sdl {
     X(SDL_SetCursor)                      \
     X(SDL_FreeCursor)                     \
     X(SDL_ShowCursor)                     \
+    X(SDL_SetClipboardText)               \
+    X(SDL_GetClipboardText)               \
     X(SDL_CaptureMouse)                   \
     X(SDL_StartTextInput)                 \
     X(SDL_StopTextInput)                  \

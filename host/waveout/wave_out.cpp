@@ -6,8 +6,6 @@
 #include <cstring>
 
 #include "host/core/environment.h"
-#include "host/waveout/headless_wave_backend.h"
-#include "host/waveout/sdl_wave_backend.h"
 #include "host/waveout/wave_backend.h"
 #include "host/window/message_queue.h"
 
@@ -16,11 +14,6 @@ namespace host {
 namespace {
 
 std::atomic<uintptr_t> next_handle{1};
-
-std::unique_ptr<WaveBackend> make_backend(const std::string& name, const WaveFormat& format) {
-    if (name == "headless") return std::make_unique<HeadlessWaveBackend>(format);
-    return std::make_unique<SdlWaveBackend>(format);
-}
 
 }  // namespace
 
@@ -48,10 +41,10 @@ std::unique_ptr<WaveOut> WaveOut::open_with(const std::string& backend, const Wa
         return nullptr;
     }
     std::unique_ptr<WaveOut> device(new WaveOut(format, std::move(notify)));
-    device->backend_ = make_backend(backend, format);
+    device->backend_ = make_wave_backend(backend, format);
     if (!device->backend_->start(*device, reason)) {
         std::string failed = device->backend_->name();
-        device->backend_ = make_backend("headless", format);
+        device->backend_ = make_wave_backend("headless", format);
         std::string headless_reason;
         if (failed == "headless" || !device->backend_->start(*device, headless_reason)) {
             device->backend_.reset();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "host/display/cursor.h"
 #include "host/display/keyboard.h"
 #include "host/display/virtual_keys.h"
-#include "host/shell/cursor.h"
 #include "platform/services/log.h"
 #include "skin/form/control.h"
 #include "skin/form/control_factory.h"

@@ -1,12 +1,11 @@
 #pragma once
-// The headless display: the screen lives in memory only, and input is what
-// the program injects (automation, tests). Waiting blocks on a condition
-// until input is due or the thread is woken, so an idle program sleeps.
+// The headless display: the screen lives in memory only, and there is no
+// person at it: all input is what the program injects (automation, tests),
+// which the screen holds. Waiting blocks on a condition until the timeout or
+// a wake, so an idle program sleeps. No clipboard of its own: the process
+// keeps one.
 #include <condition_variable>
-#include <cstdint>
-#include <deque>
 #include <mutex>
-#include <vector>
 
 #include "host/display/backend.h"
 
@@ -14,29 +13,23 @@ namespace host::detail {
 
 class HeadlessBackend final : public DisplayBackend {
 public:
-    bool open(Size screen, std::string& reason) override;
-    void present(const Surface& screen, const Rect& area) override;
+    bool open(Size, std::string&) override { return true; }
+    DisplayKind kind() const override { return DisplayKind::headless; }
+    bool presents_on_idle() const override { return false; }
+    bool takes_automation() const override { return true; }
+    void present(const Surface&, const Rect&) override {}
     bool wait_event(InputEvent& out, int timeout_ms) override;
     void wake() override;
-    void inject(const InputEvent& event, int delay_ms) override;
-    int pending_input_delay() const override;
     void set_cursor(SystemCursor) override {}
     void screen_resized(Size) override {}
+    void set_window_icon(int, const std::vector<uint32_t>&) override {}
+    bool has_clipboard() const override { return false; }
+    bool set_clipboard_text(const std::string&) override { return false; }
+    std::optional<std::string> clipboard_text() override { return std::nullopt; }
 
 private:
-    struct Later {
-        uint64_t due_ms;
-        uint64_t order;  // keeps events due at the same time in order
-        InputEvent event;
-    };
-    // Moves the input that is due into the ready list (lock held).
-    void take_due(uint64_t now);
-
-    mutable std::mutex lock_;
+    std::mutex lock_;
     std::condition_variable changed_;
-    std::deque<InputEvent> ready_;
-    std::vector<Later> later_;
-    uint64_t next_order_ = 0;
     bool woken_ = false;
 };
 

@@ -5,14 +5,9 @@
 #include "host/core/environment.h"
 #include "host/core/text.h"
 #include "host/core/tick_count.h"
-#include "host/display/app_icon.h"
 #include "host/display/sdl/sdl_keys.h"
 
 namespace host::detail {
-
-std::unique_ptr<DisplayBackend> make_sdl_backend() {
-    return std::make_unique<SdlBackend>();
-}
 
 SdlBackend::~SdlBackend() {
     if (!sdl_) return;
@@ -48,8 +43,9 @@ bool SdlBackend::open(Size screen, std::string& reason) {
     // is only wanted when asked for (tests run on SDL's offscreen driver).
     const std::string driver = sdl_->SDL_GetCurrentVideoDriver();
     if ((driver == "offscreen" || driver == "dummy") && requested != driver) {
-        reason = "no desktop to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                 "TUNELATHE_DISPLAY=headless runs without one";
+        reason =
+            "no desktop to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+            "TUNELATHE_DISPLAY=headless runs without one";
         sdl::quit_subsystem(SDL_INIT_VIDEO);
         sdl_ = nullptr;
         return false;
@@ -67,18 +63,31 @@ bool SdlBackend::open(Size screen, std::string& reason) {
     window_id_ = sdl_->SDL_GetWindowID(window_);
     wake_type_ = sdl_->SDL_RegisterEvents(1);
     sdl_->SDL_SetWindowMinimumSize(window_, 176, 176);
-    set_icon();
     sdl_->SDL_StartTextInput();
     return true;
 }
 
-void SdlBackend::set_icon() {
-    AppIcon icon = draw_app_icon(64);
+void SdlBackend::set_window_icon(int size, const std::vector<uint32_t>& argb) {
+    if (size <= 0 || argb.size() != static_cast<size_t>(size) * size) return;
+    // SDL only reads the pixels (and keeps its own copy).
     SDL_Surface* s = sdl_->SDL_CreateRGBSurfaceWithFormatFrom(
-        icon.argb.data(), icon.size, icon.size, 32, icon.size * 4, SDL_PIXELFORMAT_ARGB8888);
+        const_cast<uint32_t*>(argb.data()), size, size, 32, size * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
-    sdl_->SDL_SetWindowIcon(window_, s);  // SDL keeps its own copy
+    sdl_->SDL_SetWindowIcon(window_, s);
     sdl_->SDL_FreeSurface(s);
+}
+
+bool SdlBackend::set_clipboard_text(const std::string& utf8) {
+    return window_ && sdl_->SDL_SetClipboardText(utf8.c_str()) == 0;
+}
+
+std::optional<std::string> SdlBackend::clipboard_text() {
+    if (!window_) return std::nullopt;
+    char* text = sdl_->SDL_GetClipboardText();
+    if (!text) return std::string();
+    std::string copy(text);
+    sdl_->SDL_free(text);
+    return copy;
 }
 
 void SdlBackend::present(const Surface& screen, const Rect& area) {
@@ -109,14 +118,6 @@ void SdlBackend::present(const Surface& screen, const Rect& area) {
 bool SdlBackend::wait_event(InputEvent& out, int timeout_ms) {
     const uint64_t deadline = timeout_ms > 0 ? monotonic_ms() + timeout_ms : 0;
     for (int wait = timeout_ms;;) {
-        {
-            std::lock_guard guard(injected_lock_);
-            if (!injected_.empty()) {
-                out = std::move(injected_.front());
-                injected_.pop_front();
-                return true;
-            }
-        }
         SDL_Event e;
         const int got = wait == 0 ? sdl_->SDL_PollEvent(&e) : sdl_->SDL_WaitEventTimeout(&e, wait);
         if (!got) return false;
@@ -212,63 +213,6 @@ void SdlBackend::wake() {
     SDL_Event e{};
     e.type = wake_type_;
     if (sdl_->SDL_PushEvent(&e) < 0) wake_pending_ = false;
-}
-
-void SdlBackend::inject(const InputEvent& event, int) {
-    using Kind = InputEvent::Kind;
-    // Pointer and keys go through SDL's own queue, so they take the path of real input.
-    SDL_Event e{};
-    switch (event.kind) {
-        case Kind::pointer_move:
-            e.type = SDL_MOUSEMOTION;
-            e.motion.windowID = window_id_;
-            e.motion.x = event.point.x;
-            e.motion.y = event.point.y;
-            break;
-        case Kind::pointer_down:
-        case Kind::pointer_up:
-            e.type = event.kind == Kind::pointer_down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.windowID = window_id_;
-            e.button.button = event.button == 2 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
-            e.button.state = event.kind == Kind::pointer_down ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = event.point.x;
-            e.button.y = event.point.y;
-            break;
-        case Kind::wheel:
-            // SDL's wheel comes where the pointer last was: the pointer moves there first.
-            e.type = SDL_MOUSEMOTION;
-            e.motion.windowID = window_id_;
-            e.motion.x = event.point.x;
-            e.motion.y = event.point.y;
-            sdl_->SDL_PushEvent(&e);
-            e = SDL_Event{};
-            e.type = SDL_MOUSEWHEEL;
-            e.wheel.windowID = window_id_;
-            e.wheel.y = event.notches;
-            e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-            break;
-        case Kind::key_down:
-        case Kind::key_up:
-            e.type = event.kind == Kind::key_down ? SDL_KEYDOWN : SDL_KEYUP;
-            e.key.windowID = window_id_;
-            e.key.state = event.kind == Kind::key_down ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.sym = sdl_key_of(event.vk);
-            break;
-        default: {
-            std::lock_guard guard(injected_lock_);
-            injected_.push_back(event);
-            wake_pending_ = false;
-            wake();
-            return;
-        }
-    }
-    sdl_->SDL_PushEvent(&e);
-}
-
-int SdlBackend::pending_input_delay() const {
-    std::lock_guard guard(injected_lock_);
-    return injected_.empty() ? -1 : 0;
 }
 
 void SdlBackend::set_cursor(SystemCursor cursor) {

@@ -1,10 +1,10 @@
-#include "host/waveout/headless_wave_backend.h"
+#include "host/waveout/headless/headless_wave_backend.h"
 
 #include <cstdlib>
 #include <vector>
 
 #include "host/core/environment.h"
-#include "host/waveout/wav_recording.h"
+#include "host/waveout/headless/wav_recording.h"
 #include "host/waveout/wave_out.h"
 
 namespace host {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "host/waveout/headless_audio.h"
+#include "host/waveout/headless/headless_audio.h"
 #include "host/waveout/wave_backend.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "host/waveout/wav_recording.h"
+#include "host/waveout/headless/wav_recording.h"
 
 #include <array>
 #include <limits>

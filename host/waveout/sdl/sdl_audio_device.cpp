@@ -1,6 +1,6 @@
-#include "host/waveout/sdl_audio_device.h"
+#include "host/waveout/sdl/sdl_audio_device.h"
 
-#include "host/display/sdl/sdl_library.h"
+#include "host/sdl/sdl_library.h"
 
 namespace host {
 

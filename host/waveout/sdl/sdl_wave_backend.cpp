@@ -1,4 +1,4 @@
-#include "host/waveout/sdl_wave_backend.h"
+#include "host/waveout/sdl/sdl_wave_backend.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // device's queue, or silence while the queue is empty.
 #include <vector>
 
-#include "host/waveout/sdl_audio_device.h"
+#include "host/waveout/sdl/sdl_audio_device.h"
 #include "host/waveout/wave_backend.h"
 #include "host/waveout/wave_format.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audio/player/player_pcm.h"
-#include "host/waveout/headless_audio.h"
+#include "host/waveout/headless/headless_audio.h"
 
 class PlayedAudio {
 public:

@@ -113,23 +113,23 @@ TEST_F(Automation, HoldIsAContextPressAndATapIsNot) {
     run("hold 50 100 700");
     run("tap 50 100");
     // Held down, but moved away before the time.
-    auto& backend = detail::current_screen()->backend();
+    auto& screen = *detail::current_screen();
     detail::InputEvent e;
     e.kind = detail::InputEvent::Kind::pointer_down;
     e.point = {150, 200};
-    backend.inject(e, 0);
+    screen.inject(e, 0);
     e.kind = detail::InputEvent::Kind::pointer_move;
     e.point = {190, 240};
-    backend.inject(e, 100);
+    screen.inject(e, 100);
     e.kind = detail::InputEvent::Kind::pointer_up;
-    backend.inject(e, 150);
+    screen.inject(e, 150);
     pump_until_idle();
     // The right button is a context press at once.
     e.kind = detail::InputEvent::Kind::pointer_down;
     e.button = 2;
-    backend.inject(e, 0);
+    screen.inject(e, 0);
     e.kind = detail::InputEvent::Kind::pointer_up;
-    backend.inject(e, 0);
+    screen.inject(e, 0);
     pump_until_idle();
     EXPECT_EQ(held, (std::vector<bool>{true, false, false, true}));
     EXPECT_EQ(of(w, {WM_LBUTTONUP}).size(), 4u);  // every release still reaches the window

@@ -2,11 +2,11 @@
 // painting and input paths as on a real desktop.
 #include <gtest/gtest.h>
 
+#include "host/display/cursor.h"
 #include "host/display/input_event.h"
 #include "host/display/screen.h"
 #include "host/display/sdl/sdl_keys.h"
 #include "host/display/virtual_keys.h"
-#include "host/shell/cursor.h"
 #include "probe_windows.h"
 
 using namespace host;
@@ -39,18 +39,18 @@ TEST(SdlDisplay, OpensPresentsAndTakesInputThroughSdlEvents) {
     wait_message(0);  // the display presents when idle
     EXPECT_EQ(compose_screen().at(100, 100), rgb(0, 0, 0xFF));
 
-    auto& backend = detail::current_screen()->backend();
+    auto& screen = *detail::current_screen();
     detail::InputEvent key;
     key.kind = detail::InputEvent::Kind::key_down;
     key.vk = VK_F2;
-    backend.inject(key, 0);
+    screen.inject(key, 0);
     pump_until_idle();
     EXPECT_EQ(reinterpret_cast<uintptr_t>(get_window_data(w)), 0x10000u | VK_F2);
 
     detail::InputEvent tap;
     tap.kind = detail::InputEvent::Kind::pointer_down;
     tap.point = {20, 200};
-    backend.inject(tap, 0);
+    screen.inject(tap, 0);
     pump_until_idle();
     EXPECT_EQ(reinterpret_cast<uintptr_t>(get_window_data(w)), 0x10000u | MK_LBUTTON);
 
@@ -58,7 +58,7 @@ TEST(SdlDisplay, OpensPresentsAndTakesInputThroughSdlEvents) {
     wheel.kind = detail::InputEvent::Kind::wheel;
     wheel.point = {30, 252};
     wheel.notches = -2;
-    backend.inject(wheel, 0);
+    screen.inject(wheel, 0);
     pump_until_idle();
     ASSERT_EQ(wheels.size(), 1u);
     EXPECT_EQ(high_word(static_cast<LParam>(wheels[0].first)), -2 * WHEEL_DELTA);
@@ -72,7 +72,7 @@ TEST(SdlDisplay, OpensPresentsAndTakesInputThroughSdlEvents) {
     detail::InputEvent resize;
     resize.kind = detail::InputEvent::Kind::resize;
     resize.size = {640, 480};
-    backend.inject(resize, 0);
+    screen.inject(resize, 0);
     pump_until_idle();
     EXPECT_EQ(screen_size(), (Size{640, 480}));
     destroy_window(w);

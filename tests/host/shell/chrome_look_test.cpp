@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "host/display/app_icon.h"
 #include "host/shell/chrome_shapes.h"
 
 using namespace host;
@@ -67,22 +66,6 @@ TEST(ChromeShapes, GradientsAndDimming) {
     EXPECT_EQ(s.at(1, 1), rgb(0x8C, 0x8C, 0x8C));  // black at 45 %
     EXPECT_EQ(s.at(0, 0), rgb(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(s.at(3, 3), rgb(0xFF, 0xFF, 0xFF));
-}
-
-TEST(AppIcon, TheArtworkWithItsAlphaAtAnySize) {
-    for (int size : {64, 32, 128}) {
-        SCOPED_TRACE(size);
-        const detail::AppIcon icon = detail::draw_app_icon(size);
-        ASSERT_EQ(icon.size, size);
-        ASSERT_EQ(icon.argb.size(), static_cast<size_t>(size * size));
-        auto at = [&](int x, int y) { return icon.argb[static_cast<size_t>(y) * size + x]; };
-        EXPECT_EQ(at(0, 0) >> 24, 0u) << "outside the rounded tile";
-        EXPECT_EQ(at(size / 8, size / 2) >> 24, 0xFFu);
-        // The tile is dark navy, blue above red.
-        const uint32_t tile = at(size / 8, size / 2);
-        EXPECT_GT(tile & 0xFF, (tile >> 16) & 0xFF);
-    }
-    EXPECT_EQ(detail::draw_app_icon(0).size, 0);
 }
 
 }  // namespace

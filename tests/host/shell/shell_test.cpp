@@ -7,10 +7,10 @@
 
 #include "../display/probe_windows.h"
 #include "host/core/environment.h"
+#include "host/display/cursor.h"
 #include "host/display/screen.h"
 #include "host/display/virtual_keys.h"
 #include "host/shell/chrome.h"
-#include "host/shell/cursor.h"
 #include "host/shell/message_box.h"
 #include "platform/services/shell_services.h"
 
@@ -39,7 +39,7 @@ public:
               detail::InputEvent e;
               e.kind = detail::InputEvent::Kind::key_down;
               e.vk = VK_RETURN;
-              detail::current_screen()->backend().inject(e, 0);
+              detail::current_screen()->inject(e, 0);
           }) {}
     ~BoxAnswerer() {
         if (thread_.joinable()) thread_.join();

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <thread>
 
-#include "host/waveout/headless_audio.h"
+#include "host/waveout/headless/headless_audio.h"
 #include "host/waveout/wave_out.h"
 #include "host/window/message_queue.h"
 #include "message_log.h"
