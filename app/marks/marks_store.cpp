@@ -1,12 +1,10 @@
 #include "app/marks/marks_store.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "app/marks/marks_file.h"
 #include "app/settings/settings_path.h"
-#include "host/core/text.h"
+#include "host/fs/atomic_file.h"
 #include "host/fs/device_path.h"
 #include "host/fs/file.h"
 #include "host/fs/file_attributes.h"
@@ -69,17 +67,7 @@ bool MarksStore::load() {
 }
 
 bool MarksStore::save() {
-    const std::string text = format_marks_file(songs_);
-    const std::u16string temporary =
-        file_ + u"." + host::utf8_to_utf16(std::to_string(getpid())) + u".tmp";
-    host::File out;
-    bool ok =
-        out.open(temporary, host::File::Access::write, host::File::Disposition::create_always) &&
-        out.write(text.data(), text.size()) == text.size() && out.flush();
-    out.close();
-    ok = ok && host::replace_file(temporary, file_);
-    if (!ok) host::delete_file(temporary);
-    return ok;
+    return host::write_file_atomically(host::to_host_path(file_), format_marks_file(songs_));
 }
 
 std::optional<Marks> MarksStore::find(std::u16string_view song) {
