@@ -3,14 +3,21 @@
 //   tunelathe-decode-bench chain FILE   open_audio_source, then pull PCM to the end
 //   tunelathe-decode-bench bare FILE    the format's library in its plain loop
 // Prints the sample frames decoded and a checksum, so both can be compared.
+//   tunelathe-decode-bench seek FILE N  N times: open_audio_source, seek to the
+//                                       middle, pull the first block; prints
+//                                       the median and the slowest in ms
+#include <FLAC/stream_decoder.h>
 #include <gsm.h>
 #include <mad.h>
 #include <mpc/mpcdec.h>
+#include <opusfile.h>
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +123,44 @@ void bare_mpc(const char* path, Tally& t) {
     mpc_reader_exit_stdio(&reader);
 }
 
+FLAC__StreamDecoderWriteStatus flac_write(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                          const FLAC__int32* const buffer[], void* data) {
+    auto* t = static_cast<Tally*>(data);
+    const int ch = static_cast<int>(frame->header.channels);
+    const int n = static_cast<int>(frame->header.blocksize);
+    const int shift = static_cast<int>(frame->header.bits_per_sample) - 16;
+    static thread_local std::vector<int16_t> pcm;
+    pcm.resize(static_cast<size_t>(n) * ch);
+    for (int c = 0; c < ch; ++c)
+        for (int i = 0; i < n; ++i)
+            pcm[static_cast<size_t>(i) * ch + c] =
+                clip(shift >= 0 ? buffer[c][i] >> shift : buffer[c][i] * (1 << -shift));
+    t->add(pcm.data(), pcm.size(), ch);
+    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+}
+void flac_error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+
+void bare_flac(const char* path, bool ogg, Tally& t) {
+    FLAC__StreamDecoder* d = FLAC__stream_decoder_new();
+    const auto init = ogg ? FLAC__stream_decoder_init_ogg_file : FLAC__stream_decoder_init_file;
+    if (init(d, path, flac_write, nullptr, flac_error, &t) == FLAC__STREAM_DECODER_INIT_STATUS_OK)
+        FLAC__stream_decoder_process_until_end_of_stream(d);
+    FLAC__stream_decoder_delete(d);
+}
+
+void bare_opus(const char* path, Tally& t) {
+    int error = 0;
+    OggOpusFile* of = op_open_file(path, &error);
+    if (!of) return;
+    const int ch = op_head(of, -1)->channel_count == 1 ? 1 : 2;
+    std::vector<int16_t> buf(5760 * 2);
+    for (int got;
+         (got = ch == 1 ? op_read(of, buf.data(), static_cast<int>(buf.size()), nullptr)
+                        : op_read_stereo(of, buf.data(), static_cast<int>(buf.size()))) > 0;)
+        t.add(buf.data(), static_cast<size_t>(got) * ch, ch);
+    op_free(of);
+}
+
 // The data chunk of a WAV file, found by a plain chunk walk.
 bool wav_data(const std::vector<uint8_t>& b, size_t& at, size_t& size, int& channels, int& align) {
     auto u32 = [&](size_t p) { return b[p] | b[p + 1] << 8 | b[p + 2] << 16 | uint32_t(b[p + 3]) << 24; };
@@ -167,7 +212,20 @@ bool bare(const char* path, Tally& t) {
     auto starts = [&](const char* magic) {
         return bytes.size() >= 4 && std::memcmp(bytes.data(), magic, std::strlen(magic)) == 0;
     };
-    if (starts("OggS")) {
+    auto has = [&](const char* magic, size_t within) {
+        const auto end =
+            bytes.begin() + static_cast<std::ptrdiff_t>(std::min(within, bytes.size()));
+        return std::search(bytes.begin(), end, magic, magic + std::strlen(magic)) != end;
+    };
+    if (starts("fLaC")) {
+        bare_flac(path, false, t);
+    } else if (starts("OggS") && has("\x7F"
+                                     "FLAC",
+                                     64)) {
+        bare_flac(path, true, t);
+    } else if (starts("OggS") && has("OpusHead", 64)) {
+        bare_opus(path, t);
+    } else if (starts("OggS")) {
         bare_ogg(path, t);
     } else if (starts("MPCK") || starts("MP+")) {
         bare_mpc(path, t);
@@ -182,11 +240,35 @@ bool bare(const char* path, Tally& t) {
     return true;
 }
 
+// Open, seek to the middle and the first block, `runs` times.
+int seek(const char* path, int runs) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        auto source = open_audio_source(device_path(path));
+        if (!source) return 1;
+        source->reader()->seek(source->reader()->length() / 2);
+        source->reset();
+        if (source->output()->pull(4096).empty()) return 1;
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("median %.2f ms, slowest %.2f ms\n", ms[ms.size() / 2], ms.back());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "seek") == 0) {
+        const int code = seek(argv[2], std::max(1, std::atoi(argv[3])));
+        if (code != 0) std::fprintf(stderr, "cannot open and seek %s\n", argv[2]);
+        return code;
+    }
     if (argc != 3 || (std::strcmp(argv[1], "chain") && std::strcmp(argv[1], "bare"))) {
-        std::fprintf(stderr, "usage: tunelathe-decode-bench chain|bare FILE\n");
+        std::fprintf(stderr, "usage: tunelathe-decode-bench chain|bare FILE | seek FILE N\n");
         return 2;
     }
     Tally t;

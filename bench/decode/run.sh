@@ -9,6 +9,8 @@
 #     tunelathe-cut against sox and ffmpeg doing the same work.
 #  3. Opening a VBR MP3 (the probe and the index of every frame) of 5 minutes
 #     and of 2 hours, with the file in the page cache and dropped from it.
+#  4. Opening each compressed format and seeking to the middle of the 5-minute
+#     tune, up to the first block after the seek (in process, 20 times).
 #
 #   bench/decode/run.sh [BUILD_DIR [RUNS]]      (build with -DTL_BENCH=ON)
 #
@@ -17,7 +19,7 @@
 # otherwise idle machine (or give every command the same raised priority,
 # e.g. nice -n -19 bench/decode/run.sh): with the cores busy elsewhere the
 # comparison measures the other load. Needs hyperfine, jq, sox, ffmpeg,
-# lame, oggenc, mpcenc and bc.
+# lame, oggenc, mpcenc, flac, opusenc and bc.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -26,7 +28,8 @@ bench_bin="$PWD/$build/bench/decode/tunelathe-decode-bench"
 cut_bin="$PWD/$build/tools/tunelathe_cut/tunelathe-cut"
 tune_bin="$PWD/$build/tools/tunelathe_cut/tunelathe-sample-tune"
 open_bin="$PWD/$build/bench/decode/tunelathe-mp3-open-bench"
-for tool in "$bench_bin" "$cut_bin" "$tune_bin" "$open_bin" hyperfine jq sox ffmpeg lame oggenc mpcenc bc; do
+for tool in "$bench_bin" "$cut_bin" "$tune_bin" "$open_bin" hyperfine jq sox ffmpeg lame oggenc mpcenc \
+  flac opusenc bc; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
@@ -37,6 +40,8 @@ cd "$work"
 lame --quiet -b 128 in.wav in.mp3
 oggenc -Q -q 4 -o in.ogg in.wav
 mpcenc --silent --standard in.wav in.mpc
+flac -s -o in.flac in.wav
+opusenc --quiet --bitrate 128 in.wav in.opus
 sox in.wav -e ms-adpcm in-adpcm.wav
 sox in.wav -r 8000 -c 1 -e gsm-full-rate in-gsm.wav
 
@@ -46,7 +51,7 @@ median_ms() {  # file.json command-name
 
 echo "Decoding a 5-minute file to nothing (median ms of $runs runs):"
 printf '%-8s %8s %8s %8s %10s\n' format chain bare ffmpeg "chain/bare"
-for f in in.mp3 in.ogg in.mpc in-adpcm.wav in-gsm.wav; do
+for f in in.mp3 in.ogg in.flac in.opus in.mpc in-adpcm.wav in-gsm.wav; do
   # Both ways must decode the same number of frames.
   c=$("$bench_bin" chain "$f" | cut -d' ' -f1)
   b=$("$bench_bin" bare "$f" | cut -d' ' -f1)
@@ -90,4 +95,10 @@ for i in $(seq 24); do cat vbr-5min.mp3; done > vbr-2h.mp3
 for f in vbr-5min.mp3 vbr-2h.mp3; do
   printf '%-13s warm: %s\n' "$f" "$("$open_bin" "$f" 20)"
   printf '%-13s cold: %s\n' "$f" "$("$open_bin" "$f" 5 cold)"
+done
+
+echo
+echo "Opening a 5-minute file and seeking to its middle, to the first block (20 runs):"
+for f in in.mp3 in.ogg in.flac in.opus; do
+  printf '%-6s %s\n' "${f#in.}" "$("$bench_bin" seek "$f" 20)"
 done
