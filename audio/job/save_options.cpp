@@ -72,13 +72,19 @@ std::optional<bool> switch_from_text(std::string_view text) {
 }
 
 std::u16string save_options_summary(const SaveOptions& options, const SaveOptionsWords& words) {
+    auto figure = [&](double seconds) {
+        std::u16string text = widen(fade_text(seconds));
+        const size_t point = text.find(u'.');
+        if (point != std::u16string::npos) text.replace(point, 1, words.decimal_point);
+        return text;
+    };
     std::u16string line;
     const double in = options.fade_in_seconds, out = options.fade_out_seconds;
     if (in == 0 && out == 0) {
         line = words.no_fade;
     } else {
-        line = words.fade + u' ' + widen(fade_text(in));
-        if (out != in) line += u" " + words.seconds + u" / " + widen(fade_text(out));
+        line = words.fade + u' ' + figure(in);
+        if (out != in) line += u" " + words.seconds + u" / " + figure(out);
         line += u' ' + words.seconds;
     }
     if (options.level == SaveOptions::Level::louder) line += u", " + words.louder;

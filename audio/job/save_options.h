@@ -45,13 +45,15 @@ const char* level_text(SaveOptions::Level level);
 // "1"/"0", also "on"/"off", "yes"/"no", "true"/"false" (any case).
 std::optional<bool> switch_from_text(std::string_view text);
 
-// The words the save panel's summary line is made of, in the user's language.
+// The words the save panel's summary line is made of, in the user's language
+// (the language files' keys in brackets).
 struct SaveOptionsWords {
-    std::u16string fade;       // "Fade"
-    std::u16string seconds;    // "s"
-    std::u16string no_fade;    // "No fade"
-    std::u16string louder;     // "Louder"
-    std::u16string unchanged;  // "Level unchanged"
+    std::u16string fade;                  // "Fade" (txtFade)
+    std::u16string seconds;               // "s" (txtSecondsUnit)
+    std::u16string no_fade;               // "No fade" (txtNoFade)
+    std::u16string louder;                // "Louder" (txtLouder)
+    std::u16string unchanged;             // "Level unchanged" (txtLevelUnchanged)
+    std::u16string decimal_point = u".";  // (txtDecimalPoint)
 };
 
 // One line for the save panel, such as "Fade 1 s / 2 s, Louder" or "No fade":

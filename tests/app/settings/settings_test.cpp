@@ -70,6 +70,29 @@ TEST(Settings, HandWrittenFilesAndMissingValuesGiveTheDefaults) {
     }
 }
 
+TEST(Settings, SaveOptionsRoundTripAndUnreadableOnesKeepTheirDefaults) {
+    IsolatedHome home;
+    const std::u16string path = settings_path();
+    Settings settings{u"English", u"", u""};
+    settings.save.fade_in_seconds = 0.5;
+    settings.save.fade_out_seconds = 3;
+    settings.save.declick = false;
+    settings.save.level = SaveOptions::Level::louder;
+    settings.save.info_frame = false;
+    ASSERT_TRUE(save_settings(path, settings));
+    EXPECT_EQ(read_file(home.config() / "Settings.ini"),
+              utf16le("Language English\nFadeIn 0.5\nFadeOut 3\nDeclick 0\nLevel louder\n"
+                      "InfoFrame 0\n"));
+    EXPECT_EQ(load_settings(path).save, settings.save);
+
+    write_file(home.config() / "Settings.ini",
+               utf16le("FadeIn 7\nFadeOut 2\nDeclick maybe\nLevel LOUDER\nInfoFrame\n"));
+    SaveOptions expected;
+    expected.fade_out_seconds = 2;
+    expected.level = SaveOptions::Level::louder;
+    EXPECT_EQ(load_settings(path).save, expected);
+}
+
 TEST(Settings, NothingToStoreLeavesTheOldFileAlone) {
     IsolatedHome home;
     write_file(home.config() / "Settings.ini", "Language Deutsch\n");

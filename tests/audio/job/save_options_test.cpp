@@ -40,7 +40,8 @@ TEST(SaveOptionsTest, DefaultsTurnTheNewSafeguardsOnAndPlainIsTheOldFormat) {
 }
 
 TEST(SaveOptionsTest, SummaryLineUsesTheGivenWords) {
-    const SaveOptionsWords de{u"Blende", u"s", u"Ohne Blende", u"Lauter", u"Pegel unverändert"};
+    const SaveOptionsWords de{u"Blende", u"s", u"Ohne Blende", u"Lauter", u"Pegel unverändert",
+                              u","};
     struct Case {
         double in, out;
         SaveOptions::Level level;
@@ -49,7 +50,7 @@ TEST(SaveOptionsTest, SummaryLineUsesTheGivenWords) {
         {0, 0, SaveOptions::Level::normal, u"Ohne Blende"},
         {1, 2, SaveOptions::Level::louder, u"Blende 1 s / 2 s, Lauter"},
         {2, 2, SaveOptions::Level::normal, u"Blende 2 s"},
-        {0.5, 0, SaveOptions::Level::unchanged, u"Blende 0.5 s / 0 s, Pegel unverändert"},
+        {0.5, 0, SaveOptions::Level::unchanged, u"Blende 0,5 s / 0 s, Pegel unverändert"},
     };
     for (const Case& c : cases) {
         SaveOptions o;
