@@ -8,6 +8,10 @@ FormAbout::FormAbout(skinner::Form* owner, skinner::Properties& properties)
     : Dialog(owner, properties, u"FormAbout"), properties_(properties) {
     // Enter closes the form, as Esc does, rather than opening the first link.
     if (close_.wants_focus()) close_.set_focus();
+    logo_link_.on_click = [this] { open_link(u"LOGO_URL"); };
+    home_link_.on_click = [this] { open_link(u"YELK_URL"); };
+    close_.on_click = [this] { accept(); };
+    exit_.on_click = [this] { accept(); };
 }
 
 // The address goes to the desktop's opener as its one argument, never
@@ -16,20 +20,4 @@ void FormAbout::open_link(const char16_t* key) {
     const std::u16string address = properties_.translate(key);
     get_log() << "FormAbout::open_link " << address << "\n";
     host::shell_open(address, u"");
-}
-
-int FormAbout::on_click(skinner::Control* sender, std::intptr_t argument) {
-    if (sender == &logo_link_) {
-        open_link(u"LOGO_URL");
-        return 1;
-    }
-    if (sender == &home_link_) {
-        open_link(u"YELK_URL");
-        return 1;
-    }
-    if (sender == &close_ || sender == &exit_) {
-        accept();
-        return 1;
-    }
-    return Form::on_click(sender, argument);
 }

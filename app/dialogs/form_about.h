@@ -17,8 +17,6 @@ public:
 
     void set_product(const std::u16string& line) { product_.set_text(line); }
 
-    int on_click(skinner::Control* sender, std::intptr_t argument) override;
-
 private:
     void open_link(const char16_t* key);
 

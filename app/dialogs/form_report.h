@@ -13,8 +13,6 @@ public:
     FormReport(skinner::Form* owner, skinner::Properties& properties,
                const std::u16string& message);
 
-    int on_click(skinner::Control* sender, std::intptr_t argument) override;
-
 private:
     skinner::ControlFrame report_{*this, u"frmReport"};
     skinner::ControlButton ok_{*this, u"btnOk"};

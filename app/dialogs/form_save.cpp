@@ -21,6 +21,8 @@ FormSave::FormSave(skinner::Form* owner, skinner::Properties& properties,
     // A hold on the name (or the desktop's right button) opens its clipboard menu.
     edit_.set_gestures(true);
     edit_.set_focus();
+    ok_.on_click = [this] { accept(); };
+    cancel_.on_click = [this] { finish(DialogResult::cancel); };
 }
 
 std::u16string FormSave::refusal(const std::u16string& folder, const std::u16string& name) {
@@ -48,17 +50,4 @@ void FormSave::accept() {
     }
     name_ = name;
     finish(DialogResult::ok);
-}
-
-int FormSave::on_click(skinner::Control* sender, std::intptr_t argument) {
-    if (sender == &ok_) {
-        accept();
-        return 1;
-    }
-    if (sender == &cancel_) {
-        name_.clear();
-        finish(DialogResult::cancel);
-        return 1;
-    }
-    return Form::on_click(sender, argument);
 }

@@ -25,8 +25,6 @@ public:
     // name is accepted.
     static std::u16string refusal(const std::u16string& folder, const std::u16string& name);
 
-    int on_click(skinner::Control* sender, std::intptr_t argument) override;
-
 protected:
     // Takes the name, or refuses it with its message.
     void accept() override;

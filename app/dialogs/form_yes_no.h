@@ -16,8 +16,6 @@ public:
 
     std::uint8_t answer() const { return result() == DialogResult::ok ? 1 : 0; }
 
-    int on_click(skinner::Control* sender, std::intptr_t argument) override;
-
 private:
     skinner::ControlFrame question_{*this, u"frmReport"};
     skinner::ControlButton yes_{*this, u"btnYes"};

@@ -36,6 +36,7 @@ FormMain::FormMain(skinner::Properties& properties)
       bar_(*this, u"pbPosition"),
       playback_(*this),
       saver_(*this, properties) {
+    wire_controls();
     show_panel(Panel::file);
     tick_timer_ = set_timer(kTickSeconds);
     call_timer_ = set_timer(kCallCheckSeconds);
@@ -63,6 +64,27 @@ skinner::ControlPanel* FormMain::panel_control(Panel panel) {
             return &exact_finish_panel_;
     }
     return nullptr;
+}
+
+void FormMain::wire_controls() {
+    const auto on = [this](skinner::ControlButton& button, MainEvent event) {
+        button.on_click = [this, event] { fire(event); };
+    };
+    on(start_panel_.button, MainEvent::start_pressed);
+    on(finish_panel_.button, MainEvent::finish_pressed);
+    save_panel_.play.on_click = [this] {
+        fire(save_panel_.play.checked() ? MainEvent::play_on : MainEvent::play_off);
+    };
+    on(save_panel_.exact, MainEvent::fine_tune);
+    on(save_panel_.save, MainEvent::save_pressed);
+    on(save_panel_.assign, MainEvent::assign_pressed);
+    on(save_panel_.exit, MainEvent::exit);
+    on(exact_start_panel_.confirm, MainEvent::confirm);
+    on(exact_finish_panel_.confirm, MainEvent::confirm);
+    on(exact_start_panel_.left, MainEvent::nudge_start_left);
+    on(exact_start_panel_.right, MainEvent::nudge_start_right);
+    on(exact_finish_panel_.left, MainEvent::nudge_end_left);
+    on(exact_finish_panel_.right, MainEvent::nudge_end_right);
 }
 
 void FormMain::show_panel(Panel panel) {
@@ -188,29 +210,6 @@ bool FormMain::save_ringtone(bool assign) {
     if (made.empty()) return false;
     last_ringtone_ = made;
     return true;
-}
-
-std::optional<MainEvent> FormMain::event_of(const skinner::Control* sender) const {
-    if (sender == &start_panel_.button) return MainEvent::start_pressed;
-    if (sender == &finish_panel_.button) return MainEvent::finish_pressed;
-    if (sender == &save_panel_.play)
-        return save_panel_.play.checked() ? MainEvent::play_on : MainEvent::play_off;
-    if (sender == &save_panel_.exact) return MainEvent::fine_tune;
-    if (sender == &save_panel_.save) return MainEvent::save_pressed;
-    if (sender == &save_panel_.assign) return MainEvent::assign_pressed;
-    if (sender == &save_panel_.exit) return MainEvent::exit;
-    if (sender == &exact_start_panel_.confirm || sender == &exact_finish_panel_.confirm)
-        return MainEvent::confirm;
-    if (sender == &exact_start_panel_.left) return MainEvent::nudge_start_left;
-    if (sender == &exact_start_panel_.right) return MainEvent::nudge_start_right;
-    if (sender == &exact_finish_panel_.left) return MainEvent::nudge_end_left;
-    if (sender == &exact_finish_panel_.right) return MainEvent::nudge_end_right;
-    return std::nullopt;
-}
-
-int FormMain::on_click(skinner::Control* sender, std::intptr_t /*argument*/) {
-    if (const auto event = event_of(sender)) fire(*event);
-    return 0;
 }
 
 int FormMain::execute_command(const std::u16string& command) {

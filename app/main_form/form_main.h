@@ -33,7 +33,6 @@ public:
     // Stops playback before the panels and the player go.
     ~FormMain() override;
 
-    int on_click(skinner::Control* sender, std::intptr_t argument) override;
     int execute_command(const std::u16string& command) override;
     int on_position_changed(skinner::Control* sender, double value) override;
     int on_menu(skinner::MenuItem& item) override;
@@ -82,7 +81,8 @@ private:
     // The save road on the marked fragment; true when a ringtone was made.
     bool save_ringtone(bool assign);
     void select();
-    std::optional<MainEvent> event_of(const skinner::Control* sender) const;
+    // Each button and check box fires its event.
+    void wire_controls();
     ExactPanel* visible_exact_panel();
     skinner::ControlPanel* panel_control(Panel panel);
 

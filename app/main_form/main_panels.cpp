@@ -1,25 +1,40 @@
 #include "app/main_form/main_panels.h"
 
+#include "skin/controls/menu_provider.h"
+
 namespace app {
 
 using skinner::ControlMenu;
 
+namespace {
+
+// On a phone the left soft key takes the step forward; Cancel and the file
+// panel's menu go to the right one.
+std::u16string menu_key() {
+    return std::u16string(skinner::kPlacementMenu);
+}
+std::u16string ok_key() {
+    return std::u16string(skinner::kPlacementOk);
+}
+
+}  // namespace
+
 FilePanel::FilePanel(skinner::Container& container)
     : ControlPanel(container, u"panelFile"),
-      menu(ControlMenu::Dynamic{}, inner(), u"Menu", u":)", 0, kMenuPlacement),
-      select(inner(), u"Select", u":)", 1, kOkPlacement),
+      menu(ControlMenu::Dynamic{}, inner(), u"Menu", u":)", 0, menu_key()),
+      select(inner(), u"Select", u":)", 1, ok_key()),
       browser(inner(), u"lstFiles") {}
 
 OneButtonPanel::OneButtonPanel(skinner::Container& container, const std::u16string& word)
     : ControlPanel(container, u"panelOneButton"),
-      cancel(inner(), u"Cancel", u":)", 0, kMenuPlacement),
-      action(inner(), word, u":)", 1, kOkPlacement),
+      cancel(inner(), u"Cancel", u":)", 0, menu_key()),
+      action(inner(), word, u":)", 1, ok_key()),
       button(inner(), u"btn" + word),
       frame(inner(), u"frm" + word) {}
 
 SavePanel::SavePanel(skinner::Container& container)
     : ControlPanel(container, u"panelSave"),
-      cancel(inner(), u"Cancel", u":)", 0, kMenuPlacement),
+      cancel(inner(), u"Cancel", u":)", 0, menu_key()),
       play(inner(), u"chkPlay"),
       exact(inner(), u"btnExact"),
       save(inner(), u"btnSave"),
@@ -28,8 +43,8 @@ SavePanel::SavePanel(skinner::Container& container)
 
 ExactPanel::ExactPanel(skinner::Container& container, const std::u16string& word)
     : ControlPanel(container, u"panelExact"),
-      cancel(inner(), u"Cancel", u":)", 0, kMenuPlacement),
-      confirm_entry(inner(), u"Confirm", u":)", 1, kOkPlacement),
+      cancel(inner(), u"Cancel", u":)", 0, menu_key()),
+      confirm_entry(inner(), u"Confirm", u":)", 1, ok_key()),
       confirm_panel(inner(), u"panelConfirm"),
       frame(confirm_panel.inner(), u"frmConfirm" + word),
       confirm(confirm_panel.inner(), u"btnConfirm"),

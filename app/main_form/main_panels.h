@@ -14,9 +14,6 @@
 
 namespace app {
 
-inline constexpr char16_t kMenuPlacement[] = u"#smartphone_menu#";
-inline constexpr char16_t kOkPlacement[] = u"#smartphone_ok#";
-
 // "panelFile": the file list and its "Menu" and "Select" entries.
 class FilePanel : public skinner::ControlPanel {
 public:

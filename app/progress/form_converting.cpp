@@ -16,6 +16,7 @@ FormConverting::FormConverting(Form* parent, Properties& properties,
       progress_(*this, u"pbConverting"),
       label_(*this, u"frmConverting") {
     job_->set_listener(this);
+    cancel_.on_click = [this] { cancel(); };
     set_label(u"Converting1");
 }
 
@@ -82,14 +83,6 @@ void FormConverting::stop_job() {
     job_->stop();
     output_.discard();
     result_ = 0;
-}
-
-int FormConverting::on_click(Control* sender, std::intptr_t argument) {
-    if (sender == &cancel_) {
-        cancel();
-        return 0;
-    }
-    return Form::on_click(sender, argument);
 }
 
 int FormConverting::execute_command(const std::u16string& command) {

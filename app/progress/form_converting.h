@@ -36,7 +36,6 @@ public:
     ConversionJob& job() { return *job_; }
     const std::u16string& label_text() const { return label_text_; }
 
-    int on_click(Control* sender, std::intptr_t argument) override;
     int execute_command(const std::u16string& command) override;
     void on_timer(std::uint32_t id) override;
     bool can_close() override;

@@ -1,5 +1,7 @@
 #include "skin/button/control_button.h"
 
+#include <algorithm>
+
 #include "host/window/message.h"
 #include "skin/button/button_action_value.h"
 #include "skin/form/container.h"
@@ -94,9 +96,51 @@ bool ControlButton::set_press(Press p, bool on) {
     const bool was_set = presses_[p];
     const bool was_pressed = pressed();
     presses_[p] = on;
-    if (was_pressed != pressed()) state_changed(pressed(), p == kByPointer);
+    if (was_pressed != pressed()) {
+        hold_changed(pressed());
+        state_changed(pressed(), p == kByPointer);
+    }
     invalidate();
     return was_set && !on && !pressed();
+}
+
+void ControlButton::set_repeat(double first_delay, double minimum, double factor) {
+    repeat_.first_delay = first_delay;
+    repeat_.minimum = minimum;
+    repeat_.factor = factor;
+}
+
+void ControlButton::hold_changed(bool held) {
+    if (repeat_.first_delay <= 0) return;
+    if (held) {
+        if (!is_enabled()) return;
+        repeat_.interval = repeat_.first_delay;
+        set_timer(repeat_.interval);
+        return;
+    }
+    stop_timer();
+    if (repeat_.fired) {
+        repeat_.fired = false;
+        click();
+    }
+}
+
+void ControlButton::on_control_timer() {
+    if (repeat_.first_delay <= 0) return;
+    // A disabled button repeats no more.
+    if (!is_enabled()) {
+        stop_timer();
+        return;
+    }
+    repeat_.fired = true;
+    repeated();
+    const double low = std::min(repeat_.first_delay, repeat_.minimum);
+    const double high = std::max(repeat_.first_delay, repeat_.minimum);
+    const double next = std::clamp(repeat_.factor * repeat_.interval, low, high);
+    if (next != repeat_.interval || timer_id() == 0) {
+        repeat_.interval = next;
+        set_timer(next);
+    }
 }
 
 void ControlButton::on_pointer_down(host::Point point, bool double_click) {
@@ -111,6 +155,9 @@ void ControlButton::on_pointer_up(host::Point point) {
 }
 
 void ControlButton::on_pointer_cancel() {
+    // The stylus was taken away: no click of any kind.
+    if (repeat_.first_delay > 0) stop_timer();
+    repeat_.fired = false;
     set_press(kByPointer, false);
 }
 
@@ -137,7 +184,15 @@ void ControlButton::click() {
 
 void ControlButton::clicked(host::Point point) {
     if (action_) action_->click(point);
-    on_click(this, host::make_lparam(point.x, point.y));
+    if (on_click) {
+        // A copy: the callback may replace itself.
+        const std::function<void()> callback = on_click;
+        callback();
+        return;
+    }
+    // The container's notification (the member callback hides the name).
+    EventSink& sink = *this;
+    sink.on_click(this, host::make_lparam(point.x, point.y));
 }
 
 void ControlButton::state_changed(bool, bool) {

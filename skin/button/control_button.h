@@ -6,7 +6,18 @@
 // ends a press that was actually set, so a key-up or a list release that
 // never saw its press does nothing. Its "Action" value gives it an action
 // object (button_action.h) that decides whether it is drawn and focusable.
+//
+// A click runs the button's on_click callback when one is set (the form that
+// owns the button wires it), and is otherwise notified to its container.
+//
+// Auto-repeat, off unless set_repeat turns it on: while any press holds, the
+// button repeats (by default a click) `first_delay` seconds after the press,
+// then at intervals multiplied by `factor` each time and kept between the
+// first delay and `minimum`. A release after repeats clicks once more before
+// the release's own click; a stolen pointer ends the repeats without one. The
+// repeats run on the button's control timer, from the form's message loop.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +70,18 @@ public:
     // Clicks at the centre, when enabled.
     void click() override;
 
+    std::function<void()> on_click;
+
+    void set_repeat(double first_delay, double minimum, double factor);
+    double repeat_first_delay() const { return repeat_.first_delay; }
+    double repeat_minimum() const { return repeat_.minimum; }
+    double repeat_factor() const { return repeat_.factor; }
+    // The wait before the next repeat.
+    double repeat_interval() const { return repeat_.interval; }
+    // True once the current hold has repeated.
+    bool repeat_fired() const { return repeat_.fired; }
+    void on_control_timer() override;
+
     // FormButton: the form's lists press and release through the list press.
     Control& button_control() override { return *this; }
     void key_press() override { press_by_key_list(true); }
@@ -86,9 +109,20 @@ protected:
     void set_text_only(const std::u16string& text) { text_ = text; }
     // Draws the text of the current look inside the borders.
     void paint_text(host::DeviceContext& dc, const ButtonLook& look) const;
+    // One auto-repeat while held (only while enabled); by default a click.
+    virtual void repeated() { click(); }
 
 private:
+    struct Repeat {
+        double first_delay = 0;  // 0: no auto-repeat
+        double minimum = 0;
+        double factor = 0;
+        double interval = 0;
+        bool fired = false;
+    };
+
     void read_button_properties();
+    void hold_changed(bool held);
 
     host::Point border_min_;
     host::Point border_max_;
@@ -99,6 +133,7 @@ private:
     int halign_ = 1;
     int valign_ = 1;
     bool presses_[3] = {false, false, false};
+    Repeat repeat_;
 };
 
 // An alignment name ("LEFT", "CENTER", "RIGHT" or "TOP", "VCENTER",

@@ -140,17 +140,24 @@ bool Form::on_keyup(KeyCode key) {
     return false;
 }
 
-void Form::press_first(std::vector<FormButton*>& list, bool press) {
+FormButton* Form::first_live(const std::vector<FormButton*>& list) {
     for (FormButton* b : list) {
-        Control& c = b->button_control();
-        if (!c.is_visible() || !c.is_enabled()) continue;
-        get_log() << "Button found!!!\n";
-        if (press)
-            b->key_press();
-        else
-            b->key_release();
-        return;
+        const Control& c = b->button_control();
+        if (c.is_visible() && c.is_enabled()) {
+            get_log() << "Button found!!!\n";
+            return b;
+        }
     }
+    return nullptr;
+}
+
+void Form::press_first(std::vector<FormButton*>& list, bool press) {
+    FormButton* b = first_live(list);
+    if (!b) return;
+    if (press)
+        b->key_press();
+    else
+        b->key_release();
 }
 
 void Form::place_window() {

@@ -104,6 +104,9 @@ private:
     void read_form_properties();
     void run_modal_loop(bool nested);
     void press_first(std::vector<FormButton*>& list, bool press);
+    // The first visible, enabled button of a list (Enter, Esc, the title
+    // bar's OK), or null.
+    static FormButton* first_live(const std::vector<FormButton*>& list);
     void set_global_full_screen(bool full_screen);
 
     Form* owner_;

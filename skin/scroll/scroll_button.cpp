@@ -8,21 +8,13 @@ ScrollButton::ScrollButton(Container& container, ControlScrollBar& bar, Role rol
                            std::u16string kind)
     : ControlButton(container, kind, kind.empty() ? kNotSkinned : kKind), bar_(bar), role_(role) {
     set_want_focus(false);
+    set_repeat(0.6, 0.1, 0);
 }
 
 void ScrollButton::on_pointer_down(host::Point point, bool double_click) {
-    if (repeat_interval_ != 0) {
-        repeat_count_ = 5;
-        set_timer(repeat_interval_);
-    }
     down_offset_ = {point.x - position().x, point.y - position().y};
     bar_.step(role_);
     ControlButton::on_pointer_down(point, double_click);
-}
-
-void ScrollButton::on_pointer_up(host::Point point) {
-    stop_timer();
-    ControlButton::on_pointer_up(point);
 }
 
 void ScrollButton::on_pointer_move(host::Point point) {
@@ -30,9 +22,8 @@ void ScrollButton::on_pointer_move(host::Point point) {
     if (pressed_by(kByPointer) && role_ == Role::thumb) bar_.drag(point, down_offset_);
 }
 
-void ScrollButton::on_control_timer() {
-    if (!pressed_by(kByPointer)) return;
-    if (--repeat_count_ < 0 && is_enabled()) bar_.step(role_);
+void ScrollButton::repeated() {
+    if (pressed_by(kByPointer)) bar_.step(role_);
 }
 
 }  // namespace skinner

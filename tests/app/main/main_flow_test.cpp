@@ -119,11 +119,12 @@ TEST(MainFlow, EveryRowAndNothingElse) {
     }
     // Esc on the file panel, Start on the save panel, a stray Confirm ...:
     // every pair the road does not name is ignored.
-    for (Panel p : app::kPanels)
-        for (MainEvent e : all_events())
-            if (!handled.count({p, e}))
-                EXPECT_EQ(main_flow(p, e), nullptr)
-                    << app::panel_view(p).name << " event " << int(e);
+    for (Panel p : app::kPanels) {
+        for (MainEvent e : all_events()) {
+            if (handled.count({p, e})) continue;
+            EXPECT_EQ(main_flow(p, e), nullptr) << app::panel_view(p).name << " event " << int(e);
+        }
+    }
 }
 
 // An effect's outcome is handled as the next event on the same panel: one
@@ -134,11 +135,14 @@ TEST(MainFlow, EveryOutcomeHasItsRow) {
         const std::vector<Panel> panels =
             row.on ? std::vector<Panel>{*row.on}
                    : std::vector<Panel>(std::begin(app::kPanels), std::end(app::kPanels));
-        for (Effect effect : effects_of(row.effects))
-            for (MainEvent outcome : app::outcomes_of(effect))
-                for (Panel p : panels)
+        for (Effect effect : effects_of(row.effects)) {
+            for (MainEvent outcome : app::outcomes_of(effect)) {
+                for (Panel p : panels) {
                     EXPECT_NE(main_flow(p, outcome), nullptr)
                         << app::panel_view(p).name << " outcome " << int(outcome);
+                }
+            }
+        }
     }
     // One row per pair: a second would never be reached.
     std::set<std::pair<int, MainEvent>> seen;
