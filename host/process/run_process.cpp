@@ -103,6 +103,13 @@ bool reaped(pid_t pid, int& status) {
     return r == pid;
 }
 
+// The program and its process group (it may have left the group). Only while
+// the program is not yet reaped: after that its id may be another's.
+void kill_all(pid_t pid) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+}
+
 void wait_for(pid_t pid, int& status) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -139,13 +146,15 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessLim
     int status = 0;
     bool ended = false, out_open = true, err_open = true;
     // Until the program ends and its streams close. A stream some left-over
-    // child still holds open is not waited for once the program has ended.
+    // child still holds open is not waited for once the program has ended,
+    // and such a child, no longer ours to name, is left alone.
     while (!ended || out_open || err_open) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 && ended) break;  // what a left-over child still writes is not ours
         if (left <= 0) {
-            kill(-pid, SIGKILL);
-            if (!ended) wait_for(pid, status);
+            kill_all(pid);
+            wait_for(pid, status);
             result.outcome = ProcessResult::Outcome::timed_out;
             return result;
         }
@@ -153,7 +162,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessLim
                          {err_open ? err.read : -1, POLLIN, 0}};
         const int ready = poll(fds, 2, ended ? 0 : static_cast<int>(std::min<long long>(left, 50)));
         if (ready < 0 && errno != EINTR) {
-            kill(-pid, SIGKILL);
+            if (!ended) kill_all(pid);
             break;
         }
         if (ready > 0) {
