@@ -70,8 +70,9 @@ int64_t FileReaderFlac::find_length(bool ogg, uint32_t serial) {
     // Ogg FLAC written without going back to fill in STREAMINFO: the last
     // page's granule position is the sample count.
     if (ogg) {
+        // (Beyond STREAMINFO's 36 bits it is no count but damage.)
         const int64_t granule = ogg_last_granule(file_, serial);
-        if (granule > 0) return granule;
+        if (granule > 0 && granule < (int64_t{1} << 36)) return granule;
     }
     // Otherwise count the frames, with a decoder of its own.
     FlacDecoder counter;
