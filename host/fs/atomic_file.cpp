@@ -1,6 +1,7 @@
 #include "host/fs/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,7 +13,7 @@ namespace host {
 namespace {
 
 bool fail(std::string* error, const std::string& what, int code) {
-    if (error != nullptr) *error = what + ": " + std::strerror(code);
+    if (error != nullptr) *error = code == 0 ? what : what + ": " + std::strerror(code);
     return false;
 }
 
@@ -20,6 +21,11 @@ bool fail(std::string* error, const std::string& what, int code) {
 
 bool write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                            std::string* error) {
+    // Only a regular file is replaced: renaming over a device such as
+    // /dev/null, or a folder, would destroy it instead of writing to it.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return fail(error, "will not replace " + target.string() + ", which is no regular file", 0);
     // Unique per process and call, so writers in threads or processes never share one.
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary = target;

@@ -3,7 +3,8 @@
 // file beside the target, are flushed to storage, and the temporary file is
 // then renamed over the target. A reader sees the old file or the new one,
 // never a part; a failure (a full disk, a missing folder) leaves the old file
-// as it was and no temporary file behind.
+// as it was and no temporary file behind. Only a regular file (or none) is
+// replaced: a device such as /dev/null or a folder is refused.
 #include <filesystem>
 #include <string>
 #include <string_view>

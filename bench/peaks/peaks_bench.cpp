@@ -1,0 +1,80 @@
+// tunelathe-peaks-bench FILE [RUNS]: the overview of a song as the program
+// makes it (workers at low priority, the cache in $XDG_CACHE_HOME), from the
+// start of the analysis: the first pairs shown, the exact overview complete,
+// and the same from the cache. Prints medians in ms, and the peaks' bytes.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "audio/peaks/peak_analysis.h"
+#include "host/fs/device_path.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Times {
+    double first = 0, exact = 0;
+    int64_t pairs = 0;
+    PeakOutcome outcome = PeakOutcome::idle;
+};
+
+Times measure(const std::u16string& path, bool cache) {
+    PeakAnalysis::Options o;
+    o.use_cache = cache;
+    PeakAnalysis analysis(o);
+    Times t;
+    const Clock::time_point start = Clock::now();
+    analysis.start(path);
+    while (analysis.track().filled() == 0 && !analysis.track().complete())
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    t.first = ms_since(start);
+    while (!analysis.track().exact() || !analysis.track().complete())
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    t.exact = ms_since(start);
+    t.pairs = analysis.track().filled();
+    t.outcome = analysis.outcome();
+    return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tunelathe-peaks-bench FILE [RUNS]\n");
+        return 2;
+    }
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const std::u16string path = host::to_device_path(std::filesystem::absolute(argv[1]));
+    std::vector<double> first, exact, cached;
+    int64_t pairs = 0;
+    for (int i = 0; i < runs; ++i) {
+        const Times t = measure(path, false);
+        first.push_back(t.first);
+        exact.push_back(t.exact);
+        pairs = t.pairs;
+    }
+    measure(path, true);  // fills the cache
+    for (int i = 0; i < runs; ++i) {
+        const Times t = measure(path, true);
+        if (t.outcome != PeakOutcome::cached) std::fprintf(stderr, "note: no cache hit\n");
+        cached.push_back(t.exact);
+    }
+    std::printf("first %.1f ms, exact %.1f ms, cached %.1f ms, %lld pairs (%lld bytes)\n",
+                median(first), median(exact), median(cached), static_cast<long long>(pairs),
+                static_cast<long long>(pairs * 2));
+    return 0;
+}
