@@ -9,9 +9,9 @@
 #include "host/display/cursor.h"
 #include "host/display/keyboard.h"
 #include "host/display/screen.h"
+#include "host/display/screen_layer.h"
 #include "host/display/screen_size.h"
 #include "host/gfx/png_writer.h"
-#include "host/shell/chrome.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
 
@@ -110,6 +110,15 @@ void close_display() {
     script_slot().reset();
 }
 
+void redraw_screen_area(const Rect& area) {
+    if (detail::Screen* screen = detail::current_screen()) screen->mark_dirty(area);
+}
+
+Point pointer_position() {
+    detail::Screen* screen = detail::current_screen();
+    return screen ? screen->router().pointer() : Point{};
+}
+
 bool display_open() {
     return screen_slot() != nullptr;
 }
@@ -135,18 +144,17 @@ bool save_screen_png(const std::string& path) {
 
 void change_screen_size(Size size) {
     if (!detail::valid_screen_size(size) || size == screen_size()) return;
-    const Rect old_screen({}, screen_size()), old_work = work_area_rect();
+    const Size old_size = screen_size();
+    const Rect old_screen({}, old_size);
     set_screen_size(size);
     if (detail::Screen* screen = detail::current_screen()) screen->resize(size);
-    // Windows that filled the screen or the work area keep filling it (WM_SIZE),
-    // as the shell does for maximised windows; then every form lays itself out again.
-    for (Hwnd h : top_level_z_order()) {
-        const Rect r = get_window_rect(h);
-        if (r == old_screen)
-            move_window(h, Rect({}, size));
-        else if (r == old_work)
-            move_window(h, work_area_rect());
-    }
+    // Windows that filled the screen keep filling it (WM_SIZE); the layers
+    // follow (the shell's maximised windows); then every form lays itself
+    // out again.
+    for (Hwnd h : top_level_z_order())
+        if (get_window_rect(h) == old_screen) move_window(h, Rect({}, size));
+    for (detail::ScreenLayer* layer : detail::screen_layers())
+        layer->screen_resized(old_size, size);
     for (Hwnd h : top_level_z_order()) {
         send_message(h, WM_SETTINGCHANGE, 0x3002, 0);
         send_message(h, WM_SETTINGCHANGE, 0x2F, 0);

@@ -2,8 +2,8 @@
 // The device's screen: one display per process, opened on the user-interface
 // thread. Top-level windows (no parent) are the forms; each has a back store
 // that painting fills (paint_dc.h) and that the display composes onto the
-// screen in z-order, below the shell's chrome (the top bar and the menu
-// strip). The display is that thread's InputSource: its blocking get waits on
+// screen in z-order, among the screen's layers (screen_layer.h: the shell's
+// chrome, the input panel). The display is that thread's InputSource: its blocking get waits on
 // the queue, the earliest timer and the backend's input together.
 //
 // Backends, chosen by TUNELATHE_DISPLAY: "sdl" (default; a resizable desktop
@@ -38,13 +38,19 @@ DisplayKind display_kind();
 // later; a screen with no desktop has no use for it. UI thread.
 void set_window_icon(int size, std::vector<uint32_t> argb);
 
-// Composes the device screen now (top-level windows in z-order, then the
-// shell's chrome) and returns it; the surface lives until the next compose or
-// close. Without an open display it is an empty surface.
+// Composes the device screen now (top-level windows in z-order among the
+// screen's layers, such as the shell's chrome) and returns it; the surface lives until the next
+// compose or close. Without an open display it is an empty surface.
 const Surface& compose_screen();
 // Composes and saves the screen as PNG; false when no display is open or the
 // file cannot be written.
 bool save_screen_png(const std::string& path);
+
+// Part of the screen that no window covers changed (a layer drawn there):
+// composed again, and shown on a desktop when the thread is idle. UI thread.
+void redraw_screen_area(const Rect& area);
+// The pointer's (stylus's) last position on the screen; 0,0 without a display.
+Point pointer_position();
 
 // A change of screen resolution (what resizing the SDL window or the
 // automation's `resize` does): the screen size changes, then WM_SETTINGCHANGE

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "host/core/tick_count.h"
 #include "host/display/display.h"
 #include "host/display/key_state.h"
 #include "host/display/keyboard.h"
-#include "host/display/screen_overlay.h"
 #include "host/display/virtual_keys.h"
-#include "host/shell/chrome_painter.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
 
@@ -165,13 +164,15 @@ void InputRouter::pointer_down(const InputEvent& e) {
         return;  // the stylus is down already: a second button adds nothing
     }
     set_key_state(e.button == 2 ? VK_RBUTTON : VK_LBUTTON, true);
-    if (is_null(get_capture()) && chrome_press(e.point)) {
-        chrome_press_ = true;
-        return;
-    }
-    if (is_null(get_capture()) && screen_overlay() && screen_overlay()->press(e.point)) {
-        overlay_press_ = true;
-        return;
+    if (is_null(get_capture())) {
+        // The highest layer first.
+        const std::vector<ScreenLayer*> layers = screen_layers();
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            if ((*it)->press(e.point)) {
+                layer_press_ = *it;
+                return;
+            }
+        }
     }
     // Activation follows a click into a form.
     const Hwnd top = top_level_under(e.point);
@@ -204,14 +205,8 @@ void InputRouter::pointer_up(const InputEvent& e) {
     if (!key_down(vk)) return;
     set_key_state(vk, false);
     if (key_down(VK_LBUTTON) || key_down(VK_RBUTTON)) return;  // the other button holds on
-    if (chrome_press_) {
-        chrome_press_ = false;
-        chrome_release(e.point);
-        return;
-    }
-    if (overlay_press_) {
-        overlay_press_ = false;
-        if (ScreenOverlay* overlay = screen_overlay()) overlay->release(e.point);
+    if (layer_press_) {
+        std::exchange(layer_press_, nullptr)->release(e.point);
         return;
     }
     Point client;
@@ -223,9 +218,8 @@ void InputRouter::pointer_up(const InputEvent& e) {
 void InputRouter::pointer_move(const InputEvent& e) {
     if (e.point == pointer_) return;
     pointer_ = e.point;
-    if (chrome_press_) return;
-    if (overlay_press_) {
-        if (ScreenOverlay* overlay = screen_overlay()) overlay->move(e.point);
+    if (layer_press_) {
+        layer_press_->move(e.point);
         return;
     }
     Point client;
@@ -236,7 +230,7 @@ void InputRouter::pointer_move(const InputEvent& e) {
 
 void InputRouter::wheel(const InputEvent& e) {
     pointer_ = e.point;
-    if (e.notches == 0 || chrome_press_ || overlay_press_) return;
+    if (e.notches == 0 || layer_press_) return;
     Point client;
     const Hwnd target = pointer_target(e.point, client);
     if (is_null(target)) return;
@@ -297,12 +291,13 @@ void InputRouter::drop_file(const InputEvent& e) {
     send_message(main, WM_COPYDATA, 0, reinterpret_cast<LParam>(&data));
 }
 
+void InputRouter::layer_removed(ScreenLayer* layer) {
+    if (layer_press_ == layer) std::exchange(layer_press_, nullptr)->cancel();
+}
+
 void InputRouter::focus_lost() {
     // The press ends without a click: whoever held the pointer is told.
-    chrome_press_ = false;
-    chrome_cancel();
-    if (overlay_press_ && screen_overlay()) screen_overlay()->cancel();
-    overlay_press_ = false;
+    if (layer_press_) std::exchange(layer_press_, nullptr)->cancel();
     clear_key_state();
     if (!is_null(get_capture())) release_capture();
 }

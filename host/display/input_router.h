@@ -2,13 +2,14 @@
 // Turns the backend's input into messages: the pointer to the window under it
 // (the top-most top-level window, then its deepest visible, enabled child) or
 // to the capture, with activation on a click; the wheel to the window under
-// the pointer; keys to the focus window or the
-// active form; typed text as WM_CHAR; the shell's chrome and the screen
-// overlay (the input panel) take their own taps;
+// the pointer; keys to the focus window or the active form; typed text as
+// WM_CHAR; the screen's layers (the shell's chrome, the input panel:
+// screen_layer.h) take their own taps first;
 // resizing and closing the desktop window, a file dropped onto it. UI thread.
 #include <cstdint>
 
 #include "host/display/input_event.h"
+#include "host/display/screen_layer.h"
 #include "host/window/message.h"
 
 namespace host::detail {
@@ -23,6 +24,8 @@ public:
     bool deliver(const InputEvent& event);
     // The pointer's last position on the screen.
     Point pointer() const { return pointer_; }
+    // A layer leaves the screen: a press it holds ends (cancelled).
+    void layer_removed(ScreenLayer* layer);
 
 private:
     void pointer_down(const InputEvent& e);
@@ -39,8 +42,7 @@ private:
     WParam button_flags() const;
 
     Point pointer_;
-    bool chrome_press_ = false;   // a press that began on the top bar
-    bool overlay_press_ = false;  // a press the screen overlay took (the input panel)
+    ScreenLayer* layer_press_ = nullptr;  // the layer that took the press under way
     Hwnd last_down_window_ = kNoWindow;
     Point last_down_point_;
     uint32_t last_down_time_ = 0;

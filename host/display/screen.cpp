@@ -1,9 +1,8 @@
 #include "host/display/screen.h"
 
 #include "host/core/tick_count.h"
-#include "host/display/screen_overlay.h"
+#include "host/display/screen_layer.h"
 #include "host/display/window_store.h"
-#include "host/shell/chrome_painter.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
 
@@ -32,23 +31,26 @@ void Screen::compose_area(const Rect& area) {
     DeviceContext dc(surface_);
     dc.set_clip(area);
     dc.fill_rect(area, kDesktop);
-    paint_menu_strip(dc, surface_.size());
-    ScreenOverlay* overlay = screen_overlay();
+    const Size size = surface_.size();
+    const std::vector<ScreenLayer*> layers = screen_layers();
+    for (ScreenLayer* layer : layers) layer->paint_below(dc, size);
+    // What is drawn over the windows, lowest first, until it is drawn.
+    std::vector<ScreenLayer*> above = layers;
     for (Hwnd h : top_level_z_order()) {
         if (!is_visible(h)) continue;
-        if (overlay && overlay->beneath(h)) {
-            overlay->paint(dc, surface_.size());
-            overlay = nullptr;
-        }
+        std::erase_if(above, [&](ScreenLayer* layer) {
+            if (!layer->beneath(h)) return false;
+            layer->paint_above(dc, size);
+            return true;
+        });
+        for (ScreenLayer* layer : layers) layer->paint_behind(dc, h, area);
         const Rect r = get_window_rect(h);
-        paint_behind_window(dc, h, area);
         if (const Surface* store = find_store(h))
             dc.bit_blt(r, *store, {});
         else
             dc.fill_rect(r, kWhite);  // not painted yet
     }
-    if (overlay) overlay->paint(dc, surface_.size());
-    paint_top_bar(dc, surface_.size());
+    for (ScreenLayer* layer : above) layer->paint_above(dc, size);
 }
 
 const Surface& Screen::compose() {

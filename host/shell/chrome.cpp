@@ -3,8 +3,10 @@
 #include <map>
 
 #include "host/core/environment.h"
-#include "host/display/screen.h"
+#include "host/display/display.h"
+#include "host/display/screen_layer.h"
 #include "host/display/screen_size.h"
+#include "host/shell/chrome_layer.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
 
@@ -27,6 +29,13 @@ ChromeState& state() {
     return s;
 }
 
+// The chrome stands on the screen of every program that uses the shell: this
+// file is part of each of them, and its start puts the chrome among the layers.
+const bool chrome_on_screen = [] {
+    detail::add_screen_layer(&detail::chrome_layer(), detail::LayerLevel::bars);
+    return true;
+}();
+
 // The form the chrome is drawn for: the active top-level window of this process.
 Hwnd active_form() {
     const Hwnd h = get_foreground_window();
@@ -42,10 +51,8 @@ FormChrome chrome_of(Hwnd form) {
 }
 
 void chrome_changed() {
-    if (detail::Screen* screen = detail::current_screen()) {
-        const Size s = screen_size();
-        screen->mark_dirty(Rect(0, 0, s.width, s.height));
-    }
+    const Size s = screen_size();
+    redraw_screen_area(Rect(0, 0, s.width, s.height));
 }
 
 // The input panel's height: the drawn keyboard of a 240-pixel-wide screen is 80 high.
@@ -127,8 +134,11 @@ Rect menu_strip_rect() {
 }
 
 Rect work_area_rect() {
-    const Size s = screen_size();
-    const int h = top_bar_rect().height;
+    return detail::work_area_rect(screen_size());
+}
+
+Rect detail::work_area_rect(Size s) {
+    const int h = top_bar_height(s, device_is_smartphone(), is_full_screen(active_form()));
     return Rect(0, h, s.width, std::max(0, s.height - 2 * h));
 }
 

@@ -50,6 +50,8 @@ namespace detail {
 // The form whose title and OK button the top bar shows: the active top-level
 // window of the calling thread, or none.
 Hwnd chrome_form();
+// The work area on a screen of the given size (for the active form).
+Rect work_area_rect(Size screen);
 }  // namespace detail
 
 }  // namespace host

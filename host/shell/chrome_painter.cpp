@@ -1,6 +1,6 @@
 #include "host/shell/chrome_painter.h"
 
-#include "host/display/screen.h"
+#include "host/display/display.h"
 #include "host/shell/chrome.h"
 #include "host/shell/chrome_shapes.h"
 #include "host/shell/shell_font.h"
@@ -45,7 +45,7 @@ bool modal(Hwnd window) {
 }
 
 void redraw_bar() {
-    if (Screen* screen = current_screen()) screen->mark_dirty(top_bar_rect());
+    redraw_screen_area(top_bar_rect());
 }
 
 }  // namespace

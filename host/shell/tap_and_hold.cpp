@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "host/core/tick_count.h"
+#include "host/display/display.h"
 #include "host/display/keyboard.h"
-#include "host/display/screen.h"
 #include "host/display/virtual_keys.h"
 #include "host/shell/shell_font.h"
 #include "host/window/message_queue.h"
@@ -31,13 +31,12 @@ bool moved_away(Point start, Point now) {
 bool recognize_hold(Hwnd window, Point client_point) {
     if (key_down(VK_RBUTTON)) return true;
     if (!is_window(window) || !key_down(VK_LBUTTON)) return false;
-    detail::Screen* screen = detail::current_screen();
-    if (!screen) return false;
-    const Point start = screen->router().pointer();
+    if (!display_open()) return false;
+    const Point start = pointer_position();
     (void)client_point;  // the pointer is followed on the screen, where the press began
     const uint64_t until = monotonic_ms() + kHoldTimeMs;
     for (;;) {
-        if (!key_down(VK_LBUTTON) || moved_away(start, screen->router().pointer())) return false;
+        if (!key_down(VK_LBUTTON) || moved_away(start, pointer_position())) return false;
         const uint64_t now = monotonic_ms();
         if (now >= until) return true;
         Message m;

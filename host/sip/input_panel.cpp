@@ -11,7 +11,7 @@ namespace host {
 void show_input_panel(bool up) {
     if (up && last_input_kind() == InputKind::key) return;
     sip::SipKeyboard& keyboard = sip::SipKeyboard::instance();
-    detail::set_screen_overlay(&keyboard);
+    detail::add_screen_layer(&keyboard, detail::LayerLevel::panel);
     if (!up) keyboard.lowered();
     set_input_panel(up);
 }

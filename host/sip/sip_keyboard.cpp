@@ -1,6 +1,6 @@
 #include "host/sip/sip_keyboard.h"
 
-#include "host/display/screen.h"
+#include "host/display/display.h"
 #include "host/popup/track_popup_menu.h"
 #include "host/shell/chrome.h"
 #include "host/shell/shell_font.h"
@@ -57,7 +57,7 @@ SipKeyboard& SipKeyboard::instance() {
 }
 
 SipKeyboard::~SipKeyboard() {
-    if (detail::screen_overlay() == this) detail::set_screen_overlay(nullptr);
+    detail::remove_screen_layer(this);
 }
 
 Rect SipKeyboard::rect() const {
@@ -85,7 +85,7 @@ void SipKeyboard::lowered() {
     image_valid_ = false;
 }
 
-void SipKeyboard::paint(DeviceContext& dc, Size) {
+void SipKeyboard::paint_above(DeviceContext& dc, Size) {
     const Rect panel = rect();
     if (panel.empty()) return;
     const SipView v = view();
@@ -203,7 +203,7 @@ void SipKeyboard::end_press() {
 }
 
 void SipKeyboard::redraw() {
-    if (detail::Screen* screen = detail::current_screen()) screen->mark_dirty(rect());
+    redraw_screen_area(rect());
 }
 
 }  // namespace host::sip

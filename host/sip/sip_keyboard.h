@@ -1,18 +1,18 @@
 #pragma once
-// The on-screen keyboard as the display's overlay: drawn in the bottom of the
-// device screen while the input panel is up, above the menu strip, taking
+// The on-screen keyboard as a layer of the screen (a panel): drawn in the
+// bottom of the device screen while the input panel is up, above the menu strip, taking
 // its own taps so that the focus and the activation stay where they are. A
 // key goes down when pressed (repeating after a pause while held, as the
 // desktop's keys do) and comes up when released; Shift, the page keys and
 // the alphabet key change what the keys type. UI thread.
-#include "host/display/screen_overlay.h"
+#include "host/display/screen_layer.h"
 #include "host/gfx/surface.h"
 #include "host/sip/sip_painter.h"
 #include "host/window/message.h"
 
 namespace host::sip {
 
-class SipKeyboard final : public detail::ScreenOverlay {
+class SipKeyboard final : public detail::ScreenLayer {
 public:
     // The process's keyboard.
     static SipKeyboard& instance();
@@ -27,7 +27,7 @@ public:
     // The held key's repeat is due (its timer).
     void repeat();
 
-    void paint(DeviceContext& dc, Size screen) override;
+    void paint_above(DeviceContext& dc, Size screen) override;
     // Popup menus (the soft keys' menus open upwards over it) lie above.
     bool beneath(Hwnd window) const override;
     bool press(Point p) override;

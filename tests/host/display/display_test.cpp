@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/display/keyboard.h"
+#include "host/display/screen_layer.h"
 #include "host/display/virtual_keys.h"
 #include "host/shell/chrome.h"
 #include "probe_windows.h"
@@ -217,4 +218,45 @@ TEST(DisplayOpen, RefusesBadSettings) {
     unsetenv("TUNELATHE_DISPLAY");
     unsetenv("TUNELATHE_SCREEN");
     EXPECT_FALSE(run_automation_command("tap 1 1", &reason));  // nothing to drive
+}
+
+// A layer of the screen over the forms: drawn beneath a window it names and
+// over the others, taking the presses on it before any form (the top bar
+// stands above it and takes its own first), and told when it leaves in the
+// middle of one.
+TEST_F(Display, AScreenLayerDrawsAmongTheWindowsAndTakesItsOwnPresses) {
+    struct Strip final : detail::ScreenLayer {
+        Rect rect{0, 300, 480, 100};
+        Hwnd under = kNoWindow;  // the window drawn over the strip
+        std::vector<std::string> heard;
+        void paint_above(DeviceContext& dc, Size) override { dc.fill_rect(rect, kGreen); }
+        bool beneath(Hwnd h) const override { return h == under; }
+        bool press(Point p) override {
+            heard.push_back("press");
+            return rect.contains(p);
+        }
+        void move(Point) override { heard.push_back("move"); }
+        void release(Point) override { heard.push_back("release"); }
+        void cancel() override { heard.push_back("cancel"); }
+    } strip;
+    const Hwnd form = make(Rect(0, 52, 480, 536), kRed);
+    strip.under = make(Rect(0, 350, 100, 100), kBlue);
+    detail::add_screen_layer(&strip, detail::LayerLevel::panel);
+    pump_until_idle();
+    EXPECT_EQ(pixel(200, 320), kGreen);  // over the form
+    EXPECT_EQ(pixel(50, 360), kBlue);    // beneath the window it names
+    EXPECT_EQ(pixel(200, 200), kRed);
+
+    run("tap 10 10");  // the top bar's: the strip is not asked
+    run("tap 200 320");
+    run("press 200 310");
+    run("move 220 330");
+    detail::remove_screen_layer(&strip);
+    run("release 220 330");  // its press ended with it
+    run("tap 200 200");      // the form's
+    EXPECT_EQ(strip.heard,
+              (std::vector<std::string>{"press", "release", "press", "move", "cancel"}));
+    EXPECT_EQ(of(form, {WM_LBUTTONDOWN}).size(), 1u);
+    pump_until_idle();
+    EXPECT_EQ(pixel(200, 320), kRed);  // gone from the screen
 }

@@ -2,6 +2,7 @@
 // painting and input paths as on a real desktop.
 #include <gtest/gtest.h>
 
+#include "host/core/tick_count.h"
 #include "host/display/cursor.h"
 #include "host/display/input_event.h"
 #include "host/display/screen.h"
@@ -46,6 +47,14 @@ TEST(SdlDisplay, OpensPresentsAndTakesInputThroughSdlEvents) {
     screen.inject(key, 0);
     pump_until_idle();
     EXPECT_EQ(reinterpret_cast<uintptr_t>(get_window_data(w)), 0x10000u | VK_F2);
+
+    // Injected input keeps its delay on the desktop window too.
+    key.vk = VK_F1;
+    const uint64_t start = monotonic_ms();
+    screen.inject(key, 150);
+    pump_until_idle();
+    EXPECT_GE(monotonic_ms() - start, 150u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(get_window_data(w)), 0x10000u | VK_F1);
 
     detail::InputEvent tap;
     tap.kind = detail::InputEvent::Kind::pointer_down;
