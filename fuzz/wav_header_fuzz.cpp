@@ -1,11 +1,13 @@
-// The WAV header parse of the three WAV readers (PCM, ADPCM, GSM), then their
-// data through the decoder stages.
+// The WAV header parse of the WAV readers (PCM, ADPCM, GSM, and the codec
+// reader of 24/32-bit PCM, float, A-law, mu-law, IMA ADPCM, extensible and
+// RF64 files), then their data through the decoder stages or the converter.
 #include <cstddef>
 #include <cstdint>
 
 #include "audio/wav/decoder_adpcm.h"
 #include "audio/wav/decoder_gsm.h"
 #include "audio/wav/wav_adpcm_reader.h"
+#include "audio/wav/wav_codec_reader.h"
 #include "audio/wav/wav_gsm_reader.h"
 #include "audio/wav/wav_pcm_reader.h"
 #include "fuzz/audio_fuzz_support.h"
@@ -39,6 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             drain(stage, 1000);
             gsm.seek(1);
             drain(stage, 100000);
+        }
+    }
+    {
+        WavCodecReader codec(path);
+        codec.open_failure();
+        if (codec.is_open()) {
+            drain(codec, 4096, 200);
+            codec.seek(codec.length() / 2 + 1);
+            drain(codec, 333, 50);
+            codec.seek(codec.length() - 1);
+            drain(codec, 4096, 10);
+            codec.bitrate();
+            codec.duration_seconds();
         }
     }
     return 0;
