@@ -256,12 +256,13 @@ double ConversionJob::refine_louder_gain(double gain, const std::vector<int16_t>
         return meter.loudness();
     };
     // More gain gives less than as much more loudness under the limiter: a
-    // step as if it gave all of it, then one along the slope the two found.
+    // step as if it gave all of it, then one along the slope the two found
+    // (taken unmeasured: the two tries cost what the limiter costs twice).
     double db = 20 * std::log10(gain);
     double lufs = limited_loudness(db);
     if (!std::isfinite(lufs)) return gain;
     double next_db = db + (kLouderLufs - lufs);
-    for (int step = 0; step < 2 && std::fabs(kLouderLufs - lufs) > 0.15; ++step) {
+    for (int step = 0; step < 1 && std::fabs(kLouderLufs - lufs) > 0.15; ++step) {
         next_db = std::clamp(next_db, -kLouderMaxGainDb, kLouderMaxGainDb);
         const double next_lufs = limited_loudness(next_db);
         if (!std::isfinite(next_lufs)) break;

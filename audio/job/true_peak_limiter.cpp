@@ -31,7 +31,10 @@ TruePeakLimiter::TruePeakLimiter(int32_t rate, double ceiling, double look_ahead
         reach = std::max(reach, sum);
     }
     quiet_ = ceiling_ / reach;
-    delay_.assign(static_cast<size_t>(window_ + kTaps), 0.0f);
+    size_t ring = 1;
+    while (ring < static_cast<size_t>(window_ + kTaps)) ring *= 2;
+    delay_.assign(ring, 0.0f);
+    delay_mask_ = ring - 1;
     held_sum_ = double(window_);
 }
 
@@ -42,48 +45,66 @@ int64_t TruePeakLimiter::latency() const {
 }
 
 float TruePeakLimiter::true_peak() const {
-    float peak = std::fabs(history_[kCentre]);
+    const float* h = history_ + history_at_ + 1;  // the last kTaps inputs, oldest first
+    float peak = std::fabs(h[kCentre]);
     for (int p = 0; p < kPhases - 1; ++p) {
         float v = 0;
-        for (int j = 0; j < kTaps; ++j) v += taps_[p][j] * history_[j];
+        for (int j = 0; j < kTaps; ++j) v += taps_[p][j] * h[j];
         peak = std::max(peak, std::fabs(v));
     }
     return peak;
 }
 
 void TruePeakLimiter::push(float x, std::vector<float>& out) {
-    std::copy(history_ + 1, history_ + kTaps, history_);
-    history_[kTaps - 1] = x;
-    const size_t ring = delay_.size();
-    delay_[static_cast<size_t>(written_) % ring] = x;
+    // The history is kept twice over, so its last kTaps inputs always lie in
+    // one run without shifting.
+    history_at_ = history_at_ + 1 == kTaps ? 0 : history_at_ + 1;
+    history_[history_at_] = history_[history_at_ + kTaps] = x;
+    delay_[static_cast<size_t>(written_) & delay_mask_] = x;
     if (std::fabs(x) >= quiet_) last_loud_ = written_;
     const int64_t judged = written_ - (kTaps - 1 - kCentre);
     ++written_;
     if (judged < 0) return;
 
-    // The gain the judged sample needs, and the smallest such over the window.
-    // Inputs judged..judged + kTaps - 1 - kCentre and kCentre before it.
+    // The gain the judged sample needs, and the smallest such over the
+    // window; samples that need none are not kept (an empty list means 1).
+    // Inputs judged - kCentre .. judged + kTaps - 1 - kCentre are in reach.
     const float peak = last_loud_ >= judged - kCentre ? true_peak() : 0.0f;
-    const float need = peak > ceiling_ ? ceiling_ / peak : 1.0f;
-    while (minima_.size() > minima_head_ && minima_.back().second >= need) minima_.pop_back();
-    minima_.emplace_back(judged, need);
-    while (minima_[minima_head_].first <= judged - window_) ++minima_head_;
-    if (minima_head_ > 4096) {
+    if (peak > ceiling_) {
+        const float need = ceiling_ / peak;
+        while (minima_.size() > minima_head_ && minima_.back().second >= need) minima_.pop_back();
+        minima_.emplace_back(judged, need);
+    }
+    while (minima_head_ < minima_.size() && minima_[minima_head_].first <= judged - window_)
+        ++minima_head_;
+    if (minima_head_ == minima_.size()) {
+        minima_.clear();
+        minima_head_ = 0;
+    } else if (minima_head_ > 4096) {
         minima_.erase(minima_.begin(), minima_.begin() + static_cast<std::ptrdiff_t>(minima_head_));
         minima_head_ = 0;
     }
-    const float minimum = minima_[minima_head_].second;
-    // Down at once, back up slowly.
+    const float minimum = minima_.empty() ? 1.0f : minima_[minima_head_].second;
+    // Down at once, back up slowly (and all the way, not forever just short).
     released_ = std::min(minimum, released_ + (1 - released_) * release_);
-    float& slot = held_[static_cast<size_t>(judged % window_)];
+    if (released_ > 0.99999f) released_ = 1;
+    float& slot = held_[held_at_];
+    held_at_ = held_at_ + 1 == held_.size() ? 0 : held_at_ + 1;
+    held_below_ += (released_ < 1) - (slot < 1);
     held_sum_ += released_ - slot;
     slot = released_;
+    if (held_below_ == 0) held_sum_ = double(window_);  // no drift while idle
 
     const int64_t leaving = judged - (window_ - 1);
     if (leaving < 0 || leaving >= real_) return;
+    const float sample = delay_[static_cast<size_t>(leaving) & delay_mask_];
+    if (held_below_ == 0) {
+        out.push_back(sample);
+        return;
+    }
     const float gain = static_cast<float>(std::min(held_sum_ / double(window_), 1.0));
     lowest_gain_ = std::min<double>(lowest_gain_, gain);
-    out.push_back(delay_[static_cast<size_t>(leaving) % ring] * gain);
+    out.push_back(sample * gain);
 }
 
 void TruePeakLimiter::process(const float* in, int64_t n, std::vector<float>& out) {

@@ -48,14 +48,18 @@ private:
     int64_t window_;             // look-ahead in samples, >= 1
     float release_;              // per-sample recovery towards 1
     float taps_[kPhases - 1][kTaps];
-    float history_[kTaps] = {};  // the newest input last
-    std::vector<float> delay_;   // the input, waiting for its gain
-    int64_t written_ = 0;        // samples pushed in all
-    int64_t real_ = 0;           // of them, samples of the signal (not flush zeros)
+    float history_[2 * kTaps] = {};  // two copies of the last kTaps inputs
+    int history_at_ = 0;             // where the newest input went
+    std::vector<float> delay_;       // the input, waiting for its gain
+    size_t delay_mask_ = 0;          // its size is a power of two
+    int64_t written_ = 0;            // samples pushed in all
+    int64_t real_ = 0;               // of them, samples of the signal (not flush zeros)
     // Sliding minimum of the needed gain over the window: (index, gain), rising.
     std::vector<std::pair<int64_t, float>> minima_;
     size_t minima_head_ = 0;
     std::vector<float> held_;  // the released minimum, one per sample, ring
+    size_t held_at_ = 0;
+    int64_t held_below_ = 0;  // of them, below 1
     double held_sum_ = 0;
     float released_ = 1;
     double lowest_gain_ = 1;

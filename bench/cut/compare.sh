@@ -46,12 +46,16 @@ ffmpeg -hide_banner -loglevel error -y -threads 1 -ss 60 -t 30 -i in.wav \
 SH
 command -v bc >/dev/null || { echo "missing: bc" >&2; exit 1; }
 
-names=(tunelathe-cut sox ffmpeg lame-floor)
+# The shaped pair: fades in (1 s) and out (2 s), the ringtone made "louder"
+# (-12 LUFS under a true-peak limiter) against sox fading and normalising.
+names=(tunelathe-cut sox ffmpeg lame-floor tl-shaped sox-shaped)
 commands=(
   "$cut_bin in.wav --start 60 --end 90 --output out-tunelathe.mp3 --force --quiet"
   "sox in.wav -C 64 out-sox.mp3 trim 60 30 remix - gain -n -2.5"
   "sh ffmpeg-cut.sh"
   "lame --quiet --noreplaygain -m m -b 64 --cbr fragment.wav out-lame.mp3"
+  "$cut_bin in.wav --start 60 --end 90 --output out-shaped.mp3 --force --quiet --fade-in 1 --fade-out 2 --level louder"
+  "sox in.wav -C 64 out-sox-shaped.mp3 trim 60 30 remix - gain -n -2.5 fade t 1 30 2"
 )
 
 for round in $(seq 1 "$rounds"); do
@@ -101,6 +105,13 @@ for n in "${names[@]}"; do
     "$(echo "${median[tunelathe-cut]} / ${median[$n]}" | bc -l)" "${cpu[$n]}" \
     "$(echo "${cpu[tunelathe-cut]} / ${cpu[$n]}" | bc -l)" "$(echo "${rss[$n]} / 1024" | bc -l)"
 done
+echo
+printf 'shaped job / plain job:  wall %.3f, cpu %.3f\n' \
+  "$(echo "${median[tl-shaped]} / ${median[tunelathe-cut]}" | bc -l)" \
+  "$(echo "${cpu[tl-shaped]} / ${cpu[tunelathe-cut]}" | bc -l)"
+printf 'shaped job / sox shaped: wall %.3f, cpu %.3f\n' \
+  "$(echo "${median[tl-shaped]} / ${median[sox-shaped]}" | bc -l)" \
+  "$(echo "${cpu[tl-shaped]} / ${cpu[sox-shaped]}" | bc -l)"
 for f in out-*.mp3; do
   printf '%-20s %s\n' "$f" "$(ffprobe -v error -show_entries stream=sample_rate,channels,bit_rate \
     -show_entries format=duration -of csv=p=0 "$f" | tr '\n' ' ')"

@@ -70,6 +70,23 @@ std::vector<int16_t> busy_signal(int channels, int rate, double seconds, double 
     return out;
 }
 
+// Reddened noise: no two stretches alike, so a correlation has one sharp
+// peak, and little above 8 kHz for low bitrates to lose.
+std::vector<int16_t> noise_signal(int channels, int rate, double seconds, double amplitude) {
+    const size_t n = size_t(seconds * rate);
+    std::vector<int16_t> out(n * size_t(channels));
+    uint32_t seed = 777;
+    double y = 0;
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1664525 + 1013904223;
+        y = 0.8 * y + 0.2 * ((seed >> 8) / 8388608.0 - 1);
+        for (int c = 0; c < channels; ++c)
+            out[i * size_t(channels) + size_t(c)] =
+                int16_t(std::lround(std::clamp(y * 2.5, -1.0, 1.0) * amplitude * 32767));
+    }
+    return out;
+}
+
 class RingtoneShapingTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -157,7 +174,7 @@ TEST_F(RingtoneShapingTest, WithoutTheInfoFrameTheFileIsBareFrames) {
 // WAV itself, and against ffmpeg's decode of MP3 sources whose LAME tag tells
 // their delay (an MPEG-1 -V6 file and an MPEG-2 22.05 kHz VBR file).
 TEST_F(RingtoneShapingTest, TheRingtoneStartsOnStartsSample) {
-    peers::write_wav(home_.root() / "src.wav", 2, 44100, 16, busy_signal(2, 44100, 12.0, 0.6));
+    peers::write_wav(home_.root() / "src.wav", 2, 44100, 16, noise_signal(2, 44100, 12.0, 0.6));
     const std::string wav = peers::quote(home_.root() / "src.wav");
     int status = 0;
     peers::run("lame --quiet -V6 " + wav + " " + peers::quote(home_.root() / "v6.mp3"), &status);
@@ -166,23 +183,27 @@ TEST_F(RingtoneShapingTest, TheRingtoneStartsOnStartsSample) {
         "lame --quiet -V6 --resample 22.05 " + wav + " " + peers::quote(home_.root() / "lsf.mp3"),
         &status);
     ASSERT_EQ(status, 0);
-    for (const char* name : {"src.wav", "v6.mp3", "lsf.mp3"}) {
-        SCOPED_TRACE(name);
-        std::unique_ptr<ConversionJob> job;
-        ASSERT_EQ(cut(name, 5.2, 9.7, bare_level(), job), JobOutcome::completed);
-        // Compared at the ringtone's rate when the encoder's is lower.
-        const int in_rate = job->source()->reader()->sample_rate();
-        const int rate = job->out_sample_rate();
-        const std::vector<int16_t> source =
-            ffmpeg_mono(home_.root() / name, rate == in_rate ? 0 : rate);
-        const std::vector<int16_t> ring = ffmpeg_mono(out_path());
-        EXPECT_NEAR(double(job->first_sample()) / in_rate, 5.2, 0.03) << "START's frame";
-        const auto first = size_t(std::llround(double(job->first_sample()) * rate / in_rate));
-        // ring[i] is source[first + i]: the best lag over 0.5 s is 0.
-        const std::vector<int16_t> from_start(source.begin() + int64_t(first), source.end());
-        EXPECT_EQ(best_lag(from_start, ring, rate / 2, 2000), 0);
-        fs::remove(out_path());
-    }
+    struct Span {
+        double from, to;
+    } spans[] = {{5.2, 9.7}, {0, 2.5}, {9.0, 12.0}};  // inside, from the start, to the end
+    for (const char* name : {"src.wav", "v6.mp3", "lsf.mp3"})
+        for (const Span& span : spans) {
+            SCOPED_TRACE(std::string(name) + " from " + std::to_string(span.from));
+            std::unique_ptr<ConversionJob> job;
+            ASSERT_EQ(cut(name, span.from, span.to, bare_level(), job), JobOutcome::completed);
+            // Compared at the ringtone's rate when the encoder's is lower.
+            const int in_rate = job->source()->reader()->sample_rate();
+            const int rate = job->out_sample_rate();
+            const std::vector<int16_t> source =
+                ffmpeg_mono(home_.root() / name, rate == in_rate ? 0 : rate);
+            const std::vector<int16_t> ring = ffmpeg_mono(out_path());
+            EXPECT_NEAR(double(job->first_sample()) / in_rate, span.from, 0.03) << "START's frame";
+            const auto first = size_t(std::llround(double(job->first_sample()) * rate / in_rate));
+            // ring[i] is source[first + i]: the best lag over 0.5 s is 0.
+            const std::vector<int16_t> from_start(source.begin() + int64_t(first), source.end());
+            EXPECT_EQ(best_lag(from_start, ring, rate / 2, 2000), 0);
+            fs::remove(out_path());
+        }
 }
 
 // Expected level of a steady source over [from, from + n) samples of a fade
