@@ -1,6 +1,6 @@
 #include "audio/aac/adts_header.h"
 
-#include "audio/mp4/audio_specific_config.h"
+#include "audio/mp4/aac_config.h"
 
 bool AdtsHeader::same_stream(const AdtsHeader& o) const {
     return mpeg_version == o.mpeg_version && profile == o.profile && rate_index == o.rate_index &&

@@ -1,4 +1,4 @@
-#include "audio/mp4/audio_specific_config.h"
+#include "audio/mp4/aac_config.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ int aac_sample_rate(int index) {
     return index >= 0 && index < 13 ? kRates[index] : 0;
 }
 
-std::optional<AudioSpecificConfig> parse_audio_specific_config(const uint8_t* bytes, size_t size) {
+std::optional<AacConfig> parse_aac_config(const uint8_t* bytes, size_t size) {
     BitReader bits(bytes, size);
-    AudioSpecificConfig c;
+    AacConfig c;
     c.object_type = object_type(bits);
     c.sample_rate = sample_rate(bits);
     c.channels = static_cast<int>(bits.read(4));

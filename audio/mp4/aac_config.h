@@ -1,7 +1,8 @@
 #pragma once
-// The AudioSpecificConfig of MPEG-4 audio: the bytes that tell an AAC decoder
-// what it decodes (object type, rate, channels, and whether spectral band
-// replication or parametric stereo is signalled explicitly).
+// AacConfig: what the AudioSpecificConfig of MPEG-4 audio tells an AAC
+// decoder (object type, rate, channels, and whether spectral band
+// replication or parametric stereo is signalled explicitly). Not named
+// AudioSpecificConfig: the decoder library's header defines that as a macro.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,7 +19,7 @@ enum AacObjectType : int {
     kAacPs = 29,
 };
 
-struct AudioSpecificConfig {
+struct AacConfig {
     int object_type = 0;  // the object type of the core (after SBR/PS)
     int sample_rate = 0;  // of the core
     int channels = 0;     // channel configuration: 0 means a program config element
@@ -31,7 +32,7 @@ struct AudioSpecificConfig {
 int aac_sample_rate(int index);
 
 // Nothing when the bytes are cut short or name a reserved rate.
-std::optional<AudioSpecificConfig> parse_audio_specific_config(const uint8_t* bytes, size_t size);
+std::optional<AacConfig> parse_aac_config(const uint8_t* bytes, size_t size);
 
 // Whether the decoder library reads this object type (AAC Main, LC, LTP, the
 // error-resilient LC, LTP and low-delay types). Lossless (ALS), the unified

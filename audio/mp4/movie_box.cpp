@@ -83,8 +83,7 @@ OpenFailure read_sample_entry(ByteView stsd, Mp4AudioTrack& track) {
     const bool aac = es->object_type == kMpeg4Audio ||
                      (es->object_type >= kMpeg2AacMain && es->object_type <= kMpeg2AacSsr);
     if (!aac) return OpenFailure::unsupported;
-    const auto config =
-        parse_audio_specific_config(es->decoder_config.data(), es->decoder_config.size());
+    const auto config = parse_aac_config(es->decoder_config.data(), es->decoder_config.size());
     if (!config) return OpenFailure::damaged;
     if (!aac_object_type_decodable(config->object_type)) return OpenFailure::unsupported;
     track.decoder_config = es->decoder_config;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "audio/mp4/aac_config.h"
 #include "audio/mp4/access_unit.h"
-#include "audio/mp4/audio_specific_config.h"
 #include "audio/mp4/itunes_gapless.h"
 
 // The first edit of the track's edit list that shows media: the presentation
@@ -20,7 +20,7 @@ struct EditTrim {
 
 struct Mp4AudioTrack {
     std::vector<uint8_t> decoder_config;  // the AudioSpecificConfig bytes
-    AudioSpecificConfig config;
+    AacConfig config;
     uint32_t movie_timescale = 0;  // mvhd: the edit list's durations count in it
     uint32_t media_timescale = 0;  // mdhd: the sample times count in it
     uint64_t media_duration = 0;   // the sum of the sample durations (stts), else mdhd's

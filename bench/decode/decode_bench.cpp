@@ -10,6 +10,7 @@
 #include <gsm.h>
 #include <mad.h>
 #include <mpc/mpcdec.h>
+#include <neaacdec.h>
 #include <opusfile.h>
 #include <tremor/ivorbisfile.h>
 
@@ -24,9 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/mp4/mp4_file.h"
 #include "audio/source/open_audio_source.h"
 #include "audio/wav/adpcm_block.h"
 #include "host/core/text.h"
+#include "platform/services/file_stream.h"
 
 namespace {
 
@@ -206,6 +209,32 @@ void bare_adpcm(const std::vector<uint8_t>& b, Tally& t) {
     }
 }
 
+// AAC in MP4: the library reads no container, so our box reader places the
+// access units; then the library's plain loop over them (no gapless trim).
+void bare_aac(const char* path, const std::vector<uint8_t>& bytes, Tally& t) {
+    FileStream file(device_path(path), FileStream::MODE_READ);
+    const Mp4Result mp4 = read_mp4_file(file);
+    if (mp4.failure != OpenFailure::none) return;
+    NeAACDecHandle h = NeAACDecOpen();
+    NeAACDecConfigurationPtr c = NeAACDecGetCurrentConfiguration(h);
+    c->outputFormat = FAAD_FMT_16BIT;
+    c->downMatrix = 1;
+    NeAACDecSetConfiguration(h, c);
+    std::vector<uint8_t> config = mp4.track.decoder_config;
+    unsigned long rate = 0;
+    unsigned char channels = 0;
+    if (NeAACDecInit2(h, config.data(), static_cast<unsigned long>(config.size()), &rate,
+                      &channels) >= 0) {
+        for (const AccessUnit& u : mp4.track.samples) {
+            NeAACDecFrameInfo fi;
+            const auto* pcm = static_cast<const int16_t*>(
+                NeAACDecDecode(h, &fi, const_cast<uint8_t*>(&bytes[u.offset]), u.size));
+            if (!fi.error && pcm && fi.samples) t.add(pcm, fi.samples, fi.channels);
+        }
+    }
+    NeAACDecClose(h);
+}
+
 // The bare loops pick the library by the file's first bytes, without our probe.
 bool bare(const char* path, Tally& t) {
     std::vector<uint8_t> bytes = slurp(path);
@@ -227,6 +256,8 @@ bool bare(const char* path, Tally& t) {
         bare_opus(path, t);
     } else if (starts("OggS")) {
         bare_ogg(path, t);
+    } else if (bytes.size() >= 8 && std::memcmp(&bytes[4], "ftyp", 4) == 0) {
+        bare_aac(path, bytes, t);
     } else if (starts("MPCK") || starts("MP+")) {
         bare_mpc(path, t);
     } else if (starts("RIFF") && bytes.size() > 22) {

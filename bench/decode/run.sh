@@ -42,6 +42,7 @@ oggenc -Q -q 4 -o in.ogg in.wav
 mpcenc --silent --standard in.wav in.mpc
 flac -s -o in.flac in.wav
 opusenc --quiet --bitrate 128 in.wav in.opus
+ffmpeg -v error -i in.wav -c:a aac -b:a 128k in.m4a
 sox in.wav -e ms-adpcm in-adpcm.wav
 sox in.wav -r 8000 -c 1 -e gsm-full-rate in-gsm.wav
 
@@ -51,8 +52,9 @@ median_ms() {  # file.json command-name
 
 echo "Decoding a 5-minute file to nothing (median ms of $runs runs):"
 printf '%-8s %8s %8s %8s %10s\n' format chain bare ffmpeg "chain/bare"
-for f in in.mp3 in.ogg in.flac in.opus in.mpc in-adpcm.wav in-gsm.wav; do
-  # Both ways must decode the same number of frames.
+for f in in.mp3 in.ogg in.flac in.opus in.m4a in.mpc in-adpcm.wav in-gsm.wav; do
+  # Both ways must decode the same number of frames (but AAC's chain trims the
+  # encoder's priming and padding, which the bare loop keeps).
   c=$("$bench_bin" chain "$f" | cut -d' ' -f1)
   b=$("$bench_bin" bare "$f" | cut -d' ' -f1)
   [ "$c" = "$b" ] || echo "note: $f: chain $c frames, bare $b frames" >&2
@@ -99,6 +101,6 @@ done
 
 echo
 echo "Opening a 5-minute file and seeking to its middle, to the first block (20 runs):"
-for f in in.mp3 in.ogg in.flac in.opus; do
+for f in in.mp3 in.ogg in.flac in.opus in.m4a; do
   printf '%-6s %s\n' "${f#in.}" "$("$bench_bin" seek "$f" 20)"
 done

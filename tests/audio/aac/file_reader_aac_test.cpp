@@ -71,7 +71,8 @@ private:
         const std::string aac = " -c:a aac -b:a 128k -fflags +bitexact ";
         if (name == "onset.wav") {
             // 1 s of silence, 8 s of 1 kHz at -6 dBFS, 1 s of silence.
-            run("sox -n -r 44100 -c 2 -b 16 " + q(name) + " synth 8 sine 1000 vol 0.5 pad 1 1");
+            // (Without dither, so every run encodes the same file.)
+            run("sox -D -n -r 44100 -c 2 -b 16 " + q(name) + " synth 8 sine 1000 vol 0.5 pad 1 1");
         } else if (name == "edit_list.m4a") {
             run(ff + "-i " + q(fixture("onset.wav").filename()) + aac + q(name));
         } else if (name == "plain.m4a") {
@@ -121,15 +122,17 @@ TEST_F(AacFiles, GaplessLengthAndOnsetMatchTheSource) {
         EXPECT_EQ(r.channels(), 2);
         EXPECT_EQ(r.sample_rate(), 44100);
         EXPECT_EQ(r.length(), c.length);
-        EXPECT_NEAR(r.bitrate(), 128000, 16000);
+        EXPECT_NEAR(r.bitrate(), 110000, 30000);  // 128 kbit/s, less in the silences
         const Pulled ours = pull_all(r, 4096);
         EXPECT_EQ(static_cast<int64_t>(ours.samples.size()), 2 * c.length);
-        EXPECT_EQ(onset(ours.samples, 2), wav_onset);
+        // The coder's pre-echo before so sudden a start may pass the threshold
+        // a sample or two early; a priming left in or cut twice is 1024 off.
+        EXPECT_NEAR(onset(ours.samples, 2), wav_onset, 2);
         EXPECT_TRUE(r.at_end());
         EXPECT_EQ(r.position(), r.length());
         // The same music as ffmpeg's decoder makes of it, trimmed the same way.
         std::vector<int16_t> theirs = ffmpeg_decode(file(c.name));
-        const int64_t shift = onset(theirs, 2) - wav_onset;
+        const int64_t shift = onset(theirs, 2) - onset(ours.samples, 2);
         ASSERT_GE(shift, 0);
         theirs.erase(theirs.begin(), theirs.begin() + 2 * shift);
         EXPECT_GT(snr_db(theirs, ours.samples), 40.0);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "audio/mp4/audio_specific_config.h"
+#include "audio/mp4/aac_config.h"
 #include "audio/mp4/itunes_gapless.h"
 #include "audio/mp4/mp4_file.h"
 #include "platform/services/file_stream.h"
@@ -268,7 +268,7 @@ TEST(Mp4Box, ItunesGaplessRecord) {
     }
 }
 
-TEST(Mp4Box, AudioSpecificConfig) {
+TEST(Mp4Box, AacConfig) {
     struct Case {
         std::vector<uint8_t> bytes;
         bool valid;
@@ -285,7 +285,7 @@ TEST(Mp4Box, AudioSpecificConfig) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
-        const auto a = parse_audio_specific_config(c.bytes.data(), c.bytes.size());
+        const auto a = parse_aac_config(c.bytes.data(), c.bytes.size());
         ASSERT_EQ(a.has_value(), c.valid);
         if (!a) continue;
         EXPECT_EQ(a->object_type, c.object_type);
