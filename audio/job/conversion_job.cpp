@@ -224,10 +224,56 @@ double ConversionJob::choose_gain(FilterMono& filter, double loudness) {
     return shaper_gain;
 }
 
+namespace {
+
+// Pieces of a long fragment that stand for all of it where the limiter's
+// loss of loudness is judged: 2.5 s of every 10 s; a short one whole.
+std::vector<int16_t> sample_of(const std::vector<int16_t>& fragment, int32_t rate) {
+    const size_t piece = size_t(rate) * 5 / 2, every = size_t(rate) * 10;
+    if (fragment.size() <= every) return fragment;
+    std::vector<int16_t> sample;
+    for (size_t at = 0; at < fragment.size(); at += every) {
+        const size_t n = std::min(piece, fragment.size() - at);
+        sample.insert(sample.end(), fragment.begin() + int64_t(at),
+                      fragment.begin() + int64_t(at + n));
+    }
+    return sample;
+}
+
+// The loudness of the samples at a gain, through the limiter when given.
+double loudness_of(const std::vector<int16_t>& samples, double gain, int32_t rate,
+                   TruePeakLimiter* limiter) {
+    Ebur128State meter(1, rate);
+    std::vector<float> in, out;
+    const double scale = gain / 32768;
+    constexpr size_t kChunk = 8192;
+    for (size_t at = 0; at < samples.size(); at += kChunk) {
+        const size_t n = std::min(kChunk, samples.size() - at);
+        in.resize(n);
+        for (size_t i = 0; i < n; ++i) in[i] = static_cast<float>(samples[at + i] * scale);
+        if (!limiter) {
+            meter.add(in.data(), static_cast<int64_t>(n));
+            continue;
+        }
+        out.clear();
+        limiter->process(in.data(), static_cast<int64_t>(n), out);
+        meter.add(out.data(), static_cast<int64_t>(out.size()));
+    }
+    if (limiter) {
+        out.clear();
+        limiter->flush(out);
+        meter.add(out.data(), static_cast<int64_t>(out.size()));
+    }
+    return meter.loudness();
+}
+
+}  // namespace
+
 // The limiter takes loudness off what it limits, so a gain chosen from the
 // plain measure falls short of the target where it acts. When it may act,
-// the gain is tried once on the fragment kept from the measuring pass
-// (limited and measured again) and corrected by what was missing.
+// the loss is judged on pieces of the fragment kept from the measuring pass
+// at that gain and at one raised by the loss, and the gain is set along the
+// line through the two.
 double ConversionJob::refine_louder_gain(double gain, const std::vector<int16_t>& fragment,
                                          int32_t rate, const Fraction& peak) const {
     if (gain == 1.0 || fragment.empty() || peak.denominator == 0) return gain;
@@ -235,43 +281,24 @@ double ConversionJob::refine_louder_gain(double gain, const std::vector<int16_t>
     // Inter-sample peaks stay within about 3 dB of the samples' own.
     const double sample_peak = std::fabs(double(peak.numerator) / peak.denominator);
     if (sample_peak * gain * 1.42 < ceiling) return gain;
-    // The loudness after the limiter at a gain in dB.
-    auto limited_loudness = [&](double db) {
+    const std::vector<int16_t> sample = sample_of(fragment, rate);
+    const double plain = loudness_of(sample, gain, rate, nullptr);
+    if (!std::isfinite(plain)) return gain;
+    // The loss at a gain step of `db` above the first.
+    auto loss = [&](double db) {
         TruePeakLimiter limiter(rate, ceiling);
-        Ebur128State meter(1, rate);
-        std::vector<float> in, out;
-        const double g = std::pow(10.0, db / 20) / 32768;
-        constexpr size_t kChunk = 8192;
-        for (size_t at = 0; at < fragment.size(); at += kChunk) {
-            const size_t n = std::min(kChunk, fragment.size() - at);
-            in.resize(n);
-            for (size_t i = 0; i < n; ++i) in[i] = static_cast<float>(fragment[at + i] * g);
-            out.clear();
-            limiter.process(in.data(), static_cast<int64_t>(n), out);
-            meter.add(out.data(), static_cast<int64_t>(out.size()));
-        }
-        out.clear();
-        limiter.flush(out);
-        meter.add(out.data(), static_cast<int64_t>(out.size()));
-        return meter.loudness();
+        const double limited = loudness_of(sample, gain * std::pow(10.0, db / 20), rate, &limiter);
+        return std::isfinite(limited) ? plain + db - limited : 0.0;
     };
-    // More gain gives less than as much more loudness under the limiter: a
-    // step as if it gave all of it, then one along the slope the two found
-    // (taken unmeasured: the two tries cost what the limiter costs twice).
-    double db = 20 * std::log10(gain);
-    double lufs = limited_loudness(db);
-    if (!std::isfinite(lufs)) return gain;
-    double next_db = db + (kLouderLufs - lufs);
-    for (int step = 0; step < 1 && std::fabs(kLouderLufs - lufs) > 0.15; ++step) {
-        next_db = std::clamp(next_db, -kLouderMaxGainDb, kLouderMaxGainDb);
-        const double next_lufs = limited_loudness(next_db);
-        if (!std::isfinite(next_lufs)) break;
-        const double slope = (next_lufs - lufs) / (next_db - db);
-        db = next_db;
-        lufs = next_lufs;
-        next_db = db + (kLouderLufs - lufs) / std::clamp(slope, 0.2, 1.0);
-    }
-    return std::pow(10.0, std::clamp(next_db, -kLouderMaxGainDb, kLouderMaxGainDb) / 20);
+    // The whole fragment reaches the target at step 0 without the limiter,
+    // so with it it reaches target + step - loss(step).
+    const double first = loss(0);
+    if (first < 0.05) return gain;
+    const double second = loss(first);
+    const double slope = std::clamp(1 - (second - first) / first, 0.2, 1.0);
+    const double db =
+        std::clamp(20 * std::log10(gain) + first / slope, -kLouderMaxGainDb, kLouderMaxGainDb);
+    return std::pow(10.0, db / 20);
 }
 
 JobOutcome ConversionJob::encode(FilterTrim& trim, FilterMono& filter, double gain) {

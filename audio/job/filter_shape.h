@@ -20,9 +20,9 @@ class TruePeakLimiter;
 class FilterShape : public Filter {
 public:
     // The limiter's ceiling for a bitrate, leaving the encoder room for its
-    // own overshoot (on noisy material about 1.2 dB at 64 kbit/s and 1.9 dB
-    // at 32) so that the decoded ringtone stays below -1 dBTP.
-    static double ceiling_db(int32_t bitrate) { return bitrate >= 64000 ? -2.5 : -3.5; }
+    // own overshoot (on pink noise up to 1.7 dB at 64 kbit/s and 2.1 dB at
+    // 32) so that the decoded ringtone stays below -1 dBTP.
+    static double ceiling_db(int32_t bitrate) { return bitrate >= 64000 ? -3.0 : -4.0; }
 
     FilterShape();
     ~FilterShape() override;

@@ -36,6 +36,7 @@ TruePeakLimiter::TruePeakLimiter(int32_t rate, double ceiling, double look_ahead
     delay_.assign(ring, 0.0f);
     delay_mask_ = ring - 1;
     held_sum_ = double(window_);
+    inverse_window_ = 1.0 / double(window_);
 }
 
 int64_t TruePeakLimiter::latency() const {
@@ -99,12 +100,16 @@ void TruePeakLimiter::push(float x, std::vector<float>& out) {
     if (leaving < 0 || leaving >= real_) return;
     const float sample = delay_[static_cast<size_t>(leaving) & delay_mask_];
     if (held_below_ == 0) {
+        energy_ += double(sample) * sample;
         out.push_back(sample);
         return;
     }
-    const float gain = static_cast<float>(std::min(held_sum_ / double(window_), 1.0));
+    const float gain = static_cast<float>(std::min(held_sum_ * inverse_window_, 1.0));
     lowest_gain_ = std::min<double>(lowest_gain_, gain);
-    out.push_back(sample * gain);
+    const float leaves = sample * gain;
+    energy_ += double(leaves) * leaves;
+    limited_energy_ += double(leaves) * leaves;
+    out.push_back(leaves);
 }
 
 void TruePeakLimiter::process(const float* in, int64_t n, std::vector<float>& out) {

@@ -31,6 +31,9 @@ public:
     int64_t latency() const;
     // The smallest gain applied so far (1: the limiter never acted).
     double lowest_gain() const { return lowest_gain_; }
+    // The share of the output's energy that left under a gain below 1: about
+    // how much of the signal's loudness no longer follows its level.
+    double limited_share() const { return energy_ > 0 ? limited_energy_ / energy_ : 0; }
 
 private:
     static constexpr int kTaps = 12;               // per phase
@@ -63,4 +66,6 @@ private:
     double held_sum_ = 0;
     float released_ = 1;
     double lowest_gain_ = 1;
+    double inverse_window_ = 1;
+    double energy_ = 0, limited_energy_ = 0;
 };
