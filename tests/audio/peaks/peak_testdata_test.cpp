@@ -1,0 +1,56 @@
+// Every real file of the shared test data through the analysis: each one ends
+// (no crash, no stall); a valid file our readers open gets the pairs of all it
+// decodes to (an MP3 those of its frame index's time, which keeps the time of
+// a frame that fails to decode), and no file more than its duration asks
+// for. Files no reader takes end as unreadable with an empty track.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "audio/peaks/peak_analysis.h"
+#include "audio/source/open_audio_source.h"
+#include "manifest_rows.h"
+#include "peak_reference.h"
+
+namespace fs = std::filesystem;
+
+TEST(PeakTestdata, EveryFileEndsWithPeaksFittingItsLength) {
+    const std::vector<manifest::Row> rows = manifest::rows();
+    if (rows.empty()) GTEST_SKIP() << "no test data";
+    PeakAnalysis::Options options;
+    options.use_cache = false;
+    int analysed = 0;
+    for (const manifest::Row& row : rows) {
+        SCOPED_TRACE(row.file + " (" + row.validity + ")");
+        const std::u16string path = peaks_test::device_path(fs::path(TL_TESTDATA_DIR) / row.file);
+        double duration = -1;
+        bool mp3 = false;
+        if (auto source = open_audio_source(path)) {
+            duration = source->reader()->duration_seconds();
+            mp3 = source->format_name() == u"mp3";
+        }
+        PeakAnalysis analysis(options);
+        analysis.start(path);
+        ASSERT_TRUE(analysis.wait(60000)) << "the analysis stalled";
+        const PeakTrack& track = analysis.track();
+        EXPECT_TRUE(track.complete());
+        if (duration < 0) {
+            EXPECT_EQ(analysis.outcome(), PeakOutcome::unreadable);
+            EXPECT_EQ(track.filled(), 0);
+            continue;
+        }
+        ++analysed;
+        EXPECT_TRUE(analysis.outcome() == PeakOutcome::done ||
+                    analysis.outcome() == PeakOutcome::cut_short);
+        const double expected = duration * track.pairs_per_second();
+        if (row.valid()) {
+            const peaks_test::Decoded d = peaks_test::decode_with_source(path);
+            const double decoded = mp3 || d.channels == 0 ? expected
+                                                          : double(d.samples.size()) / d.channels /
+                                                                d.rate * track.pairs_per_second();
+            EXPECT_NEAR(double(track.filled()), decoded, 2 + decoded * 0.01);
+        }
+        EXPECT_LE(double(track.filled()), expected * 1.05 + 3);
+    }
+    EXPECT_GT(analysed, 100);
+}
