@@ -68,7 +68,7 @@ std::string expected_format(const Probe& p, const std::string& what) {
 // still opened, driven to their end and checked for stalls.
 const std::map<std::string, std::string> kOnPurpose = {
     {"mutagen/multipage-setup.ogg", "Tremor refuses its setup header (ffmpeg reports an overread too)"},
-    {"taglib/rf64.wav", "RF64 is not RIFF: the WAV readers take RIFF files only"},
+    {"taglib/rf64.wav", "RF64 is read by the WAV codec reader, in frames, not as plain PCM"},
     {"tinytag/gsm_6_10.wav", "GSM is taken at 8000 Hz only"},
     {"minimp3/l3-he_mode.bit", "switches between mono and stereo; frames must match the first"},
     {"tinytag/no_audio_data_compressed.wav", "MP3 in WAV with an empty data chunk: no audio at all"},
