@@ -9,10 +9,12 @@
 //      program reads). For an MP3 file a rough overview from the frames' side
 //      information appears first, within milliseconds.
 //   3. The song's tags are read and published (tags()).
-//   4. The exact overview: MP3 and long Ogg Vorbis files are split in two
-//      halves decoded by two threads and replace the rough overview (or fill
-//      the empty track) in one step when both are done; every other format
-//      fills the track left to right as it decodes.
+//   4. The exact overview. An MP3 file is split in two halves decoded by two
+//      threads, which replace the rough overview in one step (a new
+//      generation) when both are done. A long Ogg Vorbis file is split the
+//      same way: its first half fills the track left to right, the second
+//      follows when both are done. Every other format fills the track left
+//      to right as it decodes.
 //   5. The exact peaks of a song read to its end go into the cache.
 //
 // Threads: start(), cancel(), wait() and the destructor belong to the owner's
@@ -21,6 +23,8 @@
 // yield often, so the player and the user interface keep their time.
 // Cancelling (a new start(), cancel(), the destructor) returns within a few
 // milliseconds: the workers look at the stop flag after every frame or block.
+// Nothing is posted to the owner: a view polls the track from a timer (ten
+// times a second is plenty) until track().complete().
 #include <atomic>
 #include <cstdint>
 #include <memory>

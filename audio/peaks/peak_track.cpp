@@ -19,8 +19,10 @@ std::vector<PeakPair> PeakTrack::snapshot() const {
 
 void PeakTrack::reset(double pairs_per_second, int64_t expected_pairs) {
     std::lock_guard guard(lock_);
-    pairs_.clear();
-    pairs_.reserve(static_cast<size_t>(std::clamp<int64_t>(expected_pairs + 16, 0, 1 << 24)));
+    // Room for the expected pairs, but never much on a header's word alone: a
+    // damaged file may claim days; the pairs grow as they come anyway.
+    std::vector<PeakPair>().swap(pairs_);
+    pairs_.reserve(static_cast<size_t>(std::clamp<int64_t>(expected_pairs + 16, 0, 1 << 21)));
     pairs_per_second_.store(pairs_per_second);
     expected_.store(expected_pairs);
     exact_.store(false);
