@@ -14,7 +14,7 @@ build_packages=(
 test_packages=(
   sox libsox-fmt-all ffmpeg lame mpg123 vorbis-tools musepack-tools
   libclang-rt-14-dev libbenchmark-dev hyperfine xvfb xdotool x11-apps imagemagick
-  jq bc time desktop-file-utils strace flac opus-tools
+  jq bc time desktop-file-utils strace flac opus-tools mhwaveedit
 )
 
 wanted=("${build_packages[@]}")

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The desktop window's first frame: exec to the window's mapping, to its first
 # presented frame and to the whole main form, read from the X server by
-# x_first_frame (the sdl screen ignores automation). Without an X display it
-# runs under Xvfb. Prints one line per figure: median, min, max in ms.
+# x_first_frame (the sdl screen ignores automation), with a 5-minute MP3 named
+# on the command line; side by side, interleaved run by run, a small GTK audio
+# editor (mhwaveedit) opening the same MP3, and the ratio of the two first
+# frames. Then resident memory with the MP3 playing in the desktop window.
+# Without an X display it runs under Xvfb. Prints one line per figure:
+# median, min, max in ms (or MB).
 # Usage: bench/app/sdl_first_frame.sh [BUILD_DIR (configured with -DTL_BENCH=ON)] [RUNS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -12,14 +16,60 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+"$build/tools/tunelathe_cut/tunelathe-sample-tune" "$work/tune.wav" 300 >/dev/null
+lame --quiet -b 128 "$work/tune.wav" "$work/song.mp3"
+rm "$work/tune.wav"
+editor=$(command -v mhwaveedit || true)
+
+# A fresh start each run: no remembered folder, the editor's own settings apart.
+fresh() {
+  rm -rf "$work/run"
+  mkdir -p "$work/run/root" "$work/run/config" "$work/run/home"
+}
+tunelathe() {
+  TUNELATHE_ROOT="$work/run/root" TUNELATHE_CONFIG_HOME="$work/run/config" \
+    TUNELATHE_TEMP="$work/run/config" TUNELATHE_DISPLAY=sdl TUNELATHE_AUDIO=headless \
+    "$@" "$build/app/main/tunelathe" "$work/song.mp3"
+}
 for i in $(seq 1 "$runs"); do
-  mkdir -p "$work/$i/root" "$work/$i/config"  # a fresh start: no remembered folder
-  TUNELATHE_ROOT="$work/$i/root" TUNELATHE_CONFIG_HOME="$work/$i/config" \
-    TUNELATHE_TEMP="$work/$i/config" TUNELATHE_DISPLAY=sdl TUNELATHE_AUDIO=headless \
-    "$build/bench/app/x_first_frame" "$build/app/main/tunelathe"
-done >"$work/figures"
-for column in 1 2 3; do
-  name=$(echo "exec to the window mapped (sdl, X)|exec to the first presented frame (sdl, X)|exec to the whole main form (sdl, X)" | cut -d'|' -f$column)
-  cut -d' ' -f$column "$work/figures" | sort -n | awk -v name="$name" \
-    '{a[NR]=$1} END {printf "%-44s median %8.2f ms  min %.2f  max %.2f  (n=%d)\n", name, a[int((NR+1)/2)], a[1], a[NR], NR}'
+  fresh
+  tunelathe "$build/bench/app/x_first_frame" >>"$work/figures"
+  if [ -n "$editor" ]; then
+    fresh
+    HOME="$work/run/home" "$build/bench/app/x_first_frame" "$editor" "$work/song.mp3" \
+      2>/dev/null >>"$work/editor"
+  fi
 done
+
+# median, min, max of column $2 of file $1, as "name median X unit  min  max  (n)".
+summary() {
+  cut -d' ' -f"$2" "$1" | sort -n | awk -v name="$3" -v unit="$4" \
+    '{a[NR]=$1} END {printf "%-48s median %8.2f %s  min %.2f  max %.2f  (n=%d)\n", name, a[int((NR+1)/2)], unit, a[1], a[NR], NR}'
+}
+summary "$work/figures" 1 "exec to the window mapped (sdl, X)" ms
+summary "$work/figures" 2 "exec to the first presented frame (sdl, X)" ms
+summary "$work/figures" 3 "exec to the whole main form (sdl, X)" ms
+if [ -s "$work/editor" ]; then
+  summary "$work/editor" 1 "mhwaveedit: exec to the window mapped" ms
+  summary "$work/editor" 2 "mhwaveedit: exec to the first presented frame" ms
+  summary "$work/editor" 3 "mhwaveedit: exec to the whole window" ms
+  ours=$(cut -d' ' -f2 "$work/figures" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+  theirs=$(cut -d' ' -f2 "$work/editor" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+  awk -v a="$ours" -v b="$theirs" \
+    'BEGIN {printf "%-48s %.2fx (medians; goal at most 0.5x)\n", "first presented frame, tunelathe / mhwaveedit", a / b}'
+fi
+
+# Resident memory with the MP3 playing in the desktop window: the song named on
+# the command line starts after the 1 s deferred start; measured 3 s later.
+for i in 1 2 3; do
+  fresh
+  TUNELATHE_ROOT="$work/run/root" TUNELATHE_CONFIG_HOME="$work/run/config" \
+    TUNELATHE_TEMP="$work/run/config" TUNELATHE_DISPLAY=sdl TUNELATHE_AUDIO=headless \
+    "$build/app/main/tunelathe" "$work/song.mp3" &
+  pid=$!
+  sleep 4
+  awk '/^VmRSS:/ {printf "%.2f\n", $2 / 1024}' "/proc/$pid/status" >>"$work/memory"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+done
+summary "$work/memory" 1 "resident memory, the 5:00 MP3 playing (sdl, X)" MB
