@@ -118,11 +118,15 @@ int64_t FlacDecoder::count_remaining() {
     int64_t total = 0;
     while (decoder_ && decoder_->d &&
            FLAC__stream_decoder_get_state(decoder_->d) != FLAC__STREAM_DECODER_END_OF_STREAM) {
-        if (!FLAC__stream_decoder_skip_single_frame(decoder_->d)) break;
-        // The block size of the frame just skipped; 0 when the call ended at
-        // the end of the stream instead.
-        if (FLAC__stream_decoder_get_state(decoder_->d) != FLAC__STREAM_DECODER_END_OF_STREAM)
-            total += FLAC__stream_decoder_get_blocksize(decoder_->d);
+        FLAC__StreamDecoder* d = decoder_->d;
+        if (!FLAC__stream_decoder_skip_single_frame(d)) break;
+        // The call ended at the end of the stream instead of on a frame.
+        if (FLAC__stream_decoder_get_state(d) == FLAC__STREAM_DECODER_END_OF_STREAM) break;
+        // The format of the frame just skipped.
+        if (static_cast<int32_t>(FLAC__stream_decoder_get_channels(d)) != info_.channels ||
+            static_cast<int32_t>(FLAC__stream_decoder_get_sample_rate(d)) != info_.sample_rate)
+            break;
+        total += FLAC__stream_decoder_get_blocksize(d);
     }
     return total;
 }

@@ -44,8 +44,9 @@ public:
     // moves it into `frame`. False at the end of the stream or on an error
     // the library cannot go past.
     bool next(Frame& frame);
-    // Counts the samples of the remaining frames without decoding them.
-    // Leaves the decoder at the end of the stream.
+    // Counts the samples of the remaining frames without decoding them, up
+    // to the first frame of another channel count or rate than STREAMINFO's.
+    // Leaves the decoder anywhere.
     int64_t count_remaining();
     // Moves so that the next frame starts exactly at `sample`. On failure the
     // decoder is flushed, ready for another seek.

@@ -48,7 +48,10 @@ TEST(FlacTestdata, EveryFlacFileOpensOrIsRefusedByItsRow) {
         ++opened;
         r.bitrate();
         EXPECT_TRUE(drive(r)) << "stalled before its end";
-        if (!row.valid() || !probe || !probe->seconds) continue;
+        if (!row.valid()) continue;
+        // A sound file delivers every frame its length promised.
+        EXPECT_EQ(r.position(), r.length());
+        if (!probe || !probe->seconds) continue;
         EXPECT_EQ(r.channels(), std::min(probe->channels, 2));
         EXPECT_EQ(r.sample_rate(), PcmConverter::output_rate_for(probe->rate));
         EXPECT_NEAR(static_cast<double>(r.length()), *probe->seconds * r.sample_rate(),

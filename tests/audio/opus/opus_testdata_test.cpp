@@ -52,7 +52,10 @@ TEST(OpusTestdata, EveryOpusFileOpensOrIsRefusedByItsRow) {
         ++opened;
         r.bitrate();
         EXPECT_TRUE(drive(r)) << "stalled before its end";
-        if (!row.valid() || !probe || !probe->seconds) continue;
+        if (!row.valid()) continue;
+        // A sound file delivers every frame its length promised.
+        EXPECT_EQ(r.position(), r.length());
+        if (!probe || !probe->seconds) continue;
         EXPECT_EQ(r.channels(), std::min(probe->channels, 2));
         EXPECT_EQ(r.sample_rate(), 48000);
         // ffprobe's duration of an Opus file still holds the pre-skip.
