@@ -1,12 +1,17 @@
 #include "app/main_form/form_main.h"
 
+#include "app/dialogs/form_options.h"
 #include "app/language/language.h"
 #include "app/main_form/command_line_path.h"
+#include "app/main_form/phone_offer.h"
 #include "app/main_form/refusal_text.h"
+#include "app/main_form/ringtone_messages.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_path.h"
 #include "audio/source/audio_source.h"
 #include "audio/source/open_audio_source.h"
+#include "host/display/keyboard.h"
+#include "host/display/virtual_keys.h"
 #include "host/shell/message_box.h"
 #include "host/window/window.h"
 #include "platform/services/file_system.h"
@@ -79,6 +84,7 @@ void FormMain::wire_controls() {
     on(save_panel_.save, MainEvent::save_pressed);
     on(save_panel_.assign, MainEvent::assign_pressed);
     on(save_panel_.exit, MainEvent::exit);
+    on(save_panel_.options, MainEvent::options_pressed);
     on(exact_start_panel_.confirm, MainEvent::confirm);
     on(exact_finish_panel_.confirm, MainEvent::confirm);
     on(exact_start_panel_.left, MainEvent::nudge_start_left);
@@ -121,6 +127,8 @@ void FormMain::show_panel(Panel panel) {
 bool FormMain::fire(MainEvent event) {
     const FlowRow* row = main_flow(panel_, event);
     if (!row) return false;
+    // What was saved is said until the next thing happens.
+    if (event != MainEvent::ringtone_saved) save_panel_.show_note({});
     for (Effect effect : row->effects) {
         if (effect == Effect::none) break;
         // An outcome decides the rest of the road.
@@ -200,8 +208,74 @@ std::optional<MainEvent> FormMain::run(Effect effect) {
         case Effect::close_form:
             close();
             break;
+        case Effect::edit_options:
+            edit_options();
+            break;
+        case Effect::restore_marks:
+            if (!previous_marks_) break;
+            playback_.set_fragment(previous_marks_->first, previous_marks_->second);
+            get_log() << "FormMain::fragment " << double(playback_.start()) << " "
+                      << double(playback_.end()) << "\n";
+            return MainEvent::marks_restored;
+        case Effect::remember_marks:
+            remember_marks();
+            break;
+        case Effect::show_saved:
+            save_panel_.show_note(saved_text(properties_, last_ringtone_));
+            break;
+        case Effect::offer_phone:
+            PhoneOffer(*this, properties_).offer(last_ringtone_);
+            break;
     }
     return std::nullopt;
+}
+
+void FormMain::edit_options() {
+    FormOptions form(this, properties_, saver_.options());
+    if (form.exec() != DialogResult::ok) return;
+    saver_.set_options(form.options());
+    show_options_summary();
+    save_settings();
+}
+
+void FormMain::show_options_summary() {
+    const auto word = [this](const char16_t* key) { return properties_.translate(key); };
+    SaveOptionsWords words{word(u"txtFade"),           word(u"txtSecondsUnit"),
+                           word(u"txtNoFade"),         word(u"txtLouder"),
+                           word(u"txtLevelUnchanged"), word(u"txtDecimalPoint")};
+    save_panel_.summary.set_text(save_options_summary(saver_.options(), words));
+}
+
+void FormMain::find_previous_marks(const AudioReader& reader) {
+    const std::size_t kept = marks_.songs().size();
+    const std::optional<Marks> marks = marks_.find(chosen_path_);
+    // A song that changed since has lost its marks: the file forgets them too.
+    if (marks_.songs().size() != kept) marks_.save();
+    previous_marks_.reset();
+    std::u16string line;
+    if (marks) {
+        const std::int64_t start = reader.units_from_seconds(marks->start);
+        const std::int64_t end = std::min(reader.units_from_seconds(marks->end), reader.length());
+        if (start >= 0 && start < end) {
+            previous_marks_.emplace(start, end);
+            line = previous_marks_text(properties_, *marks);
+        }
+    }
+    get_log() << "FormMain::previous_marks " << line << "\n";
+    for (OneButtonPanel* panel : {&start_panel_, &finish_panel_}) {
+        panel->previous_marks.set_visible(previous_marks_.has_value());
+        const std::u16string prompt = panel->frame.text_property(u"Text", u"");
+        panel->frame.set_text(line.empty() ? prompt : prompt + u"\n" + line);
+    }
+}
+
+void FormMain::remember_marks() {
+    std::unique_ptr<AudioSource> source = open_audio_source(playback_.file());
+    if (!source) return;
+    const AudioReader& reader = *source->reader();
+    const Marks marks{reader.seconds_from_units(std::max<std::int64_t>(playback_.start(), 0)),
+                      reader.seconds_from_units(playback_.end())};
+    if (marks_.remember(playback_.file(), marks)) marks_.save();
 }
 
 bool FormMain::save_ringtone(bool assign) {
@@ -238,6 +312,10 @@ int FormMain::execute_command(const std::u16string& command) {
         fire(MainEvent::exit);
     } else if (command == u"Confirm") {
         fire(MainEvent::confirm);
+    } else if (command == u"Options") {
+        fire(MainEvent::options_pressed);
+    } else if (command == u"Previous_marks") {
+        fire(MainEvent::previous_marks);
     } else if (const std::u16string name = language_of_command(command); !name.empty()) {
         if (load_language_by_name(properties_, name)) language_ = name;
     } else if (command == skinner::kScreenResolutionCommand) {
@@ -274,6 +352,9 @@ void FormMain::load_settings() {
     browser.open(settings.current_folder.empty() ? FolderListing::first_run_folder()
                                                  : settings.current_folder);
     if (!settings.selected_path.empty()) browser.select(settings.selected_path);
+    saver_.set_options(settings.save);
+    show_options_summary();
+    marks_.load();
 }
 
 void FormMain::save_settings() {
@@ -281,6 +362,7 @@ void FormMain::save_settings() {
     settings.language = language_;
     settings.current_folder = file_panel_.browser.current_folder();
     settings.selected_path = file_panel_.browser.selected_path();
+    settings.save = saver_.options();
     ::save_settings(settings_path(), settings);
 }
 
@@ -295,6 +377,7 @@ bool FormMain::choose_file(const std::u16string& path) {
     }
     chosen_path_ = path;
     chosen_length_ = source->reader()->length();
+    find_previous_marks(*source->reader());
     fire(MainEvent::file_chosen);
     return true;
 }
@@ -337,6 +420,7 @@ bool FormMain::on_keydown(KeyCode key) {
         return exact->on_keydown(key);
     }
     if (Form::on_keydown(key)) return true;
+    if (key == KEY_P && host::key_down(host::VK_CONTROL)) return fire(MainEvent::previous_marks);
     if (key == KEY_LEFT || key == KEY_RIGHT) {
         if (playback_.has_source())
             return fire(key == KEY_RIGHT ? MainEvent::seek_forward : MainEvent::seek_back);

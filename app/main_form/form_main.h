@@ -14,16 +14,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/dialogs/about_box.h"
 #include "app/main_form/main_flow.h"
 #include "app/main_form/main_panels.h"
 #include "app/main_form/ringtone_saver.h"
+#include "app/marks/marks_store.h"
 #include "app/playback/fragment_playback.h"
 #include "app/playback/playback_host.h"
 #include "app/position/position_bar.h"
 #include "skin/form/form.h"
 #include "skin/menubar/control_menu_main_impl.h"
+
+class AudioReader;
 
 namespace app {
 
@@ -60,6 +64,8 @@ public:
 
     // The ringtone the save road made last, empty before the first.
     const std::u16string& last_ringtone() const { return last_ringtone_; }
+    // How ringtones are saved (the options form's choices, kept in Settings.ini).
+    const SaveOptions& save_options() const { return saver_.options(); }
 
     // The language, folder and selection of the last run (Settings.ini).
     void load_settings();
@@ -84,6 +90,12 @@ private:
     // Each button and check box fires its event.
     void wire_controls();
     ExactPanel* visible_exact_panel();
+    // The save options: chosen in their form, summed up on the save panel.
+    void edit_options();
+    void show_options_summary();
+    // The chosen song's remembered marks, offered on the marking panels.
+    void find_previous_marks(const AudioReader& reader);
+    void remember_marks();
     skinner::ControlPanel* panel_control(Panel panel);
 
     skinner::Properties& properties_;
@@ -101,6 +113,9 @@ private:
     FragmentPlayback playback_;
     RingtoneSaver saver_;
     std::u16string last_ringtone_;
+    MarksStore marks_;
+    // The chosen song's remembered START and END in its reader's units.
+    std::optional<std::pair<std::int64_t, std::int64_t>> previous_marks_;
     std::uint32_t tick_timer_ = 0;
     std::uint32_t call_timer_ = 0;
     std::uint32_t start_timer_ = 0;  // the deferred start; 0 while not armed

@@ -28,6 +28,8 @@ constexpr FlowRow kRows[] = {
     {P::start, E::skip_in, stay, {F::play_twentieth_in}},
     {P::start, E::cancel, P::file, {F::stop_playback}},
     {P::start, E::phone_call, P::file, {F::stop_playback}},
+    {P::start, E::previous_marks, stay, {F::restore_marks}},
+    {P::start, E::marks_restored, P::save, {F::stop_playback}},
 
     // Marking END.
     {P::finish, E::finish_pressed, stay, {F::mark_end, F::check_fragment}},
@@ -38,15 +40,19 @@ constexpr FlowRow kRows[] = {
     {P::finish, E::seek_forward, stay, {F::seek_forward}},
     {P::finish, E::cancel, P::file, {F::stop_playback}},
     {P::finish, E::phone_call, P::file, {F::stop_playback}},
+    {P::finish, E::previous_marks, stay, {F::restore_marks}},
+    {P::finish, E::marks_restored, P::save, {F::stop_playback}},
 
     // The save panel.
     {P::save, E::play_on, stay, {F::preview_fragment}},
     {P::save, E::play_off, stay, {F::stop_playback}},
     {P::save, E::fine_tune, P::exact_start, {F::preview_start}},
     {P::save, E::save_pressed, P::save, {F::stop_playback, F::save_ringtone}},
-    {P::save, E::ringtone_saved, P::save, {}},
+    {P::save, E::ringtone_saved, P::save, {F::remember_marks, F::show_saved}},
     {P::save, E::assign_pressed, P::save, {F::stop_playback, F::assign_ringtone}},
-    {P::save, E::ringtone_assigned, stay, {F::close_form}},
+    // The registry holds the ring tone; the phone may take it too.
+    {P::save, E::ringtone_assigned, stay, {F::remember_marks, F::offer_phone, F::close_form}},
+    {P::save, E::options_pressed, stay, {F::edit_options}},
     {P::save, E::cancel, P::file, {F::stop_playback}},
     {P::save, E::phone_call, stay, {F::stop_playback}},
 
@@ -70,6 +76,7 @@ constexpr MainEvent kPlayOutcomes[] = {E::play_failed};
 constexpr MainEvent kFragmentOutcomes[] = {E::fragment_marked, E::fragment_too_short};
 constexpr MainEvent kSaveOutcomes[] = {E::ringtone_saved};
 constexpr MainEvent kAssignOutcomes[] = {E::ringtone_assigned};
+constexpr MainEvent kMarksOutcomes[] = {E::marks_restored};
 
 constexpr PanelView kViews[] = {
     {"file", PlaybackMode::idle, false, false},
@@ -107,6 +114,8 @@ std::span<const MainEvent> outcomes_of(Effect effect) {
             return kSaveOutcomes;
         case F::assign_ringtone:
             return kAssignOutcomes;
+        case F::restore_marks:
+            return kMarksOutcomes;
         default:
             return {};
     }

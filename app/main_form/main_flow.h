@@ -7,6 +7,7 @@
 //   file --chosen--> start --Start--> finish --Finish--> save
 //   save --Fine-tune--> exact-start --Confirm--> exact-finish --Confirm--> save
 //   start, finish, save --Cancel/Esc--> file; exact panels --Cancel/Esc--> save
+//   start, finish --Previous marks--> save (when the song has remembered marks)
 //
 // An effect may have an outcome, itself an event (check_fragment gives
 // fragment_marked or fragment_too_short): the form then handles the outcome
@@ -54,6 +55,9 @@ enum class MainEvent {
     assign_pressed,
     ringtone_saved,     // outcome of save_ringtone: a ringtone was made
     ringtone_assigned,  // outcome of assign_ringtone: made and assigned
+    options_pressed,    // the save panel's "Options"
+    previous_marks,     // "Previous marks" (its entry, F3 or Ctrl+P)
+    marks_restored,     // outcome of restore_marks: the song's remembered marks are set
     cancel,             // "Cancel" or Esc
     phone_call,         // a call came in while something was open to play
     exit,
@@ -81,6 +85,11 @@ enum class Effect : std::uint8_t {
     nudge_end_right,
     save_ringtone,    // outcome ringtone_saved
     assign_ringtone,  // outcome ringtone_assigned
+    edit_options,     // the save options form; the choices are kept
+    restore_marks,    // START and END from the song's remembered marks; outcome marks_restored
+    remember_marks,   // the song's START and END remembered for the next time
+    show_saved,       // the save panel says which file was saved where
+    offer_phone,      // offers to send the ringtone made to the phone
     close_form,
 };
 

@@ -29,17 +29,26 @@ OneButtonPanel::OneButtonPanel(skinner::Container& container, const std::u16stri
     : ControlPanel(container, u"panelOneButton"),
       cancel(inner(), u"Cancel", u":)", 0, menu_key()),
       action(inner(), word, u":)", 1, ok_key()),
+      previous_marks(inner(), u"Previous_marks", u":)", 2, menu_key()),
       button(inner(), u"btn" + word),
       frame(inner(), u"frm" + word) {}
 
 SavePanel::SavePanel(skinner::Container& container)
     : ControlPanel(container, u"panelSave"),
       cancel(inner(), u"Cancel", u":)", 0, menu_key()),
+      options_entry(inner(), u"Options", u":)", 1, ok_key()),
+      note(inner(), u"lblSaved"),
+      summary(inner(), u"lblOptions"),
+      options(inner(), u"btnOptions"),
       play(inner(), u"chkPlay"),
       exact(inner(), u"btnExact"),
       save(inner(), u"btnSave"),
       assign(inner(), u"btnAssign"),
       exit(inner(), u"btnExit") {}
+
+void SavePanel::show_note(const std::u16string& text) {
+    note.set_text(text.empty() ? note.text_property(u"Text", u"") : text);
+}
 
 ExactPanel::ExactPanel(skinner::Container& container, const std::u16string& word)
     : ControlPanel(container, u"panelExact"),

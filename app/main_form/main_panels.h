@@ -25,23 +25,35 @@ public:
 };
 
 // "panelOneButton" for the word "Start" or "Finish": "btn" + word, "frm" + word
-// and the entries "Cancel" and the word.
+// and the entries "Cancel" and the word, and "Previous_marks" while the song
+// has remembered marks.
 class OneButtonPanel : public skinner::ControlPanel {
 public:
     OneButtonPanel(skinner::Container& container, const std::u16string& word);
 
     skinner::ControlMenu cancel;
     skinner::ControlMenu action;
+    skinner::ControlMenu previous_marks;
     skinner::ControlButton button;
     skinner::ControlFrame frame;
 };
 
-// "panelSave": play the fragment, fine-tune, save, assign or leave.
+// "panelSave": play the fragment, fine-tune, save, assign or leave; the save
+// options ("btnOptions", the entry "Options") and their summary
+// ("lblOptions"); "lblSaved" says what was saved last, else that the
+// ringtone is marked.
 class SavePanel : public skinner::ControlPanel {
 public:
     explicit SavePanel(skinner::Container& container);
 
+    // "lblSaved": the text given, or the skin's own when it is empty.
+    void show_note(const std::u16string& text);
+
     skinner::ControlMenu cancel;
+    skinner::ControlMenu options_entry;
+    skinner::ControlFrame note;
+    skinner::ControlFrame summary;
+    skinner::ControlButton options;
     skinner::ControlCheckBox play;
     skinner::ControlButton exact;
     skinner::ControlButton save;

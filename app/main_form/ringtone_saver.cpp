@@ -3,8 +3,11 @@
 #include "app/dialogs/form_report.h"
 #include "app/dialogs/form_save.h"
 #include "app/dialogs/form_yes_no.h"
+#include "app/main_form/ringtone_messages.h"
 #include "app/progress/form_converting.h"
 #include "app/ringtone/assign_ringtone.h"
+#include "app/ringtone/folder_for_user.h"
+#include "app/ringtone/ringtone_folder_check.h"
 #include "audio/job/ringtone_name.h"
 #include "platform/services/file_system.h"
 #include "platform/services/path_macros.h"
@@ -57,7 +60,7 @@ std::u16string RingtoneSaver::ask_name(const std::u16string& folder, const std::
                                        bool assign) {
     const std::u16string prompt =
         properties_.translate(assign ? u"Ringtone_will_be_assigned" : u"Ringtone_will_be_saved") +
-        u" " + folder;
+        u" " + folder_for_user(folder);
     FormSave form(&owner_, properties_, prompt, proposed, folder);
     return form.exec() == DialogResult::ok ? form.name() : std::u16string();
 }
@@ -74,6 +77,7 @@ bool RingtoneSaver::may_replace(const std::u16string& destination) {
 bool RingtoneSaver::convert(const RingtoneFragment& fragment, const std::u16string& destination) {
     skinner::FormConverting converting(&owner_, properties_, fragment.source, destination,
                                        fragment.start, fragment.end);
+    converting.job().set_options(options_);
     // A job without room would fail part-way: that is no ringtone either.
     if (converting.has_room() && converting.run() == 1) return true;
     // Cancelled by the user: nothing more to say.
@@ -84,7 +88,13 @@ bool RingtoneSaver::convert(const RingtoneFragment& fragment, const std::u16stri
 std::u16string RingtoneSaver::save(const RingtoneFragment& fragment, bool assign) {
     if (fragment.source.empty()) return {};
     const std::u16string folder = RingtoneSaver::folder();
-    create_folders(folder);
+    // A folder nobody can save in is named with its reason before any name
+    // is asked for.
+    if (const FolderProblem problem = check_ringtone_folder(folder); !problem.ok()) {
+        FormReport form(&owner_, properties_, folder_problem_text(properties_, folder, problem));
+        form.exec();
+        return {};
+    }
     ClaimedProposal proposal(folder, base_name(fragment.source));
     const std::u16string name = ask_name(folder, base_name(proposal.path()), assign);
     if (name.empty()) return {};

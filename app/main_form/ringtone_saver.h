@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/job/save_options.h"
+
 namespace skinner {
 class Form;
 class Properties;
@@ -30,12 +32,17 @@ public:
 
     // Makes the ringtone (and assigns it when `assign`): the path of the
     // ringtone made, or empty when none was (no source, a name refused or
-    // cancelled, a replacement declined, a failed or cancelled conversion, or
-    // a made ringtone that could not be assigned).
+    // cancelled, a ringtone folder that cannot be used, a replacement
+    // declined, a failed or cancelled conversion, or a made ringtone that
+    // could not be assigned).
     std::u16string save(const RingtoneFragment& fragment, bool assign);
 
     // The folder ringtones go to, on this kind of device.
     static std::u16string folder();
+
+    // How the ringtones are shaped (the user's save options).
+    void set_options(const SaveOptions& options) { options_ = options; }
+    const SaveOptions& options() const { return options_; }
 
 private:
     void report(const std::u16string& key, const std::u16string& default_text = {});
@@ -47,6 +54,7 @@ private:
 
     skinner::Form& owner_;
     skinner::Properties& properties_;
+    SaveOptions options_;
 };
 
 }  // namespace app
