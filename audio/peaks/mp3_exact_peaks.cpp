@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "audio/mp3/decoder_mp3.h"
 #include "audio/mp3/frame_header_mp3.h"
 #include "audio/mp3/mad_decoder.h"
 
@@ -14,6 +13,7 @@ namespace {
 constexpr int64_t kPreRollBytes = 2048;
 constexpr int64_t kMinPreRollFrames = 3;
 constexpr int kFramesPerProgress = 32;
+constexpr int kMadFractionBits = 28;
 
 int64_t pre_roll_start(const FrameIndexMP3& index, int64_t begin) {
     int64_t first = begin;
@@ -31,7 +31,7 @@ bool decode_mp3_peaks(const Mp3Frames& frames, int64_t begin, int64_t end, PeakB
     const int samples_per_frame = index.stream().samples;
     Mp3FrameCursor cursor(frames, pre_roll_start(index, begin));
     MadDecoder mad;
-    std::vector<int16_t> pcm(static_cast<size_t>(samples_per_frame));
+    std::vector<int16_t> silence(static_cast<size_t>(samples_per_frame));
     int since_progress = 0;
     for (;;) {
         if (stop.load(std::memory_order_relaxed)) return false;
@@ -47,9 +47,12 @@ bool decode_mp3_peaks(const Mp3Frames& frames, int64_t begin, int64_t end, PeakB
         if (!decoded) {
             bins.skip(samples_per_frame);
         } else {
-            mad_to_s16(mad.samples(0), mad.length(), pcm.data(), 1);
-            std::fill(pcm.begin() + mad.length(), pcm.end(), int16_t{0});
-            bins.add(pcm.data(), samples_per_frame);
+            // Extremes straight from libmad's fixed point: clipping and the
+            // cut to 16 bits commute with min and max.
+            bins.add_fixed(mad.samples(0), mad.length(), kMadFractionBits);
+            if (mad.length() < samples_per_frame) {
+                bins.add(silence.data(), samples_per_frame - mad.length());
+            }
         }
         if (on_progress && ++since_progress == kFramesPerProgress) {
             since_progress = 0;

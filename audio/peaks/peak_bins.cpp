@@ -21,24 +21,43 @@ PeakBins::PeakBins(PeakScale scale, int64_t first_sample, int64_t end_sample)
       end_(end_sample),
       first_pair_(scale.pair_of(std::max<int64_t>(first_sample, 0))) {}
 
-void PeakBins::add(const int16_t* mono, int64_t count) {
+template <class Sample, class ToInt16>
+void PeakBins::add_run(const Sample* mono, int64_t count, ToInt16 to_int16) {
     int64_t from = 0;
     if (next_ < 0) from = std::min(count, -next_);
     int64_t to = count;
     if (end_ >= 0) to = std::clamp<int64_t>(end_ - next_, from, count);
     for (int64_t i = from; i < to;) {
-        const int64_t sample = next_ + i;
-        const int64_t pair = scale_.pair_of(sample);
-        // The samples of this pair within the run.
-        const int64_t pair_end_sample = (pair + 1) * scale_.den / scale_.num +
-                                        ((pair + 1) * scale_.den % scale_.num != 0 ? 1 : 0);
-        const int64_t stop = std::min(to, pair_end_sample - next_);
+        const int64_t pair = scale_.pair_of(next_ + i);
+        // The first sample of the next pair: the ceiling of (pair + 1) * den / num.
+        const int64_t next_pair_sample = ((pair + 1) * scale_.den + scale_.num - 1) / scale_.num;
+        const int64_t stop = std::min(to, next_pair_sample - next_);
+        // Plain extremes over the run first (the compiler vectorises this),
+        // then one conversion of each.
+        Sample lo = mono[i], hi = mono[i];
+        for (int64_t k = i + 1; k < stop; ++k) {
+            lo = std::min(lo, mono[k]);
+            hi = std::max(hi, mono[k]);
+        }
         const auto slot = static_cast<size_t>(pair - first_pair_);
         if (slot >= ranges_.size()) ranges_.resize(slot + 1);
-        PeakRange& r = ranges_[slot];
-        for (; i < stop; ++i) r.add(mono[i]);
+        ranges_[slot].add(to_int16(lo));
+        ranges_[slot].add(to_int16(hi));
+        i = stop;
     }
     next_ += count;
+}
+
+void PeakBins::add(const int16_t* mono, int64_t count) {
+    add_run(mono, count, [](int16_t v) { return v; });
+}
+
+void PeakBins::add_fixed(const int32_t* mono, int64_t count, int fraction_bits) {
+    const int32_t one = int32_t{1} << fraction_bits;
+    const int shift = fraction_bits - 15;
+    add_run(mono, count, [one, shift](int32_t v) {
+        return static_cast<int16_t>(std::clamp(v, -one, one - 1) >> shift);
+    });
 }
 
 int64_t PeakBins::settled() const {

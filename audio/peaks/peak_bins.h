@@ -48,6 +48,9 @@ public:
     PeakBins(PeakScale scale, int64_t first_sample, int64_t end_sample = -1);
 
     void add(const int16_t* mono, int64_t count);
+    // Fixed-point samples with `fraction_bits` fractional bits (1.0 is full
+    // scale), clipped and cut to 16 bits as a decoder's output would be.
+    void add_fixed(const int32_t* mono, int64_t count, int fraction_bits);
     // Moves on by `count` samples that are not there (a frame that could not
     // be decoded): their pairs keep what they have.
     void skip(int64_t count) { next_ += count; }
@@ -59,6 +62,9 @@ public:
     const std::vector<PeakRange>& ranges() const { return ranges_; }
 
 private:
+    template <class Sample, class ToInt16>
+    void add_run(const Sample* mono, int64_t count, ToInt16 to_int16);
+
     PeakScale scale_;
     int64_t next_;
     int64_t end_;
