@@ -172,14 +172,11 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
 
     std::vector<PeakPair> exact;
     bool whole = false;
-    if (source->format_name() == u"mp3") {
+    // The MP3 path indexes the frames itself; should it see no stream where the
+    // reader did, the reader's own decode serves.
+    Mp3Frames frames;
+    if (source->format_name() == u"mp3" && frames.open(path)) {
         source.reset();
-        Mp3Frames frames;
-        if (!frames.open(path)) {
-            publish_tags();
-            finish(PeakOutcome::unreadable);
-            return;
-        }
         if (options_.rough_first) {
             std::vector<PeakPair> rough = rough_mp3_peaks(frames, scale, stop);
             if (!rough.empty()) track_.replace(std::move(rough), /*exact=*/false);
