@@ -25,7 +25,7 @@
 // run of them ends the data.
 //
 // Refusals (open_failure()): not_audio when the file is neither MP4 nor
-// ADTS; unsupported for another codec in MP4, encrypted or fragmented files,
+// ADTS; unsupported for another codec in MP4, encrypted files,
 // a video-only MP4; damaged for broken tables or a stream the decoder
 // refuses.
 #include <cstdint>

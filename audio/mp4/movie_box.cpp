@@ -23,6 +23,32 @@ uint32_t read_timescale(ByteView header, uint64_t* duration = nullptr) {
     return header.ok() ? timescale : 0;
 }
 
+uint32_t track_id_of(ByteView trak) {
+    ByteView tkhd = find_box(trak, box_type("tkhd"));
+    const uint8_t version = tkhd.u8();
+    tkhd.skip(3);
+    tkhd.skip(version == 1 ? 16 : 8);  // creation and modification times
+    return tkhd.u32();
+}
+
+// The track's defaults for its fragments, from the movie's track extends box.
+FragmentDefaults fragment_defaults(ByteView mvex, uint32_t track_id) {
+    FragmentDefaults d;
+    d.track_id = track_id;
+    for (Box trex; next_box(mvex, trex);) {
+        if (trex.type != box_type("trex")) continue;
+        ByteView b = trex.body;
+        b.skip(4);  // version, flags
+        if (b.u32() != track_id) continue;
+        b.skip(4);  // sample description index
+        d.sample_duration = b.u32();
+        d.sample_size = b.u32();
+        if (!b.ok()) d = FragmentDefaults{track_id};
+        break;
+    }
+    return d;
+}
+
 uint32_t handler_of(ByteView mdia) {
     ByteView hdlr = find_box(mdia, box_type("hdlr"));
     hdlr.skip(8);  // version, flags, pre-defined
@@ -142,7 +168,8 @@ Mp4Result read_movie_box(ByteView moov, uint64_t file_size) {
     Mp4Result result;
     Mp4AudioTrack& track = result.track;
     track.movie_timescale = read_timescale(find_box(moov, box_type("mvhd")));
-    const bool fragmented = find_box(moov, box_type("mvex")).ok();
+    const ByteView mvex = find_box(moov, box_type("mvex"));
+    result.fragmented = mvex.ok();
 
     bool any_track = false;
     ByteView children = moov;
@@ -152,8 +179,10 @@ Mp4Result read_movie_box(ByteView moov, uint64_t file_size) {
         ByteView mdia = find_box(box.body, box_type("mdia"));
         if (handler_of(mdia) != box_type("soun")) continue;
         result.failure = read_audio_track(box.body, mdia, file_size, track);
-        if (result.failure == OpenFailure::none && track.samples.empty())
-            result.failure = fragmented ? OpenFailure::unsupported : OpenFailure::damaged;
+        if (result.fragmented)
+            result.fragment_defaults = fragment_defaults(mvex, track_id_of(box.body));
+        else if (result.failure == OpenFailure::none && track.samples.empty())
+            result.failure = OpenFailure::damaged;
         if (result.failure == OpenFailure::none) track.itunes = read_itunes_gapless(moov);
         return result;
     }

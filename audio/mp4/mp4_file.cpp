@@ -7,10 +7,15 @@
 
 namespace {
 
+// Each top-level box moves a walk on by at least 8 bytes; the count bounds
+// the reads a file of empty boxes can cost.
+constexpr int kMaxTopBoxes = 1 << 20;
+
 struct TopBox {
     uint32_t type = 0;
-    uint64_t body = 0;  // where the body starts
-    uint64_t size = 0;  // of the body
+    uint64_t start = 0;  // where its header starts
+    uint64_t body = 0;   // where the body starts
+    uint64_t size = 0;   // of the body
 };
 
 // The header of the box at `at`. False when it is cut short or its size is
@@ -32,6 +37,7 @@ bool read_top_box(InputStream& file, uint64_t at, uint64_t file_size, TopBox& bo
         size = file_size - at;
     }
     if (size < header) return false;
+    box.start = at;
     box.body = at + header;
     past_end = size > file_size - at;
     box.size = past_end ? file_size - box.body : size - header;
@@ -44,6 +50,32 @@ bool image_brand(uint32_t brand) {
         if (brand == b) return true;
     }
     return false;
+}
+
+// The movie fragments behind the movie box, from `at` on: each adds to the
+// track's samples. A fragment that is cut short or broken ends the track
+// there; a fragmented file without a sample is damaged.
+void read_fragments(InputStream& file, uint64_t at, uint64_t file_size, Mp4Result& result) {
+    FragmentSamples fragments;
+    fragments.samples = std::move(result.track.samples);
+    for (int boxes = 0; boxes < kMaxTopBoxes && !fragments.truncated; ++boxes) {
+        TopBox box;
+        bool past_end = false;
+        if (!read_top_box(file, at, file_size, box, past_end) || past_end) break;
+        at = box.body + box.size;
+        if (box.type != box_type("moof")) continue;
+        if (box.size > kMaxMovieBytes) break;
+        std::vector<uint8_t> moof(static_cast<size_t>(box.size));
+        if (!file.seek_to(static_cast<uint32_t>(box.body)) ||
+            file.read(moof.data(), static_cast<uint32_t>(moof.size())) != moof.size())
+            break;
+        if (read_movie_fragment(ByteView(moof.data(), moof.size()), box.start, file_size,
+                                result.fragment_defaults, fragments) != OpenFailure::none)
+            break;
+    }
+    result.track.samples = std::move(fragments.samples);
+    result.track.media_duration += fragments.duration;
+    if (result.track.samples.empty()) result.failure = OpenFailure::damaged;
 }
 
 }  // namespace
@@ -71,10 +103,8 @@ Mp4Result read_mp4_file(InputStream& file) {
         result.failure = OpenFailure::not_audio;
         return result;
     }
-    // Each box moves the walk on by at least 8 bytes; the count bounds the
-    // reads a file of empty boxes can cost.
     uint64_t at = 0;
-    for (int boxes = 0; boxes < 100000; ++boxes) {
+    for (int boxes = 0; boxes < kMaxTopBoxes; ++boxes) {
         TopBox box;
         bool past_end = false;
         if (!read_top_box(file, at, file_size, box, past_end)) break;
@@ -84,7 +114,10 @@ Mp4Result read_mp4_file(InputStream& file) {
             if (!file.seek_to(static_cast<uint32_t>(box.body)) ||
                 file.read(moov.data(), static_cast<uint32_t>(moov.size())) != moov.size())
                 break;
-            return read_movie_box(ByteView(moov.data(), moov.size()), file_size);
+            result = read_movie_box(ByteView(moov.data(), moov.size()), file_size);
+            if (result.failure == OpenFailure::none && result.fragmented)
+                read_fragments(file, box.body + box.size, file_size, result);
+            return result;
         }
         if (past_end) break;
         at = box.body + box.size;

@@ -11,7 +11,8 @@
 //
 // A box whose size runs past the end of the file ends the walk (a file cut
 // short keeps what lies before); a movie box that does so, or one larger than
-// kMaxMovieBytes, is damaged.
+// kMaxMovieBytes, is damaged. In a fragmented file the walk goes on behind
+// the movie box, through the movie fragments that hold the samples.
 #include <cstdint>
 
 #include "audio/mp4/movie_box.h"

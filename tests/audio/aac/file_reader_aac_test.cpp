@@ -80,6 +80,10 @@ private:
                 q(name));
         } else if (name == "exact.m4a" || name == "exact.aac") {
             run(ff + "-i " + q(fixture("onset.wav").filename()) + aac + "-aac_pns 0 " + q(name));
+        } else if (name == "fragmented.m4a") {
+            // A fragment every half second.
+            run(ff + "-i " + q(fixture("onset.wav").filename()) + aac +
+                "-movflags +frag_keyframe+empty_moov -frag_duration 500000 " + q(name));
         } else if (name == "onset.aac") {
             run(ff + "-i " + q(fixture("onset.wav").filename()) + aac + "-f adts " + q(name));
         } else if (name == "itunes.m4a") {
@@ -114,6 +118,7 @@ TEST_F(AacFiles, GaplessLengthAndOnsetMatchTheSource) {
     } cases[] = {{"edit_list.m4a", 441000},
                  {"itunes.m4a", 441000},
                  {"plain.m4a", 441000},
+                 {"fragmented.m4a", 441000},
                  {"onset.aac", 431 * 1024}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,7 +153,11 @@ TEST_F(AacFiles, SeekEqualsTheLinearDecode) {
     struct Case {
         const char* name;
         int tolerance;
-    } cases[] = {{"exact.m4a", 0}, {"exact.aac", 0}, {"edit_list.m4a", 4}, {"m22.m4a", 4}};
+    } cases[] = {{"exact.m4a", 0},
+                 {"exact.aac", 0},
+                 {"edit_list.m4a", 4},
+                 {"m22.m4a", 4},
+                 {"fragmented.m4a", 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FileReaderAac r(device_path(fixture(c.name)));

@@ -97,7 +97,8 @@ struct Movie {
         const std::string mdhd =
             box("mdhd", kFull + be(0, 8) + be(timescale, 4) + be(samples * 1024, 4) + be(0, 4));
         const std::string hdlr = box("hdlr", kFull + be(0, 4) + handler + std::string(12, '\0'));
-        const std::string trak = box("trak", box("mdia", mdhd + hdlr + box("minf", stbl)));
+        const std::string tkhd = box("tkhd", kFull + be(0, 8) + be(1, 4) + std::string(68, '\0'));
+        const std::string trak = box("trak", tkhd + box("mdia", mdhd + hdlr + box("minf", stbl)));
         const std::string mvhd = box("mvhd", kFull + be(0, 8) + be(1000, 4) + be(70, 4));
         return ftyp + mdat + box("moov", mvhd + moov_extra + trak) + after_mdat;
     }
@@ -143,12 +144,12 @@ TEST(Mp4Box, RefusalsSayWhy) {
         {"MPEG-4 lossless", [](Movie& m) { m.config = std::string("\xf8\x9e\x00\x3e\x80\x00", 6); },
          OpenFailure::unsupported},
         {"video only", [](Movie& m) { m.handler = "vide"; }, OpenFailure::unsupported},
-        {"fragmented, no samples here",
+        {"fragmented, without fragments",
          [](Movie& m) {
              m.samples = 0;
              m.moov_extra = box("mvex", box("trex", std::string(24, '\0')));
          },
-         OpenFailure::unsupported},
+         OpenFailure::damaged},
         {"no samples", [](Movie& m) { m.samples = 0; }, OpenFailure::damaged},
         {"huge stsz count",
          [](Movie& m) { m.sizes_box = box("stsz", kFull + be(0, 4) + be(0x7FFFFFFF, 4)); },
@@ -239,6 +240,52 @@ TEST(Mp4Box, CutShortKeepsWhatIsThere) {
     const Mp4Result r = read(cut);
     ASSERT_EQ(r.failure, OpenFailure::none);
     EXPECT_EQ(r.track.samples.size(), 2u);
+}
+
+// A fragmented file: the movie box has no samples, each fragment adds some.
+TEST(Mp4Box, FragmentsAddTheirSamples) {
+    Movie m;
+    m.samples = 0;
+    m.moov_extra =
+        box("mvex", box("trex", kFull + be(1, 4) + be(1, 4) + be(1024, 4) + be(0, 4) + be(0, 4)));
+    const std::string movie = m.file();
+    // One fragment of three samples (sizes 10, 20, 30), its data counted from
+    // the fragment box; `count` and `data` vary per case.
+    auto fragment = [](uint32_t count, const std::string& data) {
+        const std::string tfhd = box("tfhd", be(0x020000, 4) + be(1, 4));
+        std::string sizes;
+        for (uint32_t i = 0; i < 3; ++i) sizes += be(10 * (i + 1), 4);
+        const uint32_t header = 8 + 16 + 8 + 16 + 32;  // moof, mfhd, traf, tfhd, trun
+        const std::string trun =
+            box("trun", be(0x201, 4) + be(count, 4) + be(header + 8, 4) + sizes);
+        return box("moof", box("mfhd", kFull + be(1, 4)) + box("traf", tfhd + trun)) +
+               box("mdat", data);
+    };
+    const std::string data(60, '\x21');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        OpenFailure want;
+        size_t samples;
+    } cases[] = {
+        {"two fragments", movie + fragment(3, data) + fragment(3, data), OpenFailure::none, 6},
+        {"the second cut in its second sample",
+         movie + fragment(3, data) + fragment(3, data).substr(0, 100), OpenFailure::none, 4},
+        {"a run counting more samples than it lists", movie + fragment(0x10000000, data),
+         OpenFailure::damaged, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Mp4Result r = read(c.bytes);
+        EXPECT_EQ(r.failure, c.want);
+        if (c.want != OpenFailure::none) continue;
+        ASSERT_EQ(r.track.samples.size(), c.samples);
+        const size_t first = movie.size() + 80 + 8;
+        EXPECT_EQ(r.track.samples[0].offset, first);
+        EXPECT_EQ(r.track.samples[2].offset, first + 30);
+        EXPECT_EQ(r.track.samples[2].size, 30u);
+        EXPECT_EQ(r.track.media_duration, c.samples * 1024);
+    }
 }
 
 TEST(Mp4Box, ItunesGaplessRecord) {
