@@ -50,7 +50,8 @@ int64_t Mp3Frames::song_sample_of(int64_t frame) const {
 Mp3FrameCursor::Mp3FrameCursor(const Mp3Frames& frames, int64_t first)
     : index_(frames.index()), file_(frames.path(), FileStream::MODE_READ), frame_(first) {
     file_size_ = file_.size();
-    window_.resize(kWindowBytes + MadDecoder::kGuardBytes);
+    // A small file needs no more room than its size.
+    window_.resize(std::min(kWindowBytes, file_size_) + MadDecoder::kGuardBytes);
 }
 
 const uint8_t* Mp3FrameCursor::next(uint32_t& size) {
@@ -74,8 +75,8 @@ const uint8_t* Mp3FrameCursor::next(uint32_t& size) {
         (uint64_t{at} + need <= window_end ||
          (window_end == file_size_ && at + static_cast<uint64_t>(h.frame_length) <= window_end));
     if (!fits) {
-        const uint32_t ask =
-            std::min<uint32_t>(kWindowBytes, file_size_ - std::min(at, file_size_));
+        const auto room = static_cast<uint32_t>(window_.size() - MadDecoder::kGuardBytes);
+        const uint32_t ask = std::min<uint32_t>(room, file_size_ - std::min(at, file_size_));
         if (!file_.seek_to(at)) return nullptr;
         const uint32_t got = file_.read(window_.data(), ask);
         if (got != ask || got < static_cast<uint32_t>(h.frame_length)) return nullptr;
