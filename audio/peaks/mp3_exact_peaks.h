@@ -5,7 +5,8 @@
 // frame. A run that starts inside the file first decodes a few frames before
 // it without keeping them, so that the bit reservoir and the filter banks hold
 // what a decode from the start would hold. A frame that cannot be decoded
-// leaves its time untouched, as the player skips it.
+// keeps its place in time with nothing in it, as the frame index (and so
+// every time the reader reports) counts it.
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -3,12 +3,11 @@
 // of each layer III granule holds its global gain, the quantiser's step, and
 // within one file the loudness follows it closely: the song's loudest
 // granules are drawn near full scale and the others at their distance from
-// them. A granule without any coded bits is silence. Reading a 5-minute file's side
-// information costs a few milliseconds, so the overview shows at once and the
-// exact peaks replace it later.
+// them. A granule without any coded bits is silence. Reading a 5-minute
+// file's side information costs a few milliseconds, so the overview shows at
+// once and the exact peaks replace it later.
 #include <atomic>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "audio/peaks/mp3_frames.h"
