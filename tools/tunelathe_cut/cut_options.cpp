@@ -25,7 +25,8 @@ bool apply_time(std::optional<double>& field, const std::string& value) {
 
 // A whole number within [low, high], nothing else around it.
 bool parse_count(const std::string& text, int low, int high, int& out) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     const int v = std::stoi(text);
     if (v < low || v > high) return false;
@@ -101,7 +102,9 @@ const Option kOptions[] = {
          return !v.empty();
      }},
     {"pixels-per-second", 'x', "N", "peak pairs a second in --peaks (default 100)",
-     [](CutOptions& o, const std::string& v) { return parse_count(v, 1, 48000, o.pixels_per_second); }},
+     [](CutOptions& o, const std::string& v) {
+         return parse_count(v, 1, 48000, o.pixels_per_second);
+     }},
     {"size", 'z', "WxH", "the --waveform picture's size (default 800x120)",
      [](CutOptions& o, const std::string& v) { return parse_size(v, o.width, o.height); }},
     {"quiet", 'q', nullptr, "no progress bar",
