@@ -38,7 +38,7 @@ FormMain::FormMain(skinner::Properties& properties)
       save_panel_(*this),
       exact_start_panel_(*this, u"Start"),
       exact_finish_panel_(*this, u"Finish"),
-      bar_(*this, u"pbPosition"),
+      song_view_(*this, properties),
       playback_(*this),
       saver_(*this, properties) {
     wire_controls();
@@ -99,8 +99,7 @@ void FormMain::show_panel(Panel panel) {
     const Panel before = panel_;
     panel_ = panel;
     for (Panel p : kPanels) panel_control(p)->set_visible(p == panel);
-    bar_.set_visible(view.bar_visible);
-    bar_.set_enabled(view.bar_enabled);
+    show_song_view();
     // Enter takes the road: the panel's next step holds the focus.
     switch (panel) {
         case Panel::start:
@@ -150,7 +149,8 @@ std::optional<MainEvent> FormMain::run(Effect effect) {
             break;
         case Effect::take_chosen_file:
             playback_.choose(chosen_path_, chosen_length_);
-            bar_.set(0, 0);
+            song_view_.start_analysis();
+            update_song_view();
             break;
         case Effect::arm_deferred_start:
             arm_deferred_start();
@@ -378,6 +378,7 @@ bool FormMain::choose_file(const std::u16string& path) {
     chosen_path_ = path;
     chosen_length_ = source->reader()->length();
     find_previous_marks(*source->reader());
+    song_view_.prepare(path, std::move(source), previous_marks_);
     fire(MainEvent::file_chosen);
     return true;
 }
@@ -398,7 +399,8 @@ void FormMain::on_external_text(const std::u16string& text) {
 }
 
 int FormMain::on_position_changed(skinner::Control* sender, double value) {
-    if (sender == &bar_) playback_.bar_seek(value);
+    if (sender == &song_view_.wave && chosen_length_ > 0)
+        playback_.bar_seek(double(song_view_.units_at(value)) / double(chosen_length_));
     return 0;
 }
 
@@ -446,6 +448,7 @@ ExactPanel* FormMain::visible_exact_panel() {
 void FormMain::on_timer(std::uint32_t id) {
     if (id == tick_timer_) {
         if (playback_.tick(panel_view(panel_).playback)) fire(MainEvent::playback_ended);
+        update_song_view();
     } else if (id == call_timer_) {
         if (playback_.has_source() && is_phone_call_active()) do_cancel();
     } else if (id != 0 && id == start_timer_) {
@@ -473,8 +476,30 @@ void FormMain::set_play_checked(bool checked) {
     if (save_panel_.play.checked() != checked) save_panel_.play.set_checked(checked);
 }
 
-void FormMain::set_bar(double first, double second) {
-    bar_.set(first, second);
+void FormMain::set_bar(double, double) {
+    // The song view reads the bounds and the head itself on every tick.
+}
+
+void FormMain::show_song_view() {
+    const PanelView& view = panel_view(panel_);
+    SongView::Show show;
+    show.wave = view.bar_visible || panel_ == Panel::save;
+    show.seek = view.bar_enabled;
+    show.song = panel_ != Panel::file;
+    show.times = view.bar_visible;
+    show.fragment = panel_ == Panel::finish || panel_ == Panel::save ||
+                    panel_ == Panel::exact_start || panel_ == Panel::exact_finish;
+    show.zoom = panel_ == Panel::exact_start    ? SongView::Zoom::start
+                : panel_ == Panel::exact_finish ? SongView::Zoom::end
+                                                : SongView::Zoom::none;
+    // The save panel fills the form on the smaller screens: the view then stays behind it.
+    song_view_.show(show, panel_ == Panel::save ? &save_panel_ : nullptr);
+    update_song_view();
+}
+
+void FormMain::update_song_view() {
+    song_view_.update(playback_.start(), playback_.end(),
+                      playback_.has_source() ? playback_.play_position() : -1);
 }
 
 }  // namespace app

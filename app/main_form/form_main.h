@@ -24,6 +24,7 @@
 #include "app/playback/fragment_playback.h"
 #include "app/playback/playback_host.h"
 #include "app/position/position_bar.h"
+#include "app/waveform/song_view.h"
 #include "skin/form/form.h"
 #include "skin/menubar/control_menu_main_impl.h"
 
@@ -97,6 +98,9 @@ private:
     void find_previous_marks(const AudioReader& reader);
     void remember_marks();
     skinner::ControlPanel* panel_control(Panel panel);
+    // The song view shows what the visible panel asks for, with the bounds and the head.
+    void show_song_view();
+    void update_song_view();
 
     skinner::Properties& properties_;
     skinner::ControlMenuMainImpl menu_;
@@ -106,7 +110,7 @@ private:
     SavePanel save_panel_;
     ExactPanel exact_start_panel_;
     ExactPanel exact_finish_panel_;
-    PositionBar bar_;
+    SongView song_view_;  // the waveform in the position bar's place, the times and the title
     std::u16string language_;
     AboutBox about_;
     Panel panel_ = Panel::save;  // anything but file: the first show_panel re-reads

@@ -37,7 +37,8 @@ Form exact_panel() {
 Form main_form() {
     return {
         u"FormMain",
-        {u"MenuMain", u"pbPosition", u"panelFile", u"panelOneButton", u"panelSave", u"panelExact"},
+        {u"MenuMain", u"pbPosition", u"lblSong", u"lblTimes", u"lblFragment", u"panelFile",
+         u"panelOneButton", u"panelSave", u"panelExact"},
         {{u"panelFile", {u"", {u"lstFiles"}, {}}},
          {u"panelOneButton", {u"", {u"btnStart", u"btnFinish", u"frmStart", u"frmFinish"}, {}}},
          {u"panelSave", {u"", {u"chkPlay", u"btnExact", u"btnSave", u"btnAssign", u"btnExit"}, {}}},
