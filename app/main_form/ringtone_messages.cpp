@@ -113,7 +113,7 @@ std::u16string send_failure_text(skinner::Properties& properties, const SendResu
 std::u16string previous_marks_text(skinner::Properties& properties, const Marks& marks) {
     const std::u16string point = properties.translate(u"txtDecimalPoint", u".");
     return properties.translate(u"Previous_marks") + u": " + clock_text(marks.start, point) +
-           u" - " + clock_text(marks.end, point);
+           u"\u2013" + clock_text(marks.end, point);
 }
 
 }  // namespace app

@@ -28,7 +28,7 @@ std::u16string saved_text(skinner::Properties& properties, std::u16string_view r
 // "Could not send: <reason>", with the tool's own words after a refusal.
 std::u16string send_failure_text(skinner::Properties& properties, const SendResult& result);
 
-// "Previous marks: 0:12.5 - 0:42.0", the marks to a tenth of a second.
+// "Previous marks: 0:12.5–0:42.0" (one word, kept on one line), the marks to a tenth of a second.
 std::u16string previous_marks_text(skinner::Properties& properties, const Marks& marks);
 
 }  // namespace app
