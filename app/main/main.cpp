@@ -12,6 +12,7 @@
 #include "app/startup/wait_cursor.h"
 #include "host/core/text.h"
 #include "host/display/display.h"
+#include "host/gfx/font_library_start.h"
 #include "host/shell/message_box.h"
 #include "host/window/window.h"
 #include "platform/services/log.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     if (app::show_running_instance_open_bracket(command_line, kName)) return 0;
     skinner::register_standard_controls();
     skinner::install_menu_managers();
+    // The fonts' configuration is read while the display opens.
+    const host::FontLibraryStart fonts;
     app::install_window_icon();
     std::string reason;
     if (!host::open_display(&reason)) {
