@@ -3,6 +3,7 @@
 // the exact time queries and seeks are asked at both ends and in between.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "audio/mp3/decoder_mp3.h"
 #include "audio/mp3/file_reader_mp3.h"
@@ -30,6 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         reader.seek_seconds(at);
         reader.position_seconds();
         reader.pull(1);
+    }
+    // The exact spans a cut decodes, between positions seeks land on.
+    const int64_t length = reader.length();
+    for (auto [from, to] : {std::pair<int64_t, int64_t>{0, length},
+                            {length / 3, 2 * length / 3},
+                            {length, 0},
+                            {length / 2, length}}) {
+        const ExactSpanMP3 span = reader.exact_span(from, to);
+        if (span.seek_to > length || span.pump_end > length || span.samples < 0 || span.drop < 0)
+            __builtin_trap();
     }
     return 0;
 }
