@@ -62,12 +62,13 @@ int main(int argc, char** argv) {
     std::vector<double> first, exact, cached;
     int64_t pairs = 0;
     for (int i = 0; i < runs; ++i) {
-        const Times t = measure(path, false);
+        // The first run misses the cache (the script gives a fresh one) and fills it.
+        const Times t = measure(path, i == 0);
+        if (t.outcome == PeakOutcome::cached) std::fprintf(stderr, "note: the cache was not empty\n");
         first.push_back(t.first);
         exact.push_back(t.exact);
         pairs = t.pairs;
     }
-    measure(path, true);  // fills the cache
     for (int i = 0; i < runs; ++i) {
         const Times t = measure(path, true);
         if (t.outcome != PeakOutcome::cached) std::fprintf(stderr, "note: no cache hit\n");
