@@ -220,9 +220,12 @@ std::optional<MainEvent> FormMain::run(Effect effect) {
         case Effect::remember_marks:
             remember_marks();
             break;
-        case Effect::show_saved:
-            save_panel_.show_note(saved_text(properties_, last_ringtone_));
+        case Effect::show_saved: {
+            const std::u16string note = saved_text(properties_, last_ringtone_);
+            get_log() << "FormMain::saved " << note << "\n";
+            save_panel_.show_note(note);
             break;
+        }
         case Effect::offer_phone:
             PhoneOffer(*this, properties_).offer(last_ringtone_);
             break;

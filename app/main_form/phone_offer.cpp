@@ -89,8 +89,10 @@ bool PhoneOffer::offer(const std::u16string& ringtone) {
     off_ui_thread([&] { phones = tools_.find(); });
     get_log() << "PhoneOffer::phones " << static_cast<int>(phones.size()) << "\n";
     if (phones.empty()) {
-        report(fill_in(properties_.translate(u"No_phone_found"),
-                       {folder_for_user(folder_of(ringtone))}));
+        const std::u16string text = fill_in(properties_.translate(u"No_phone_found"),
+                                            {folder_for_user(folder_of(ringtone))});
+        get_log() << "PhoneOffer::none " << text << "\n";
+        report(text);
         return false;
     }
     const PhoneTarget& phone = phones.front();
@@ -103,7 +105,9 @@ bool PhoneOffer::offer(const std::u16string& ringtone) {
     off_ui_thread([&] { sent = tools_.send(phone, ringtone); });
     get_log() << "PhoneOffer::sent " << static_cast<int>(sent.failure) << "\n";
     if (!sent.ok()) {
-        report(send_failure_text(properties_, sent));
+        const std::u16string text = send_failure_text(properties_, sent);
+        get_log() << "PhoneOffer::failed " << text << "\n";
+        report(text);
         return false;
     }
     report(fill_in(properties_.translate(u"Sent_to"), {phone_name}));

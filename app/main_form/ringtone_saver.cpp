@@ -10,6 +10,7 @@
 #include "app/ringtone/ringtone_folder_check.h"
 #include "audio/job/ringtone_name.h"
 #include "platform/services/file_system.h"
+#include "platform/services/log.h"
 #include "platform/services/path_macros.h"
 #include "platform/services/shell_services.h"
 
@@ -61,6 +62,7 @@ std::u16string RingtoneSaver::ask_name(const std::u16string& folder, const std::
     const std::u16string prompt =
         properties_.translate(assign ? u"Ringtone_will_be_assigned" : u"Ringtone_will_be_saved") +
         u" " + folder_for_user(folder);
+    get_log() << "RingtoneSaver::prompt " << prompt << "\n";
     FormSave form(&owner_, properties_, prompt, proposed, folder);
     return form.exec() == DialogResult::ok ? form.name() : std::u16string();
 }
@@ -78,6 +80,9 @@ bool RingtoneSaver::convert(const RingtoneFragment& fragment, const std::u16stri
     skinner::FormConverting converting(&owner_, properties_, fragment.source, destination,
                                        fragment.start, fragment.end);
     converting.job().set_options(options_);
+    get_log() << "RingtoneSaver::options " << fade_text(options_.fade_in_seconds).c_str() << " "
+              << fade_text(options_.fade_out_seconds).c_str() << " " << level_text(options_.level)
+              << " " << options_.declick << " " << options_.info_frame << "\n";
     // A job without room would fail part-way: that is no ringtone either.
     if (converting.has_room() && converting.run() == 1) return true;
     // Cancelled by the user: nothing more to say.
@@ -91,7 +96,9 @@ std::u16string RingtoneSaver::save(const RingtoneFragment& fragment, bool assign
     // A folder nobody can save in is named with its reason before any name
     // is asked for.
     if (const FolderProblem problem = check_ringtone_folder(folder); !problem.ok()) {
-        FormReport form(&owner_, properties_, folder_problem_text(properties_, folder, problem));
+        const std::u16string text = folder_problem_text(properties_, folder, problem);
+        get_log() << "RingtoneSaver::folder " << text << "\n";
+        FormReport form(&owner_, properties_, text);
         form.exec();
         return {};
     }
