@@ -6,6 +6,7 @@
 
 #include "audio/aac/adts_index.h"
 #include "audio/aac/gapless_trim.h"
+#include "audio/aac/track_timing.h"
 #include "audio/convert/pcm_converter.h"
 #include "audio/mp4/mp4_file.h"
 
@@ -19,48 +20,6 @@ constexpr uint32_t kWindowBytes = 1 << 16;
 constexpr size_t kUnitPadding = 64;
 // Access units in a row that may fail to decode before the data ends.
 constexpr int kMaxFailedUnits = 8;
-
-// `value` counted at `from` per second, counted at `to` per second.
-int64_t rescale(uint64_t value, uint32_t from, int32_t to) {
-    if (from == 0) return 0;
-    const long double scaled = static_cast<long double>(value) * to / from;
-    if (scaled >= static_cast<long double>(INT64_MAX / 4)) return INT64_MAX / 4;
-    return std::llround(scaled);
-}
-
-// Where the music starts and how long it lasts, in output frames at `rate`.
-struct Timing {
-    std::optional<int64_t> priming, duration;
-};
-
-Timing timing_of(const Mp4AudioTrack& t, int32_t rate) {
-    Timing timing;
-    const auto media_rest = [&](int64_t media_time) -> std::optional<int64_t> {
-        if (t.media_duration <= static_cast<uint64_t>(media_time)) return std::nullopt;
-        return rescale(t.media_duration - static_cast<uint64_t>(media_time), t.media_timescale,
-                       rate);
-    };
-    const auto from_edit = [&](const EditTrim& e) {
-        timing.priming = rescale(static_cast<uint64_t>(e.media_time), t.media_timescale, rate);
-        timing.duration = e.duration && t.movie_timescale
-                              ? rescale(e.duration, t.movie_timescale, rate)
-                              : media_rest(e.media_time);
-    };
-    // An edit list that skips priming says the most; a plain one (media time
-    // 0) may stand beside an iTunes record that knows better.
-    if (t.edit && t.edit->media_time > 0) {
-        from_edit(*t.edit);
-    } else if (t.itunes) {
-        timing.priming = static_cast<int64_t>(std::min<uint64_t>(t.itunes->delay, INT64_MAX / 4));
-        timing.duration = static_cast<int64_t>(std::min<uint64_t>(t.itunes->length, INT64_MAX / 4));
-    } else if (t.edit) {
-        from_edit(*t.edit);
-    } else {
-        timing.priming = 0;
-        timing.duration = media_rest(0);
-    }
-    return timing;
-}
 
 }  // namespace
 
@@ -82,7 +41,7 @@ FileReaderAac::FileReaderAac(const std::u16string& path) {
     const int64_t decoded = (units - 1) * frame_length_;
     GaplessTrim trim{0, decoded};
     if (!adts_) {
-        const Timing t = timing_of(mp4.track, decoder_rate_);
+        const TrackTiming t = track_timing(mp4.track, decoder_rate_);
         trim = gapless_trim(decoded, frame_length_, t.priming, t.duration);
         // Timing that leaves no music at all is not believed.
         if (trim.length == 0) trim = GaplessTrim{0, decoded};

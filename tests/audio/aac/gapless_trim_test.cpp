@@ -29,3 +29,45 @@ TEST(GaplessTrim, PrimingAndDurationInTheDecodersTerms) {
 }
 
 }  // namespace
+
+#include "audio/aac/track_timing.h"
+
+namespace {
+
+// Which of the track's records says where the music lies, converted to the
+// decoder's output rate.
+TEST(TrackTiming, TheMostTellingRecordWins) {
+    const ItunesGapless itunes{2112, 500, 400000};
+    struct Case {
+        const char* what;
+        std::optional<EditTrim> edit;
+        std::optional<ItunesGapless> itunes;
+        int32_t rate;
+        std::optional<int64_t> priming, duration;
+    } cases[] = {
+        {"an edit list skipping priming beats the iTunes record", EditTrim{1024, 10000}, itunes,
+         44100, 1024, 441000},
+        {"the iTunes record beats a plain edit list", EditTrim{0, 10000}, itunes, 44100, 2112,
+         400000},
+        {"a plain edit list", EditTrim{0, 10000}, std::nullopt, 44100, 0, 441000},
+        {"an open edit runs to the end of the media", EditTrim{1024, 0}, std::nullopt, 44100, 1024,
+         442024 - 1024},
+        {"nothing: the track's whole duration", std::nullopt, std::nullopt, 44100, 0, 442024},
+        {"a doubled output rate doubles the media's counts", EditTrim{1024, 10000}, std::nullopt,
+         88200, 2048, 882000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mp4AudioTrack t;
+        t.movie_timescale = 1000;
+        t.media_timescale = 44100;
+        t.media_duration = 442024;
+        t.edit = c.edit;
+        t.itunes = c.itunes;
+        const TrackTiming timing = track_timing(t, c.rate);
+        EXPECT_EQ(timing.priming, c.priming);
+        EXPECT_EQ(timing.duration, c.duration);
+    }
+}
+
+}  // namespace
