@@ -75,9 +75,11 @@ TEST(Program, AssignByTapsWritesTheRingToneAndEnds) {
     const std::string script =
         "tap 240 314\n"  // btnStart
         "wait 400\n"
-        "tap 240 314\n"  // btnAssign
+        "tap 240 262\n"  // btnAssign
         "key Enter\n"    // OK in the name form
-        "wait 3000\nclose\n";
+        "wait 3000\n"
+        "key Esc\n"  // the phone offer (a question, or that no phone was found)
+        "wait 500\nclose\n";
     EXPECT_EQ(device.run(script, "'" + (device.music() / "Tap.wav").string() + "'"), 0);
     EXPECT_TRUE(fs::exists(device.rings() / "Tap_001.mp3")) << device.log();
     const std::string registry = testing_support::read_file(device.config() / "registry.reg");
@@ -195,10 +197,10 @@ TEST(Program, EscGoesBackAndTheExactPanelsNudge) {
         "key Esc\n"              // start -> file
         "key Enter\n"            // Select -> start
         "key Enter\nwait 400\n"  // Start -> finish -> save
-        "tap 240 394\n"          // Fine-tune -> exact-start
+        "tap 240 322\n"          // Fine-tune -> exact-start
         "key Right\nkey Right\nkey Left\n"
         "key Esc\n"  // -> save
-        "tap 240 394\n"
+        "tap 240 322\n"
         "key Enter\n"  // Confirm -> exact-finish
         "key Left\n"
         "key Enter\n"  // Confirm -> save
