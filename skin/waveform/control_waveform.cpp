@@ -18,6 +18,8 @@ bool set_value(double& field, double value) {
 
 ControlWaveform::ControlWaveform(Container& container, std::u16string name, int mode)
     : Control(container, std::move(name), mode) {
+    // A tap seeks and leaves the focus where it was, so Enter still takes the road.
+    set_want_focus(false);
     read_wave_properties();
 }
 
