@@ -182,7 +182,7 @@ void Container::on_pointer_gone() {
     if (!captured_) set_hot(nullptr);
 }
 
-void Container::button_down(Button b, host::Point point, bool double_click) {
+void Container::button_down(PointerButton b, host::Point point, bool double_click) {
     last_point_ = point;
     if (!captured_) {
         Control* hit = topmost_at(point);
@@ -201,20 +201,13 @@ void Container::button_down(Button b, host::Point point, bool double_click) {
     Control* c = captured_;
     if (!c) return;  // the focus change took it away
     pressed_[b] = true;
-    switch (b) {
-        case kLeft:
-            c->on_pointer_down(point, double_click);
-            break;
-        case kMiddle:
-            c->on_middle_down(point, double_click);
-            break;
-        case kContext:
-            c->on_context_down(point, double_click);
-            break;
-    }
+    if (b == kPointerPrimary)
+        c->on_pointer_down(point, double_click);
+    else
+        c->on_context_down(point, double_click);
 }
 
-void Container::button_up(Button b, host::Point point) {
+void Container::button_up(PointerButton b, host::Point point) {
     last_point_ = point;
     Control* c = captured_;
     if (!c || !pressed_[b]) return;
@@ -222,36 +215,23 @@ void Container::button_up(Button b, host::Point point) {
     // loop run by the release (a click that opens a dialog) cannot release it again.
     pressed_[b] = false;
     if (!any_pressed()) captured_ = nullptr;
-    switch (b) {
-        case kLeft:
-            c->on_pointer_up(point);
-            break;
-        case kMiddle:
-            c->on_middle_up(point);
-            break;
-        case kContext:
-            c->on_context_up(point);
-            break;
-    }
+    if (b == kPointerPrimary)
+        c->on_pointer_up(point);
+    else
+        c->on_context_up(point);
 }
 
 void Container::on_pointer_down(host::Point point, bool double_click) {
-    button_down(kLeft, point, double_click);
+    button_down(kPointerPrimary, point, double_click);
 }
 void Container::on_pointer_up(host::Point point) {
-    button_up(kLeft, point);
+    button_up(kPointerPrimary, point);
 }
 void Container::on_context_down(host::Point point, bool double_click) {
-    button_down(kContext, point, double_click);
+    button_down(kPointerContext, point, double_click);
 }
 void Container::on_context_up(host::Point point) {
-    button_up(kContext, point);
-}
-void Container::on_middle_down(host::Point point, bool double_click) {
-    button_down(kMiddle, point, double_click);
-}
-void Container::on_middle_up(host::Point point) {
-    button_up(kMiddle, point);
+    button_up(kPointerContext, point);
 }
 
 void Container::on_gesture(host::Point point, int value) {
@@ -328,7 +308,7 @@ void Container::remove_control(Control* control) {
     if (hot_ == control) hot_ = nullptr;
     if (captured_ == control) {
         captured_ = nullptr;
-        pressed_[0] = pressed_[1] = pressed_[2] = false;
+        clear_pressed();
     }
     control->stop_timer();
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
@@ -380,19 +360,18 @@ void Container::cancel_pointer() {
     Control* c = captured_;
     const bool held = any_pressed();
     captured_ = nullptr;
-    pressed_[0] = pressed_[1] = pressed_[2] = false;
+    clear_pressed();
     if (c && held) c->on_pointer_cancel();
 }
 
 void Container::release_held_buttons() {
     Control* c = captured_;
-    const bool held[3] = {pressed_[0], pressed_[1], pressed_[2]};
+    const bool primary = pressed_[kPointerPrimary], context = pressed_[kPointerContext];
     captured_ = nullptr;
-    pressed_[0] = pressed_[1] = pressed_[2] = false;
+    clear_pressed();
     if (!c) return;
-    if (held[kLeft]) c->on_pointer_up(last_point_);
-    if (held[kMiddle]) c->on_middle_up(last_point_);
-    if (held[kContext]) c->on_context_up(last_point_);
+    if (primary) c->on_pointer_up(last_point_);
+    if (context) c->on_context_up(last_point_);
 }
 
 void Container::set_visible(bool visible) {

@@ -14,6 +14,7 @@
 #include "host/gfx/device_context.h"
 #include "platform/services/key_code.h"
 #include "skin/form/event_sink.h"
+#include "skin/form/pointer_button.h"
 
 namespace skinner {
 
@@ -24,7 +25,6 @@ class Properties;
 class Container : public EventSink {
 public:
     enum Mode : int { kSkinned = 0, kNotSkinned = 2 };
-    enum Button : int { kLeft = 0, kMiddle = 1, kContext = 2 };
 
     // Reads the design size of the skin form `name` (none in kNotSkinned or
     // with an empty name). The owner creates the auto controls afterwards.
@@ -49,8 +49,6 @@ public:
     virtual void on_pointer_up(host::Point point);
     virtual void on_context_down(host::Point point, bool double_click);
     virtual void on_context_up(host::Point point);
-    virtual void on_middle_down(host::Point point, bool double_click);
-    virtual void on_middle_up(host::Point point);
     virtual void on_gesture(host::Point point, int value);
     // 40-43: true when consumed.
     virtual bool on_char(std::u16string_view text);
@@ -98,7 +96,7 @@ public:
     Control* focused() const { return focused_; }
     Control* hot() const { return hot_; }
     Control* captured() const { return captured_; }
-    bool pressed(Button b) const { return pressed_[b]; }
+    bool pressed(PointerButton b) const { return pressed_[b]; }
     host::Point last_point() const { return last_point_; }
 
 protected:
@@ -109,10 +107,11 @@ private:
     void make_auto_controls();
     Control* topmost_at(host::Point point) const;
     void set_hot(Control* control);
-    void button_down(Button b, host::Point point, bool double_click);
-    void button_up(Button b, host::Point point);
+    void button_down(PointerButton b, host::Point point, bool double_click);
+    void button_up(PointerButton b, host::Point point);
     void release_held_buttons();
-    bool any_pressed() const { return pressed_[0] || pressed_[1] || pressed_[2]; }
+    bool any_pressed() const { return pressed_[kPointerPrimary] || pressed_[kPointerContext]; }
+    void clear_pressed() { pressed_[kPointerPrimary] = pressed_[kPointerContext] = false; }
 
     OwningForm* form_;
     Properties* properties_;
@@ -126,7 +125,7 @@ private:
     Control* focused_ = nullptr;
     Control* hot_ = nullptr;
     Control* captured_ = nullptr;
-    bool pressed_[3] = {false, false, false};
+    bool pressed_[kPointerButtonCount] = {false, false};
     bool visible_ = true;
     bool enabled_ = true;
     bool active_ = false;

@@ -68,8 +68,6 @@ public:
     virtual void on_pointer_up(host::Point /*point*/) {}
     virtual void on_context_down(host::Point /*point*/, bool /*double_click*/) {}
     virtual void on_context_up(host::Point /*point*/) {}
-    virtual void on_middle_down(host::Point /*point*/, bool /*double_click*/) {}
-    virtual void on_middle_up(host::Point /*point*/) {}
     virtual void on_gesture(host::Point /*point*/, int /*value*/) {}
     // 48-50: true when consumed.
     virtual bool on_char(std::u16string_view /*text*/) { return false; }

@@ -120,12 +120,6 @@ void ControlPanel::on_context_down(host::Point point, bool double_click) {
 void ControlPanel::on_context_up(host::Point point) {
     inner_->on_context_up(point);
 }
-void ControlPanel::on_middle_down(host::Point point, bool double_click) {
-    inner_->on_middle_down(point, double_click);
-}
-void ControlPanel::on_middle_up(host::Point point) {
-    inner_->on_middle_up(point);
-}
 void ControlPanel::on_gesture(host::Point point, int value) {
     inner_->on_gesture(point, value);
 }

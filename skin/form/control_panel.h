@@ -44,8 +44,6 @@ public:
     void on_pointer_up(host::Point point) override;
     void on_context_down(host::Point point, bool double_click) override;
     void on_context_up(host::Point point) override;
-    void on_middle_down(host::Point point, bool double_click) override;
-    void on_middle_up(host::Point point) override;
     void on_gesture(host::Point point, int value) override;
     bool on_char(std::u16string_view text) override;
     bool on_keydown(KeyCode key) override;

@@ -23,6 +23,7 @@ namespace skinner {
 class FormButton;
 class FormImpl;
 class MenuManager;
+class MenuProvider;
 
 // The window messages the form engine posts to itself.
 inline constexpr std::uint32_t WM_FORM_KEY = 0x0402;       // a key with its character
@@ -72,6 +73,9 @@ public:
     void unregister_menu_main(Control* control);
     Control* menu_main() const { return menu_main_; }
     MenuManager* menu_manager() const;
+    // What the form's menus are assembled from, in menu order (the menus
+    // keep it: skin/controls/form_menus.h).
+    std::vector<MenuProvider*>& menu_providers() { return menu_providers_; }
 
     // The title bar's OK buttons; the shell shows OK while there is one.
     void register_button_ok(FormButton* button);
@@ -113,6 +117,7 @@ private:
     Properties& properties_;
     std::unique_ptr<FormImpl> impl_;
     Control* menu_main_ = nullptr;
+    std::vector<MenuProvider*> menu_providers_;
     std::vector<FormButton*> default_buttons_;
     std::vector<FormButton*> cancel_buttons_;
     std::vector<FormButton*> ok_buttons_;

@@ -1,29 +1,18 @@
 #include "skin/properties/device_class.h"
 
-#include "host/core/environment.h"
-#include "host/core/text.h"
 #include "platform/services/log.h"
+#include "platform/services/shell_services.h"
 
 namespace skinner {
 
-namespace {
-
-// The emulated device's platform type: TUNELATHE_DEVICE names it ("PocketPC"
-// when unset, "Smartphone" for the soft-key device), at most 200 characters
-// like the system's answer.
-std::u16string platform_type() {
-    std::u16string type = host::ansi_to_wide(host::environment("TUNELATHE_DEVICE"));
-    if (type.empty()) type = u"PocketPC";
-    return type.substr(0, 200);
-}
-
-}  // namespace
-
+// The device class is the shell's answer (one reading of TUNELATHE_DEVICE),
+// taken once: forms, skins and controls then agree for the whole run.
 bool is_smartphone() {
     static const bool smartphone = [] {
-        const std::u16string type = platform_type();
-        get_log() << "static_capability_is_smartphone=" << type << "\n";
-        return host::to_lower(type) == u"smartphone";
+        const bool phone = shell_is_smartphone();
+        get_log() << "static_capability_is_smartphone=" << (phone ? "Smartphone" : "PocketPC")
+                  << "\n";
+        return phone;
     }();
     return smartphone;
 }
