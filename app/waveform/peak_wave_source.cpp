@@ -41,6 +41,11 @@ bool PeakWaveSource::update() {
     return false;
 }
 
+bool PeakWaveSource::settled() const {
+    return track_.complete() && track_.generation() == track_generation_ &&
+           track_.filled() == static_cast<std::int64_t>(pairs_.size());
+}
+
 std::int64_t PeakWaveSource::length() const {
     return std::max(expected_, static_cast<std::int64_t>(pairs_.size()));
 }

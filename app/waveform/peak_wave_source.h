@@ -23,6 +23,9 @@ public:
     std::int64_t length() const override;
     std::int64_t filled() const override { return static_cast<std::int64_t>(pairs_.size()); }
     bool span(std::int64_t first, std::int64_t last, skinner::WaveSpan& out) const override;
+    void refresh() override { update(); }
+    // The analysis ended and every pair it made is copied.
+    bool settled() const override;
 
 private:
     const PeakTrack& track_;

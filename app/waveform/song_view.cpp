@@ -59,8 +59,10 @@ void SongView::prepare(const std::u16string& path, std::unique_ptr<AudioSource> 
 void SongView::start_analysis() {
     if (path_.empty()) return;
     analysis_.start(path_);
-    source_.update();
     wave.poll();
+    // The rough MP3 overview (or a cached one) comes within milliseconds:
+    // looked for every 10 ms until it shows, then ten times a second.
+    wave.follow(0.01, 0.1);
 }
 
 void SongView::show(const Show& show, const skinner::Control* cover) {
@@ -105,7 +107,6 @@ void SongView::zoom_on(double mark) {
 }
 
 void SongView::update(std::int64_t start, std::int64_t end, std::int64_t head) {
-    source_.update();
     wave.poll();
     if (!tagged_) {
         if (const std::optional<SongTags> tags = analysis_.tags()) {

@@ -51,7 +51,7 @@ host::Rect ControlWaveform::inner() const {
             r.height - border_min_.y - border_max_.y};
 }
 
-void ControlWaveform::set_source(const WaveformSource* source) {
+void ControlWaveform::set_source(WaveformSource* source) {
     source_ = source;
     drawn_generation_ = 0;
     drawn_filled_ = 0;
@@ -60,6 +60,7 @@ void ControlWaveform::set_source(const WaveformSource* source) {
 }
 
 bool ControlWaveform::poll() {
+    if (source_) source_->refresh();
     const std::uint32_t generation = source_ ? source_->generation() : 0;
     const std::int64_t length = source_ ? source_->length() : 0;
     const std::int64_t filled = source_ ? std::min(source_->filled(), length) : 0;
@@ -74,6 +75,22 @@ bool ControlWaveform::poll() {
     invalidate_between(double(drawn_filled_) / double(length), double(filled) / double(length));
     drawn_filled_ = filled;
     return true;
+}
+
+void ControlWaveform::follow(double first, double then) {
+    follow_then_ = then;
+    set_timer(first);
+}
+
+void ControlWaveform::on_control_timer() {
+    poll();
+    if (!source_ || source_->settled()) {
+        follow_then_ = 0;
+        stop_timer();
+    } else if (follow_then_ > 0 && drawn_filled_ > 0) {
+        set_timer(follow_then_);
+        follow_then_ = 0;
+    }
 }
 
 void ControlWaveform::set_window(double first, double last) {

@@ -34,9 +34,12 @@ public:
     ControlWaveform(Container& container, std::u16string name, int mode = kSkinned);
 
     // The source drawn from (null: an empty view); not owned.
-    void set_source(const WaveformSource* source);
-    // Looks at the source; true when something was invalidated.
+    void set_source(WaveformSource* source);
+    // Refreshes the source and looks at it; true when something was invalidated.
     bool poll();
+    // Polls on a timer of its own until the source settles: every `first`
+    // seconds until the first slices show, then every `then` seconds.
+    void follow(double first, double then);
     // The part of the sound shown, as fractions; last > first.
     void set_window(double first, double last);
     double window_first() const { return window_first_; }
@@ -59,6 +62,7 @@ public:
     void on_pointer_cancel() override { dragging_ = false; }
     void paint(host::DeviceContext& dc, host::Point dirty_origin, host::Size dirty_size) override;
     void read_properties() override;
+    void on_control_timer() override;
     bool dragging() const { return dragging_; }
 
 private:
@@ -68,7 +72,7 @@ private:
     void invalidate_between(double a, double b);
     void invalidate_columns(std::int32_t from, std::int32_t to);
 
-    const WaveformSource* source_ = nullptr;
+    WaveformSource* source_ = nullptr;
     std::uint32_t drawn_generation_ = 0;
     std::int64_t drawn_filled_ = 0;
     std::int64_t drawn_length_ = 0;
@@ -80,6 +84,7 @@ private:
     double previous_start_ = kNone;
     double previous_end_ = kNone;
     bool dragging_ = false;
+    double follow_then_ = 0;  // the slower interval once slices show; 0: not following
 
     Color background_{16, 24, 40, 255};
     Color shade_{40, 56, 88, 255};

@@ -11,6 +11,8 @@
 //     drawn yet.
 //   - span() gives the lowest min and highest max over slices [first, last)
 //     that are known; false when none of them is.
+//   - refresh() is the source's update step, called before the view looks;
+//     settled() says nothing more will arrive (the view stops following).
 // Called on the user-interface thread only; a source fed by another thread
 // takes its copy of the data in its own update step.
 #include <cstdint>
@@ -29,6 +31,8 @@ public:
     virtual std::int64_t length() const = 0;
     virtual std::int64_t filled() const = 0;
     virtual bool span(std::int64_t first, std::int64_t last, WaveSpan& out) const = 0;
+    virtual void refresh() {}
+    virtual bool settled() const { return true; }
 };
 
 }  // namespace skinner

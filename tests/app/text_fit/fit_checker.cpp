@@ -127,6 +127,19 @@ void FitChecker::check_label_text(skinner::ControlFrame& frame, const std::u16st
     check_label(frame);
 }
 
+void FitChecker::check_whole_line(skinner::ControlFrame& frame, const std::u16string& text) {
+    frame.layout(text);
+    // "…" is put in when the line is drawn: the line's width tells.
+    const skinner::Font font = frame.font_property(
+        u"Normal", frame.font_property(u"Font", skinner::Font(skinner::FontDescription())));
+    const std::int32_t room = skinner::text_block_width(frame.size().width, frame.style());
+    if (frame.lines().size() != 1 || frame.lines()[0] != text ||
+        font.measure_text(text).width > room)
+        fault(frame, "does not show \"" + utf8(text) + "\" whole on one line (" +
+                         std::to_string(font.measure_text(text).width) + " of " +
+                         std::to_string(room) + " pixels)");
+}
+
 // A label's lines fit when the widest is no wider than the box and together
 // they are no taller than it; a single centred line may also use the smaller
 // vertical margin on both sides. A label that shortens with "…" always fits.

@@ -27,6 +27,8 @@ public:
                             std::u16string_view property);
     // The label laid out with `text`, as the program would set it.
     void check_label_text(skinner::ControlFrame& frame, const std::u16string& text);
+    // The label shows `text` whole on one line: neither wrapped nor shortened with "…".
+    void check_whole_line(skinner::ControlFrame& frame, const std::u16string& text);
 
     const std::vector<std::string>& faults() const { return faults_; }
 

@@ -23,6 +23,7 @@
 #include "app/language/language.h"
 #include "app/main_form/form_main.h"
 #include "app/main_form/refusal_text.h"
+#include "app/waveform/song_times.h"
 #include "app/startup/application.h"
 #include "app/progress/form_converting.h"
 #include "host/core/text.h"
@@ -204,6 +205,24 @@ TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
                 checker.check_container(main);
                 report(checker);
             }
+            // The song view's times of a song under an hour are never shortened.
+            main.show_panel(app::Panel::exact_finish);
+            host::pump_until_idle();
+            text_fit::FitChecker times(place + "FormMain song view");
+            const std::u16string point = properties.translate(u"txtDecimalPoint");
+            for (const char16_t* name : {u"lblTimes", u"lblFragment"}) {
+                auto* label =
+                    dynamic_cast<skinner::ControlFrame*>(text_fit::find_control(main, name));
+                ASSERT_NE(label, nullptr);
+                if (!label->is_visible()) continue;
+                times.check_whole_line(
+                    *label, name == std::u16string(u"lblTimes")
+                                ? app::position_text(3599.9, 3599.9, point)
+                                : app::fragment_text(properties.translate(u"txtFragmentTimes"),
+                                                     3540, 3599.9, point,
+                                                     properties.translate(u"txtSecondsUnit")));
+            }
+            report(times);
             main.show_panel(app::Panel::save);
             for (const char16_t* key : kMessages)
                 measure<FormReport>(place + "FormReport " + utf8(key), [&] {
