@@ -17,12 +17,14 @@
 
 #include "app/dialogs/about_box.h"
 #include "app/dialogs/form_about.h"
+#include "app/dialogs/form_options.h"
 #include "app/dialogs/form_report.h"
 #include "app/dialogs/form_save.h"
 #include "app/dialogs/form_yes_no.h"
 #include "app/language/language.h"
 #include "app/main_form/form_main.h"
 #include "app/main_form/refusal_text.h"
+#include "app/main_form/ringtone_messages.h"
 #include "app/waveform/song_times.h"
 #include "app/startup/application.h"
 #include "app/progress/form_converting.h"
@@ -63,6 +65,8 @@ constexpr const char* kPanelNames[] = {"file", "start",       "finish",
 constexpr char16_t kLongSong[] = u"Moonlight Serenade - Live in Vienna.mp3";
 constexpr char16_t kLongFolder[] = u"Recordings of the Spring Concert";
 constexpr char16_t kRingtoneFolder[] = u"\\home\\alexandra\\Music\\Rings";
+constexpr char16_t kLongRingtone[] = u"Moonlight Serenade - Live in Vienna_001.mp3";
+constexpr char16_t kLongPhone[] = u"Alexandra's Galaxy S24 Ultra";
 
 // The messages the program shows in its message form.
 constexpr const char16_t* kMessages[] = {
@@ -173,6 +177,67 @@ protected:
         report(checker);
     }
 
+    // What the save road adds: the save panel's note and summary at their
+    // longest, the options form in its widest choices, the messages about the
+    // ringtone folder and the phone, and the question before sending.
+    void measure_save_road(app::FormMain& main, skinner::Properties& properties,
+                           const std::string& place) {
+        text_fit::FitChecker panel(place + "FormMain save panel");
+        auto whole_line = [&](const char16_t* name, const std::u16string& text, size_t lines) {
+            auto* label = dynamic_cast<skinner::ControlFrame*>(text_fit::find_control(main, name));
+            ASSERT_NE(label, nullptr) << utf8(name);
+            if (label->size().width == 0) return;  // a layout without room for it
+            label->layout(text);
+            if (label->lines().size() > lines || label->lines().back().ends_with(u"\u2026"))
+                ADD_FAILURE() << place << utf8(name) << " cuts \"" << utf8(text) << "\"";
+        };
+        SaveOptions longest;
+        longest.fade_in_seconds = 0.5;
+        longest.fade_out_seconds = 2;
+        longest.level = SaveOptions::Level::unchanged;
+        const auto word = [&](const char16_t* key) { return properties.translate(key); };
+        whole_line(u"lblOptions",
+                   save_options_summary(longest, {word(u"txtFade"), word(u"txtSecondsUnit"),
+                                                  word(u"txtNoFade"), word(u"txtLouder"),
+                                                  word(u"txtLevelUnchanged"),
+                                                  word(u"txtDecimalPoint")}),
+                   1);
+        // A usual name in the folder as a desktop user reads it.
+        whole_line(u"lblSaved",
+                   app::fill_in(properties.translate(u"Saved_in"), {u"Song_001.mp3", u"~/Music/Rings"}),
+                   2);
+        report(panel);
+        SaveOptions off = longest;
+        off.declick = off.info_frame = false;
+        for (const SaveOptions& options : {SaveOptions{}, off})
+            measure<FormOptions>(place + "FormOptions", [&] {
+                return std::make_unique<FormOptions>(&main, properties, options);
+            });
+        using Reason = app::FolderProblem::Reason;
+        std::vector<std::u16string> messages;
+        for (Reason reason : {Reason::not_a_folder, Reason::no_permission, Reason::read_only,
+                              Reason::disk_full, Reason::other})
+            messages.push_back(
+                app::folder_problem_text(properties, kRingtoneFolder, {reason, 122}));
+        messages.push_back(app::fill_in(properties.translate(u"No_phone_found"), {kRingtoneFolder}));
+        messages.push_back(app::fill_in(properties.translate(u"Sent_to"), {kLongPhone}));
+        using Failure = SendResult::Failure;
+        for (Failure failure : {Failure::no_file, Failure::no_program, Failure::timed_out,
+                                Failure::exists, Failure::no_folder})
+            messages.push_back(app::send_failure_text(properties, {failure, ""}));
+        messages.push_back(app::send_failure_text(
+            properties, {Failure::refused, "error: the device is not reachable"}));
+        for (const std::u16string& message : messages)
+            measure<FormReport>(place + "FormReport \"" + utf8(message) + "\"", [&] {
+                return std::make_unique<FormReport>(&main, properties, message);
+            });
+        measure<FormYesNo>(place + "FormYesNo Send_question", [&] {
+            return std::make_unique<FormYesNo>(
+                &main, properties,
+                app::fill_in(properties.translate(u"Send_question"), {kLongRingtone, kLongPhone}));
+        });
+    }
+
     testing_support::IsolatedHome home;
     std::unique_ptr<app::Application> application;
     std::set<std::string> reported;
@@ -188,7 +253,8 @@ TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
         skinner::Properties properties(skin, layout.screen, {0, 0});
         bool all_fit = true;
         for (const char16_t* form :
-             {u"FormMain", u"FormReport", u"FormYesNo", u"FormSave", u"FormConverting"})
+             {u"FormMain", u"FormReport", u"FormYesNo", u"FormSave", u"FormConverting",
+              u"FormOptions"})
             all_fit = fits(properties, form, layout.name) && all_fit;
         if (!all_fit) continue;
         ASSERT_TRUE(load_language_by_name(properties, u"English"));
@@ -236,6 +302,7 @@ TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
                     return std::make_unique<FormReport>(&main, properties,
                                                         refusal_text(properties, why));
                 });
+            measure_save_road(main, properties, place);
             measure<FormYesNo>(place + "FormYesNo", [&] {
                 return std::make_unique<FormYesNo>(&main, properties,
                                                    properties.translate(u"Replace_existing_file"));
