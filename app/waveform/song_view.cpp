@@ -1,6 +1,8 @@
 #include "app/waveform/song_view.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/waveform/song_times.h"
 #include "audio/source/audio_source.h"
@@ -11,6 +13,8 @@ namespace {
 
 // The preview's length on either side of a bound being fine-tuned.
 constexpr double kZoomHalfSeconds = 2.0;
+// The longest the choice of a file waits for the first pairs of its overview.
+constexpr auto kFirstPairsWait = std::chrono::milliseconds(20);
 
 // "\music\Song.mp3" -> "Song".
 std::u16string name_without_extension(const std::u16string& path) {
@@ -59,6 +63,12 @@ void SongView::prepare(const std::u16string& path, std::unique_ptr<AudioSource> 
 void SongView::start_analysis() {
     if (path_.empty()) return;
     analysis_.start(path_);
+    // A cached or rough overview comes within a few milliseconds: waited for,
+    // briefly, so that the panel's first frame already shows it.
+    const auto until = std::chrono::steady_clock::now() + kFirstPairsWait;
+    while (analysis_.track().filled() == 0 && !analysis_.track().complete() &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     wave.poll();
     // The rough MP3 overview (or a cached one) comes within milliseconds:
     // looked for every 10 ms until it shows, then ten times a second.

@@ -138,16 +138,26 @@ class Program:
         time.sleep(0.005)  # written whole
         return elapsed, shot
 
-    def first_overview(self, song):
-        """Seconds from a song dropped on the window to a screenshot showing
-        its waveform (the screenshots' own time included: an upper bound)."""
+    def first_overview(self, song, shots=60):
+        """Seconds from a song dropped on the window to the first of a run of
+        screenshots, asked for at once and taken one after another as the
+        program comes to idle, that shows its waveform; each counts when its
+        file appears (its PNG encoding included: an upper bound)."""
+        names = [f"{self.config}/overview{i}.png" for i in range(shots)]
         t0 = time.monotonic()
-        self.send(f"drop {song}")
-        for i in range(2000):
-            _, shot = self.shot_time(f"overview{i}")
-            if shows_wave(shot):
-                return time.monotonic() - t0
-        sys.exit("no waveform on the screen")
+        self.send(f"drop {song}\n" + "\n".join(f"shot {n}" for n in names))
+        seen = []
+        for name in names:
+            while not os.path.exists(name):
+                if time.monotonic() - t0 > 20:
+                    sys.exit("the screenshots stopped coming")
+                time.sleep(0.0002)
+            seen.append(time.monotonic() - t0)
+        time.sleep(0.05)
+        for name, at in zip(names, seen):
+            if shows_wave(name):
+                return at
+        sys.exit(f"no waveform on the screen within {seen[-1]:.2f} s")
 
     def close(self):
         self.send("close")

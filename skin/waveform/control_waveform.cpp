@@ -113,9 +113,14 @@ void ControlWaveform::set_marks(double start, double end, double head) {
         invalidate();
         return;
     }
-    if (old_start != start) invalidate_between(old_start, start);
-    if (old_end != end) invalidate_between(old_end, end);
-    if (old_head != head) invalidate_between(old_head, head);
+    // A move within the same pixel changes nothing on the screen: a column's
+    // colours flip as a mark passes its middle, where the mark's pixel changes too.
+    const auto moved = [this](double from, double to) {
+        return std::lround(x_of(from)) != std::lround(x_of(to));
+    };
+    if (moved(old_start, start)) invalidate_between(old_start, start);
+    if (moved(old_end, end)) invalidate_between(old_end, end);
+    if (moved(old_head, head)) invalidate_between(old_head, head);
 }
 
 void ControlWaveform::set_previous(double start, double end) {
