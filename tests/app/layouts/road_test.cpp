@@ -73,11 +73,13 @@ TEST(LandscapeRoad, TapsOnTheLandscapeButtonsAssignTheRingtone) {
     const std::string script =
         "tap 320 264\n"  // btnStart
         "wait 400\n"
-        "tap 174 344\n"  // btnExact
+        "tap 40 276\n"   // btnExact
         "key Esc\n"      // back to the save panel
-        "tap 466 236\n"  // btnAssign
+        "tap 600 196\n"  // btnAssign
         "key Enter\n"    // OK in the name form
-        "wait 3000\nclose\n";
+        "wait 3000\n"
+        "key Esc\n"  // the phone offer (a question, or that no phone was found)
+        "wait 500\nclose\n";
     EXPECT_EQ(run_on(device, "640x480", "PocketPC", script,
                      "'" + (device.music() / "Tap.wav").string() + "'"),
               0);
@@ -97,14 +99,14 @@ TEST(LandscapeRoad, TurningTheWindowSwitchesTheLayoutLive) {
     write_tune(device.music() / "Turn.wav", 3);
     const std::string script = std::string(kMarkWholeSong) +
                                "resize 640 480\n"
-                               "tap 174 344\n"  // landscape btnExact
+                               "tap 40 276\n"  // landscape btnExact
                                "key Esc\n"
                                "resize 480 640\n"
-                               "tap 240 394\n"  // portrait btnExact
+                               "tap 240 322\n"  // portrait btnExact
                                "key Esc\n"
-                               "tap 240 314\n"  // portrait btnAssign
+                               "tap 240 262\n"  // portrait btnAssign
                                "key Enter\n"
-                               "wait 3000\nclose\n";
+                               "wait 3000\nkey Esc\nwait 500\nclose\n";
     EXPECT_EQ(run_on(device, "480x640", "PocketPC", script,
                      "'" + (device.music() / "Turn.wav").string() + "'"),
               0);
