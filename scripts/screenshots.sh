@@ -30,10 +30,11 @@ all_layouts=(
 )
 wanted=("$@")
 
-# One device with a song, a long song, a folder and a file that is no audio.
+# One device with a song (swelling and fading, so that its waveform shows), a
+# long song, a folder and a file that is no audio.
 root=$work/root
 mkdir -p "$root/music/Albums" "$root/Windows/Rings" "$root/My Documents"
-sox -n -r 44100 -c 2 -b 16 "$root/music/Song.wav" synth 20 sine 440 sine 660 gain -6 2>/dev/null
+sox -n -r 44100 -c 2 -b 16 "$root/music/Song.wav" synth 20 sine 440 sine 660 tremolo 0.3 90 fade t 0.3 20 2 gain -6 2>/dev/null
 cp "$root/music/Song.wav" "$root/music/Another song.wav"
 sox -n -r 44100 -c 1 -b 16 "$root/music/Long song.wav" synth 300 sine 330 gain -6 2>/dev/null
 echo "just some text" >"$root/music/Notes.wav"

@@ -70,8 +70,8 @@ void SongView::start_analysis() {
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     wave.poll();
-    // The rough MP3 overview (or a cached one) comes within milliseconds:
-    // looked for every 10 ms until it shows, then ten times a second.
+    // Then looked for every 10 ms until pairs show, and ten times a second
+    // while the analysis goes on.
     wave.follow(0.01, 0.1);
 }
 
