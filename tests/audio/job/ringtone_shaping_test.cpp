@@ -172,7 +172,9 @@ TEST_F(RingtoneShapingTest, WithoutTheInfoFrameTheFileIsBareFrames) {
 
 // The ringtone's first sample is the source's sample at START: against the
 // WAV itself, and against ffmpeg's decode of MP3 sources whose LAME tag tells
-// their delay (an MPEG-1 -V6 file and an MPEG-2 22.05 kHz VBR file).
+// their delay (an MPEG-1 -V6 file and an MPEG-2 22.05 kHz VBR file) and of
+// one without a tag, whose decode nobody trims: the warm-up frames before
+// START's frame must neither leak into the ring nor be lost from it.
 TEST_F(RingtoneShapingTest, TheRingtoneStartsOnStartsSample) {
     peers::write_wav(home_.root() / "src.wav", 2, 44100, 16, noise_signal(2, 44100, 12.0, 0.6));
     const std::string wav = peers::quote(home_.root() / "src.wav");
@@ -183,10 +185,13 @@ TEST_F(RingtoneShapingTest, TheRingtoneStartsOnStartsSample) {
         "lame --quiet -V6 --resample 22.05 " + wav + " " + peers::quote(home_.root() / "lsf.mp3"),
         &status);
     ASSERT_EQ(status, 0);
+    peers::run("lame --quiet -t -V4 " + wav + " " + peers::quote(home_.root() / "untagged.mp3"),
+               &status);
+    ASSERT_EQ(status, 0);
     struct Span {
         double from, to;
     } spans[] = {{5.2, 9.7}, {0, 2.5}, {9.0, 12.0}};  // inside, from the start, to the end
-    for (const char* name : {"src.wav", "v6.mp3", "lsf.mp3"})
+    for (const char* name : {"src.wav", "v6.mp3", "lsf.mp3", "untagged.mp3"})
         for (const Span& span : spans) {
             SCOPED_TRACE(std::string(name) + " from " + std::to_string(span.from));
             std::unique_ptr<ConversionJob> job;
