@@ -80,8 +80,9 @@ shot $dir/13-about.png
 key Esc
 wait 200
 close"
-  # The road: start, finish, save, both exact panels (the focus runs from
-  # Save down to Fine-tune), the name form, then a name that exists: the question.
+  # The road: start, finish, save, the save options (the left soft key), both
+  # exact panels (the focus runs from Save down to Fine-tune), the name form,
+  # the save panel saying what was saved, then a name that exists: the question.
   run "$language" "wait 300
 shot $dir/04-start.png
 key Enter
@@ -90,6 +91,11 @@ shot $dir/05-finish.png
 key Enter
 wait 300
 shot $dir/06-save.png
+key F1
+wait 300
+shot $dir/14-options.png
+key Esc
+wait 200
 key Down
 key Down
 key Enter
@@ -105,6 +111,7 @@ wait 300
 shot $dir/09-name.png
 key Enter
 wait 4000
+shot $dir/15-saved.png
 key Enter
 wait 300
 key ctrl+a
