@@ -2,7 +2,9 @@
 // without an information frame, behind an ID3v2 tag, MPEG-1, 2 and 2.5),
 // encoded from a song whose loudness never repeats: the length we report and
 // a 30 s ringtone cut at 100 s are checked against ffmpeg's decode of the
-// same file and against the song itself.
+// same file and against the song itself. The ringtone carries its Info frame,
+// as saved by default: without it every player plays the encoder's own lead
+// (1105 samples, 100 ms at 11.025 kHz) before the fragment.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -77,6 +79,9 @@ TEST_P(Mp3Timing, CutAt100sLiesAt100sOfTheSong) {
 
     const fs::path ring = dir_.path() / "ring.mp3";
     ConversionJob job(std::move(source), device_path(ring), start, end);
+    SaveOptions options = SaveOptions::plain();
+    options.info_frame = true;
+    job.set_options(options);
     ASSERT_EQ(job.cannot_start(), JobFailure::none);
     ASSERT_TRUE(job.start());
     job.wait_for_end();
