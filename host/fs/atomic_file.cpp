@@ -20,7 +20,7 @@ bool fail(std::string* error, const std::string& what, int code) {
 }  // namespace
 
 bool write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
-                           std::string* error) {
+                           std::string* error, unsigned mode) {
     // Only a regular file is replaced: renaming over a device such as
     // /dev/null, or a folder, would destroy it instead of writing to it.
     struct stat existing {};
@@ -30,7 +30,7 @@ bool write_file_atomically(const std::filesystem::path& target, std::string_view
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary = target;
     temporary += "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) return fail(error, "cannot create " + temporary.string(), errno);
     size_t done = 0;
     int code = 0;

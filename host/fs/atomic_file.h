@@ -12,8 +12,8 @@
 namespace host {
 
 // False (and errno-based `error` text, when given) when the file could not be
-// written whole.
+// written whole. `mode` is the new file's permission bits (before the umask).
 bool write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
-                           std::string* error = nullptr);
+                           std::string* error = nullptr, unsigned mode = 0644);
 
 }  // namespace host

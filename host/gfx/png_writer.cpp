@@ -2,8 +2,9 @@
 
 #include <stb_image_write.h>
 
-#include <fstream>
-#include <system_error>
+#include <string_view>
+
+#include "host/fs/atomic_file.h"
 
 namespace host {
 
@@ -35,25 +36,8 @@ std::vector<std::uint8_t> encode_png(const Surface& surface) {
 bool save_png(const Surface& surface, const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = encode_png(surface);
     if (bytes.empty()) return false;
-    std::filesystem::path partial = path;
-    partial += ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(partial, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(partial, path, ec);
-    if (!ec) return true;
-    std::filesystem::remove(partial, ec);
-    return false;
+    return write_file_atomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/core/environment.h"
+#include "host/fs/atomic_file.h"
 #include "host/registry/registry.h"
 
 namespace host {
@@ -60,17 +61,6 @@ std::string read_all(const std::filesystem::path& path) {
     return bytes;
 }
 
-bool write_all(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 HiveFile& HiveFile::instance() {
@@ -103,17 +93,8 @@ void HiveFile::refresh() {
 }
 
 bool HiveFile::write(const Hive& hive) {
-    const std::filesystem::path target = registry_file();
-    const std::filesystem::path temporary =
-        target.string() + "." + std::to_string(getpid()) + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const bool ok = write_all(fd, serialize(hive)) && fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    // Private to the user: it may hold what the program was told to keep.
+    return host::write_file_atomically(registry_file(), serialize(hive), nullptr, 0600);
 }
 
 bool HiveFile::modify(const std::function<bool(Hive&)>& change) {

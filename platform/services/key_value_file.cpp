@@ -5,6 +5,8 @@
 #include <string>
 
 #include "host/core/text.h"
+#include "host/fs/atomic_file.h"
+#include "host/fs/device_path.h"
 #include "host/fs/file_attributes.h"
 #include "platform/services/file_stream.h"
 #include "platform/services/path_macros.h"
@@ -82,14 +84,5 @@ bool KeyValueFile::save(const std::u16string& path) const {
         bytes.push_back(static_cast<char>(c & 0xFF)), bytes.push_back(static_cast<char>(c >> 8));
 
     const std::u16string target = expand_path_macros(path);
-    const std::u16string temporary =
-        target + u"." + host::ansi_to_wide(std::to_string(getpid())) + u".tmp";
-    FileStream out(temporary, FileStream::MODE_CREATE);
-    bool ok = out.is_open() &&
-              out.write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size() &&
-              out.flush();
-    out.close();
-    ok = ok && host::replace_file(temporary, target);
-    if (!ok) host::delete_file(temporary);
-    return ok;
+    return host::write_file_atomically(host::to_host_path(target), bytes);
 }
