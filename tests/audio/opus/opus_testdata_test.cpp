@@ -7,21 +7,11 @@
 #include "audio/opus/file_reader_opus.h"
 #include "codec_support.h"
 #include "manifest_rows.h"
+#include "read_to_end.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Reads to the end the way the conversion job does; false when the reader
-// stopped moving while not at its end.
-bool drive(FileReaderOpus& r) {
-    for (int step = 0; step < 100000 && !r.at_end(); ++step) {
-        const int64_t before = r.position();
-        r.pump(std::max<int64_t>(1, std::min<int64_t>(r.length() - before, 5000)));
-        if (r.position() == before && !r.at_end()) return false;
-    }
-    return r.at_end();
-}
 
 // The pre-skip in the file's OpusHead (0 when there is none).
 int pre_skip(const fs::path& file) {
@@ -51,7 +41,7 @@ TEST(OpusTestdata, EveryOpusFileOpensOrIsRefusedByItsRow) {
         }
         ++opened;
         r.bitrate();
-        EXPECT_TRUE(drive(r)) << "stalled before its end";
+        EXPECT_TRUE(manifest::read_to_end(r)) << "stalled before its end";
         if (!row.valid()) continue;
         // A sound file delivers every frame its length promised.
         EXPECT_EQ(r.position(), r.length());
