@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string path = fuzz_input_file(data, size);
-    FileReaderAac reader(path);
+    audio::FileReaderAac reader(path);
     if (!reader.is_open()) return 0;
     reader.bitrate();
     drain(reader, 4096, 200);

@@ -23,10 +23,10 @@ inline std::u16string fuzz_input_file(const uint8_t* data, size_t size) {
 
 // Pulls until the port runs dry (bounded, so a stuck producer shows as a
 // timeout only if one pull hangs), summing the bytes so nothing is optimised away.
-inline uint64_t drain(OutputPort& port, int32_t n, int max_pulls = 2000) {
+inline uint64_t drain(audio::OutputPort& port, int32_t n, int max_pulls = 2000) {
     uint64_t sum = 0;
     for (int i = 0; i < max_pulls; ++i) {
-        const Block b = port.pull(n);
+        const audio::Block b = port.pull(n);
         if (b.empty()) break;
         const uint8_t* p = b.data.data();
         for (size_t k = 0; k < b.length(); k += 61) sum += p[k];

@@ -8,9 +8,9 @@
 #include "fuzz/audio_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    auto source = open_audio_source(fuzz_input_file(data, size));
+    auto source = audio::open_audio_source(fuzz_input_file(data, size));
     if (!source) return 0;
-    AudioReader& reader = *source->reader();
+    audio::AudioReader& reader = *source->reader();
     reader.duration_seconds();
     drain(*source->output(), 4096, 500);
     reader.seek(reader.length() / 2);

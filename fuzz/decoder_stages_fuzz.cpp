@@ -11,13 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5) return 0;
-    DecoderAdpcm adpcm;
-    DecoderGsm gsm;
-    DecoderMP3 mp3;
-    DecoderStage* stages[] = {&adpcm, &gsm, &mp3};
-    DecoderStage& stage = *stages[data[0] % 3];
+    audio::DecoderAdpcm adpcm;
+    audio::DecoderGsm gsm;
+    audio::DecoderMp3 mp3;
+    audio::DecoderStage* stages[] = {&adpcm, &gsm, &mp3};
+    audio::DecoderStage& stage = *stages[data[0] % 3];
 
-    Block in;
+    audio::Block in;
     in.channels = data[1] % 4;
     in.bits_per_sample = data[2] % 9;
     in.block_align = data[3] | (data[4] & 0x0F) << 8;
@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Up to four pieces, so the stages see several blocks in a row.
     const size_t piece = size / 4 + 1;
     for (size_t at = 0; at < size; at += piece) {
-        in.data = Buffer(data + at, std::min(piece, size - at));
-        const Block out = stage.decode(in);
+        in.data = audio::Buffer(data + at, std::min(piece, size - at));
+        const audio::Block out = stage.decode(in);
         if (!out.empty()) (void)out.data.data()[out.length() - 1];
     }
     return 0;

@@ -10,19 +10,21 @@
 #include "audio/peaks/mp3_rough_peaks.h"
 #include "fuzz/audio_fuzz_support.h"
 
+using audio::frames;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string path = fuzz_input_file(data, size);
-    Mp3Frames frames;
+    audio::Mp3Frames frames;
     if (!frames.open(path)) return 0;
     const std::atomic<bool> stop{false};
-    const PeakScale scale = PeakScale::of(frames.index().stream().sample_rate, 100, false);
-    const std::vector<PeakPair> rough = rough_mp3_peaks(frames, scale, stop);
+    const audio::PeakScale scale = audio::PeakScale::of(frames.index().stream().sample_rate, 100, false);
+    const std::vector<audio::PeakPair> rough = audio::rough_mp3_peaks(frames, scale, stop);
     if (!rough.empty() && int64_t(rough.size()) != scale.pairs_for(frames.song_samples()))
         __builtin_trap();
     const int64_t count = frames.index().frames();
     for (int64_t begin : {int64_t{0}, count / 2}) {
-        PeakBins bins(scale, frames.song_sample_of(begin), frames.song_samples());
-        decode_mp3_peaks(frames, begin, begin == 0 ? count / 2 : count, bins, stop, {});
+        audio::PeakBins bins(scale, frames.song_sample_of(begin), frames.song_samples());
+        audio::decode_mp3_peaks(frames, begin, begin == 0 ? count / 2 : count, bins, stop, {});
     }
     return 0;
 }

@@ -12,13 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string path = fuzz_input_file(data, size);
-    Id3v1Tag tag;
+    audio::Id3v1Tag tag;
     tag.parse(data, size);
     tag.read(path);
 
-    FileReaderMP3 reader(path);
-    DecoderMP3 decoder;
-    connect(reader, &decoder);
+    audio::FileReaderMp3 reader(path);
+    audio::DecoderMp3 decoder;
+    audio::connect(reader, &decoder);
     if (!reader.is_open()) return 0;
     reader.bitrate();
     drain(decoder, 1152);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             {length / 3, 2 * length / 3},
                             {length, 0},
                             {length / 2, length}}) {
-        const ExactSpanMP3 span = reader.exact_span(from, to);
+        const audio::ExactSpanMp3 span = reader.exact_span(from, to);
         if (span.seek_to > length || span.pump_end > length || span.samples < 0 || span.drop < 0)
             __builtin_trap();
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-class MemoryStream : public InputStream {
+class MemoryStream : public platform::InputStream {
 public:
     MemoryStream(const uint8_t* data, size_t size)
         : data_(data), size_(static_cast<uint32_t>(size)) {}
@@ -45,9 +45,9 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryStream stream(data, size);
-    const Mp4Result r = read_mp4_file(stream);
-    if (r.failure != OpenFailure::none) return 0;
-    for (const AccessUnit& unit : r.track.samples) {
+    const audio::Mp4Result r = audio::read_mp4_file(stream);
+    if (r.failure != audio::OpenFailure::none) return 0;
+    for (const audio::AccessUnit& unit : r.track.samples) {
         if (uint64_t{unit.offset} + unit.size > size) std::abort();
     }
     return 0;

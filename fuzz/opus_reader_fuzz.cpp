@@ -8,7 +8,7 @@
 #include "fuzz/audio_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FileReaderOpus reader(fuzz_input_file(data, size));
+    audio::FileReaderOpus reader(fuzz_input_file(data, size));
     if (!reader.is_open()) return 0;
     reader.bitrate();
     drain(reader, 4096, 500);

@@ -28,9 +28,9 @@ void reseal(std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
-    PeakCacheKey key;
+    audio::PeakCacheKey key;
     key.host_path = "/music/song.mp3";
-    PeakCache::decode(bytes, key);
+    audio::PeakCache::decode(bytes, key);
 
     // The key as the header states it.
     const uint64_t path_bytes = read_le(bytes, 12, 4);
@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     key.host_path =
         path_bytes < 4096 && 56 + path_bytes <= bytes.size() ? bytes.substr(56, path_bytes) : "";
     reseal(bytes);
-    if (auto peaks = PeakCache::decode(bytes, key)) {
+    if (auto peaks = audio::PeakCache::decode(bytes, key)) {
         // What was read must encode back to the same bytes.
-        if (PeakCache::encode(key, *peaks) != bytes) __builtin_trap();
+        if (audio::PeakCache::encode(key, *peaks) != bytes) __builtin_trap();
     }
     return 0;
 }

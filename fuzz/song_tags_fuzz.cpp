@@ -12,6 +12,8 @@
 #include "audio/tags/song_tags.h"
 #include "host/core/text.h"
 
+using audio::kMaxChars;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const kExtensions[] = {".mp3", ".ogg", ".opus", ".flac", ".m4a",
                                               ".mpc", ".wav", ".ape",  ".oga",  ".aac"};
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fwrite(data + 1, 1, size - 1, f);
         std::fclose(f);
     }
-    const SongTags tags = read_song_tags(host::utf8_to_utf16(path));
+    const audio::SongTags tags = audio::read_song_tags(host::utf8_to_utf16(path));
     std::remove(path.c_str());
     if (tags.title.empty() || tags.title.size() > kMaxChars || tags.artist.size() > kMaxChars)
         __builtin_trap();

@@ -11,7 +11,7 @@
 
 namespace {
 
-class MemoryStream : public InputStream {
+class MemoryStream : public platform::InputStream {
 public:
     MemoryStream(const uint8_t* data, size_t size)
         : data_(data), size_(static_cast<uint32_t>(size)) {}
@@ -42,16 +42,16 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     MemoryStream stream(data, size);
-    const std::u16string text = read_text(stream, 0x7FFFFFFF);
-    const auto map = KeyValueFile::parse(text);
+    const std::u16string text = platform::read_text(stream, 0x7FFFFFFF);
+    const auto map = platform::KeyValueFile::parse(text);
     // What the settings writer produces from it reads back unchanged, unless a
     // value holds a line end or starts with white space (those cannot be written).
     std::u16string written;
     for (const auto& [key, value] : map) {
         if (value.find_first_of(u"\r\n") != std::u16string::npos) return 0;
-        if (KeyValueFile::parse(u"k " + value)[u"k"] != value) return 0;
+        if (platform::KeyValueFile::parse(u"k " + value)[u"k"] != value) return 0;
         written += key + u" " + value + u"\n";
     }
-    if (KeyValueFile::parse(written) != map) std::abort();
+    if (platform::KeyValueFile::parse(written) != map) std::abort();
     return 0;
 }

@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string path = fuzz_input_file(data, size);
     {
-        WavPcmReader pcm(path);
+        audio::WavPcmReader pcm(path);
         if (pcm.is_open()) {
             drain(pcm, 4096);
             pcm.seek(pcm.length() / 2);
@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     {
-        WavAdpcmReader adpcm(path);
-        DecoderAdpcm stage;
-        connect(adpcm, &stage);
+        audio::WavAdpcmReader adpcm(path);
+        audio::DecoderAdpcm stage;
+        audio::connect(adpcm, &stage);
         if (adpcm.is_open()) {
             drain(stage, 1000);
             adpcm.seek(adpcm.length() / 2);
@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     {
-        WavGsmReader gsm(path);
-        DecoderGsm stage;
-        connect(gsm, &stage);
+        audio::WavGsmReader gsm(path);
+        audio::DecoderGsm stage;
+        audio::connect(gsm, &stage);
         if (gsm.is_open()) {
             drain(stage, 1000);
             gsm.seek(1);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     {
-        WavCodecReader codec(path);
+        audio::WavCodecReader codec(path);
         codec.open_failure();
         if (codec.is_open()) {
             drain(codec, 4096, 200);

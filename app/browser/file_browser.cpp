@@ -1,5 +1,7 @@
 #include "app/browser/file_browser.h"
 
+namespace app {
+
 FileBrowser::FileBrowser(skinner::Container& container, std::u16string name, int mode)
     : ControlGrid(container, std::move(name), mode) {
     read_browser_properties();
@@ -62,8 +64,8 @@ void FileBrowser::paint_cell(int column, int row, host::DeviceContext& dc, host:
     if (row < 0 || row >= static_cast<int>(listing_.entries().size())) return;
     const FolderListing::Entry& entry = listing_.entries()[static_cast<size_t>(row)];
     if (column == 0) {
-        const skinner::Picture& icon = entry.kind == FolderListing::kUp       ? icon_up_
-                                       : entry.kind == FolderListing::kFolder ? icon_folder_
+        const skinner::Picture& icon = entry.kind == FolderListing::up       ? icon_up_
+                                       : entry.kind == FolderListing::folder ? icon_folder_
                                                                               : icon_audio_;
         const host::Size s = icon.natural_size();
         icon.draw(dc,
@@ -88,15 +90,17 @@ void FileBrowser::cell_clicked(const skinner::GridCell& cell) {
     activate(cell.row);
 }
 
-bool FileBrowser::on_keydown(KeyCode key) {
+bool FileBrowser::on_keydown(platform::KeyCode key) {
     if (ControlGrid::on_keydown(key)) return true;
-    if (key == KEY_ENTER) {
+    if (key == platform::key_enter) {
         activate(model_.current());
         return true;
     }
-    if (key == KEY_ESC && !listing_.at_root()) {
+    if (key == platform::key_esc && !listing_.at_root()) {
         execute_command(u"PickUp");
         return true;
     }
     return false;
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@
 #include "skin/grid/control_grid.h"
 #include "skin/grid/grid_list_model.h"
 
+namespace app {
+
 class FileBrowser : public skinner::ControlGrid {
 public:
     FileBrowser(skinner::Container& container, std::u16string name = u"lstFiles",
@@ -35,7 +37,7 @@ public:
                     host::Size size, bool selected, bool highlighted) override;
     int column_width(int column) override;
     void cell_clicked(const skinner::GridCell& cell) override;
-    bool on_keydown(KeyCode key) override;
+    bool on_keydown(platform::KeyCode key) override;
     void read_properties() override;
 
 private:
@@ -59,3 +61,5 @@ private:
     int indent_width_ = 0;
     skinner::Picture icon_up_, icon_folder_, icon_audio_;
 };
+
+}  // namespace app

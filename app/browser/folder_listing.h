@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
+namespace app {
+
 class FolderListing {
 public:
-    enum Kind : int { kUp = 1, kFolder = 2, kAudioFile = 4 };
+    enum Kind : int { up = 1, folder = 2, audio_file = 4 };
     struct Entry {
         std::u16string path;  // expanded, backslashes, no trailing separator
         std::u16string name;  // the last component; empty for the up entry
-        int kind = kFolder;
+        int kind = folder;
     };
 
     // The folder becomes current when it exists, else the root; then refresh.
@@ -50,3 +52,5 @@ private:
     std::vector<Entry> entries_;
     int current_ = -1;
 };
+
+}  // namespace app

@@ -8,6 +8,8 @@
 #include "platform/services/path_macros.h"
 #include "skin/properties/properties.h"
 
+namespace app {
+
 std::u16string product_line() {
     return u"Tunelathe " + host::ansi_to_wide(TL_VERSION);
 }
@@ -19,7 +21,7 @@ void AboutBox::show_about(skinner::Form& main, skinner::Properties& main_propert
                           const std::u16string& language, const std::function<void()>& saved) {
     if (!dialogs_)
         dialogs_ = std::make_unique<skinner::Properties>(
-            expand_path_macros(u"%app_path%/skins/settings/dialogs.skin"), host::screen_size(),
+            platform::expand_path_macros(u"%app_path%/skins/settings/dialogs.skin"), host::screen_size(),
             host::Size{0, 0});
     if (!dialogs_->check_version(u"", {0, 0})) {
         host::message_box(main.window(), u"Skin failed to load, because memory is low",
@@ -35,3 +37,5 @@ void AboutBox::show_about(skinner::Form& main, skinner::Properties& main_propert
     }
     if (saved) saved();
 }
+
+}  // namespace app

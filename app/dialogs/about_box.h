@@ -9,7 +9,9 @@
 namespace skinner {
 class Form;
 class Properties;
-}  // namespace skinner
+}  namespace app {
+
+// namespace skinner
 
 // The product line the About form shows: "Tunelathe" and the version.
 std::u16string product_line();
@@ -32,3 +34,5 @@ public:
 private:
     std::unique_ptr<skinner::Properties> dialogs_;
 };
+
+}  // namespace app

@@ -1,5 +1,7 @@
 #include "app/dialogs/dialog.h"
 
+namespace app {
+
 Dialog::Dialog(skinner::Form* owner, skinner::Properties& properties, std::u16string name)
     : Form(owner, properties, std::move(name), nullptr) {}
 
@@ -14,15 +16,17 @@ void Dialog::finish(DialogResult result) {
     close();
 }
 
-bool Dialog::on_keydown(KeyCode key) {
+bool Dialog::on_keydown(platform::KeyCode key) {
     if (Form::on_keydown(key)) return true;
-    if (key == KEY_ENTER) {
+    if (key == platform::key_enter) {
         accept();
         return true;
     }
-    if (key == KEY_ESC) {
+    if (key == platform::key_esc) {
         finish(DialogResult::cancel);
         return true;
     }
     return false;
 }
+
+}  // namespace app

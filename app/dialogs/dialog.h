@@ -10,6 +10,8 @@
 #include "skin/form/form.h"
 #include "skin/menubar/control_menu_main_impl.h"
 
+namespace app {
+
 enum class DialogResult { cancel, ok };
 
 class Dialog : public skinner::Form {
@@ -20,7 +22,7 @@ public:
     DialogResult exec();
     DialogResult result() const { return result_; }
 
-    bool on_keydown(KeyCode key) override;
+    bool on_keydown(platform::KeyCode key) override;
 
 protected:
     // The default action; by default the dialog ends with ok.
@@ -32,3 +34,5 @@ private:
     DialogResult result_ = DialogResult::cancel;
     skinner::ControlMenuMainImpl menu_{*this};
 };
+
+}  // namespace app

@@ -4,6 +4,8 @@
 #include "platform/services/log.h"
 #include "skin/properties/properties.h"
 
+namespace app {
+
 FormAbout::FormAbout(skinner::Form* owner, skinner::Properties& properties)
     : Dialog(owner, properties, u"FormAbout"), properties_(properties) {
     // Enter closes the form, as Esc does, rather than opening the first link.
@@ -18,6 +20,8 @@ FormAbout::FormAbout(skinner::Form* owner, skinner::Properties& properties)
 // through a shell; a failure to start it is not reported.
 void FormAbout::open_link(const char16_t* key) {
     const std::u16string address = properties_.translate(key);
-    get_log() << "FormAbout::open_link " << address << "\n";
+    platform::get_log() << "FormAbout::open_link " << address << "\n";
     host::shell_open(address, u"");
 }
+
+}  // namespace app

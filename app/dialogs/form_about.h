@@ -11,6 +11,8 @@
 #include "skin/controls/control_frame.h"
 #include "skin/controls/control_picture.h"
 
+namespace app {
+
 class FormAbout : public Dialog {
 public:
     FormAbout(skinner::Form* owner, skinner::Properties& properties);
@@ -28,3 +30,5 @@ private:
     skinner::ControlButton close_{*this, u"btnClose"};
     skinner::ControlButton exit_{*this, u"btnExit"};
 };
+
+}  // namespace app

@@ -5,6 +5,8 @@
 
 #include "skin/properties/properties.h"
 
+namespace app {
+
 namespace {
 
 std::u16string widen(const std::string& text) {
@@ -14,7 +16,7 @@ std::u16string widen(const std::string& text) {
 }  // namespace
 
 FormOptions::FormOptions(skinner::Form* owner, skinner::Properties& properties,
-                         const SaveOptions& options)
+                         const audio::SaveOptions& options)
     : Dialog(owner, properties, u"FormOptions"),
       properties_(properties),
       given_(options),
@@ -46,26 +48,26 @@ FormOptions::FormOptions(skinner::Form* owner, skinner::Properties& properties,
 }
 
 double FormOptions::next_fade(double seconds) {
-    const auto* at = std::find(std::begin(kFadeChoices), std::end(kFadeChoices), seconds);
-    if (at == std::end(kFadeChoices) || at + 1 == std::end(kFadeChoices)) return kFadeChoices[0];
+    const auto* at = std::find(std::begin(audio::kFadeChoices), std::end(audio::kFadeChoices), seconds);
+    if (at == std::end(audio::kFadeChoices) || at + 1 == std::end(audio::kFadeChoices)) return audio::kFadeChoices[0];
     return *(at + 1);
 }
 
-SaveOptions::Level FormOptions::next_level(SaveOptions::Level level) {
+audio::SaveOptions::Level FormOptions::next_level(audio::SaveOptions::Level level) {
     switch (level) {
-        case SaveOptions::Level::normal:
-            return SaveOptions::Level::louder;
-        case SaveOptions::Level::louder:
-            return SaveOptions::Level::unchanged;
-        case SaveOptions::Level::unchanged:
+        case audio::SaveOptions::Level::normal:
+            return audio::SaveOptions::Level::louder;
+        case audio::SaveOptions::Level::louder:
+            return audio::SaveOptions::Level::unchanged;
+        case audio::SaveOptions::Level::unchanged:
             break;
     }
-    return SaveOptions::Level::normal;
+    return audio::SaveOptions::Level::normal;
 }
 
 std::u16string FormOptions::fade_caption(skinner::Properties& properties, double seconds) {
     if (seconds == 0) return properties.translate(u"txtOff", u"Off");
-    std::u16string figure = widen(fade_text(seconds));
+    std::u16string figure = widen(audio::fade_text(seconds));
     if (const size_t point = figure.find(u'.'); point != std::u16string::npos)
         figure.replace(point, 1, properties.translate(u"txtDecimalPoint", u"."));
     return figure + u" " + properties.translate(u"txtSecondsUnit", u"s");
@@ -80,8 +82,8 @@ void FormOptions::show_choices() {
     const auto on_off = [&](bool on) {
         return on ? p.translate(u"txtOn", u"On") : p.translate(u"txtOff", u"Off");
     };
-    const char16_t* level_key = chosen_.level == SaveOptions::Level::louder      ? u"txtLouder"
-                                : chosen_.level == SaveOptions::Level::unchanged ? u"txtUnchanged"
+    const char16_t* level_key = chosen_.level == audio::SaveOptions::Level::louder      ? u"txtLouder"
+                                : chosen_.level == audio::SaveOptions::Level::unchanged ? u"txtUnchanged"
                                                                                  : u"txtNormal";
     fade_in_.set_text(line(u"txtFadeIn", u"Fade in", fade_caption(p, chosen_.fade_in_seconds)));
     fade_out_.set_text(line(u"txtFadeOut", u"Fade out", fade_caption(p, chosen_.fade_out_seconds)));
@@ -89,3 +91,5 @@ void FormOptions::show_choices() {
     declick_.set_text(line(u"txtDeclick", u"De-click", on_off(chosen_.declick)));
     exact_length_.set_text(line(u"txtExactLength", u"Exact length", on_off(chosen_.info_frame)));
 }
+
+}  // namespace app

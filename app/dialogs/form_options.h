@@ -15,17 +15,19 @@
 #include "audio/job/save_options.h"
 #include "skin/button/control_button.h"
 
+namespace app {
+
 class FormOptions : public Dialog {
 public:
-    FormOptions(skinner::Form* owner, skinner::Properties& properties, const SaveOptions& options);
+    FormOptions(skinner::Form* owner, skinner::Properties& properties, const audio::SaveOptions& options);
 
-    const SaveOptions& options() const { return result() == DialogResult::ok ? chosen_ : given_; }
+    const audio::SaveOptions& options() const { return result() == DialogResult::ok ? chosen_ : given_; }
 
     // The choice a press steps to: the next fade of kFadeChoices after
     // `seconds` (after 3 s comes Off; a value that is none of them goes to
     // Off), the next level (after Unchanged comes Normal).
     static double next_fade(double seconds);
-    static SaveOptions::Level next_level(SaveOptions::Level level);
+    static audio::SaveOptions::Level next_level(audio::SaveOptions::Level level);
     // A fade's value as the form shows it ("Off", "0.5 s", "2 s"), in the
     // language's words.
     static std::u16string fade_caption(skinner::Properties& properties, double seconds);
@@ -35,8 +37,8 @@ private:
     void show_choices();
 
     skinner::Properties& properties_;
-    SaveOptions given_;
-    SaveOptions chosen_;
+    audio::SaveOptions given_;
+    audio::SaveOptions chosen_;
     skinner::ControlButton fade_in_{*this, u"btnFadeIn"};
     skinner::ControlButton fade_out_{*this, u"btnFadeOut"};
     skinner::ControlButton level_{*this, u"btnLevel"};
@@ -45,3 +47,5 @@ private:
     skinner::ControlButton ok_{*this, u"btnOk"};
     skinner::ControlButton cancel_{*this, u"btnCancel"};
 };
+
+}  // namespace app

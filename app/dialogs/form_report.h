@@ -8,6 +8,8 @@
 #include "skin/button/control_button.h"
 #include "skin/controls/control_frame.h"
 
+namespace app {
+
 class FormReport : public Dialog {
 public:
     FormReport(skinner::Form* owner, skinner::Properties& properties,
@@ -17,3 +19,5 @@ private:
     skinner::ControlFrame report_{*this, u"frmReport"};
     skinner::ControlButton ok_{*this, u"btnOk"};
 };
+
+}  // namespace app

@@ -4,6 +4,8 @@
 #include "platform/services/path_macros.h"
 #include "skin/properties/properties.h"
 
+namespace app {
+
 namespace {
 
 constexpr size_t kPathLimit = 255;  // a full path must stay shorter
@@ -27,7 +29,7 @@ FormSave::FormSave(skinner::Form* owner, skinner::Properties& properties,
 
 std::u16string FormSave::refusal(const std::u16string& folder, const std::u16string& name) {
     if (name.empty()) return u"Empty_name";
-    if (expand_path_macros(folder).size() + 1 + name.size() + 4 >= kPathLimit)
+    if (platform::expand_path_macros(folder).size() + 1 + name.size() + 4 >= kPathLimit)
         return u"Too_long_name";
     if (name.find_first_of(kBadCharacters) != std::u16string::npos) return u"Bad_name";
     return {};
@@ -51,3 +53,5 @@ void FormSave::accept() {
     name_ = name;
     finish(DialogResult::ok);
 }
+
+}  // namespace app

@@ -11,6 +11,8 @@
 #include "skin/controls/control_frame.h"
 #include "skin/edit/control_edit.h"
 
+namespace app {
+
 class FormSave : public Dialog {
 public:
     FormSave(skinner::Form* owner, skinner::Properties& properties, const std::u16string& prompt,
@@ -38,3 +40,5 @@ private:
     skinner::ControlButton ok_{*this, u"btnOk"};
     skinner::ControlButton cancel_{*this, u"btnCancel"};
 };
+
+}  // namespace app

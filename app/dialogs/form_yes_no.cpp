@@ -1,5 +1,7 @@
 #include "app/dialogs/form_yes_no.h"
 
+namespace app {
+
 FormYesNo::FormYesNo(skinner::Form* owner, skinner::Properties& properties,
                      const std::u16string& question)
     : Dialog(owner, properties, u"FormYesNo") {
@@ -8,3 +10,5 @@ FormYesNo::FormYesNo(skinner::Form* owner, skinner::Properties& properties,
     no_.on_click = [this] { finish(DialogResult::cancel); };
     place_window();  // a label that grows with its text makes the form taller
 }
+
+}  // namespace app

@@ -9,6 +9,8 @@
 #include "skin/button/control_button.h"
 #include "skin/controls/control_frame.h"
 
+namespace app {
+
 class FormYesNo : public Dialog {
 public:
     FormYesNo(skinner::Form* owner, skinner::Properties& properties,
@@ -21,3 +23,5 @@ private:
     skinner::ControlButton yes_{*this, u"btnYes"};
     skinner::ControlButton no_{*this, u"btnNo"};
 };
+
+}  // namespace app

@@ -6,14 +6,21 @@
 #include "platform/services/path_macros.h"
 #include "skin/properties/properties.h"
 
+namespace app {
+
+using platform::exists;
+}  // namespace app
+
+namespace app {
+
 namespace {
 
 constexpr std::u16string_view kCommandPrefix = u"Language_";
 
-class LanguageFiles : public FolderVisitor {
+class LanguageFiles : public platform::FolderVisitor {
 public:
     bool on_file(const std::u16string& path) override {
-        names.push_back(base_name(path));
+        names.push_back(platform::base_name(path));
         return true;
     }
     bool on_folder(const std::u16string&) override { return true; }
@@ -24,10 +31,10 @@ public:
 }  // namespace
 
 std::u16string language_file(const std::u16string& name) {
-    if (!name.empty() && exists(name)) return expand_path_macros(name);
-    const std::u16string named = expand_path_macros(u"%app_path%/" + name + u".lng");
+    if (!name.empty() && exists(name)) return platform::expand_path_macros(name);
+    const std::u16string named = platform::expand_path_macros(u"%app_path%/" + name + u".lng");
     if (!name.empty() && exists(named)) return named;
-    return expand_path_macros(u"%app_path%/English.lng");
+    return platform::expand_path_macros(u"%app_path%/English.lng");
 }
 
 bool load_language_by_name(skinner::Properties& properties, const std::u16string& name) {
@@ -36,7 +43,7 @@ bool load_language_by_name(skinner::Properties& properties, const std::u16string
 
 std::vector<std::u16string> language_names() {
     LanguageFiles files;
-    walk(files, expand_path_macros(u"%app_path%"), u"*.lng", u"*", false);
+    platform::walk(files, platform::expand_path_macros(u"%app_path%"), u"*.lng", u"*", false);
     std::sort(files.names.begin(), files.names.end());
     return files.names;
 }
@@ -60,3 +67,5 @@ std::u16string language_of_command(std::u16string_view command) {
     if (!command.starts_with(kCommandPrefix)) return {};
     return std::u16string(command.substr(kCommandPrefix.size()));
 }
+
+}  // namespace app

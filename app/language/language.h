@@ -12,6 +12,8 @@ namespace skinner {
 class Properties;
 }
 
+namespace app {
+
 // The file a language name stands for: the name itself when it is an existing
 // path (macros expanded), else "%app_path%/<name>.lng" when that exists, else
 // "%app_path%/English.lng".
@@ -35,3 +37,5 @@ void add_language_menu(skinner::MenuItem& menu, const std::u16string& caption,
 // The language a command chooses ("Language_Deutsch" gives "Deutsch"), or
 // empty when the command is no language choice.
 std::u16string language_of_command(std::u16string_view command);
+
+}  // namespace app

@@ -21,6 +21,8 @@
 #include "skin/menubar/menu_managers.h"
 #include "skin/properties/properties.h"
 
+namespace app {
+
 namespace {
 
 constexpr char16_t kName[] = u"Tunelathe";
@@ -36,14 +38,14 @@ std::u16string command_line_of(int argc, char** argv) {
 }
 
 void log_lap(const char* step, app::Stopwatch& watch) {
-    get_log() << "==== " << step << " " << watch.lap() << "\n";
+    platform::get_log() << "==== " << step << " " << watch.lap() << "\n";
 }
 
 int run(const std::u16string& command_line, app::Stopwatch& watch) {
     auto cursor = std::make_unique<app::WaitCursor>();
     app::Application application(kName);
     auto properties = std::make_unique<skinner::Properties>(
-        expand_path_macros(u"%app_path%/skins/default/default.skin"), host::screen_size(),
+        platform::expand_path_macros(u"%app_path%/skins/default/default.skin"), host::screen_size(),
         host::Size{0, 0});
     if (!properties->check_version(u"Tunelathe_1.1", host::screen_size())) {
         cursor.reset();
@@ -53,7 +55,7 @@ int run(const std::u16string& command_line, app::Stopwatch& watch) {
         return 0;
     }
     log_lap("skinner::Properties properties", watch);
-    properties->load_language(expand_path_macros(u"%app_path%/English.lng"));
+    properties->load_language(platform::expand_path_macros(u"%app_path%/English.lng"));
     log_lap("load lang", watch);
     auto form = std::make_unique<app::FormMain>(*properties);
     log_lap("FormMain", watch);
@@ -68,7 +70,9 @@ int run(const std::u16string& command_line, app::Stopwatch& watch) {
     return 0;
 }
 
-}  // namespace
+}
+}  // namespace app
+  // namespace
 
 int main(int argc, char** argv) {
     app::Stopwatch watch;

@@ -22,6 +22,11 @@
 
 namespace app {
 
+using platform::is_phone_call_active;
+}  // namespace app
+
+namespace app {
+
 namespace {
 constexpr double kTickSeconds = 0.1;
 constexpr double kCallCheckSeconds = 0.5;
@@ -95,7 +100,7 @@ void FormMain::wire_controls() {
 
 void FormMain::show_panel(Panel panel) {
     const PanelView& view = panel_view(panel);
-    get_log() << "FormMain::show_panel " << view.name << "\n";
+    platform::get_log() << "FormMain::show_panel " << view.name << "\n";
     const Panel before = panel_;
     panel_ = panel;
     for (Panel p : kPanels) panel_control(p)->set_visible(p == panel);
@@ -196,7 +201,7 @@ std::optional<MainEvent> FormMain::run(Effect effect) {
                             : effect == Effect::nudge_start_right ? Nudge::start_right
                             : effect == Effect::nudge_end_left    ? Nudge::end_left
                                                                   : Nudge::end_right);
-            get_log() << "FormMain::fragment " << double(playback_.start()) << " "
+            platform::get_log() << "FormMain::fragment " << double(playback_.start()) << " "
                       << double(playback_.end()) << "\n";
             break;
         case Effect::save_ringtone:
@@ -214,7 +219,7 @@ std::optional<MainEvent> FormMain::run(Effect effect) {
         case Effect::restore_marks:
             if (!previous_marks_) break;
             playback_.set_fragment(previous_marks_->first, previous_marks_->second);
-            get_log() << "FormMain::fragment " << double(playback_.start()) << " "
+            platform::get_log() << "FormMain::fragment " << double(playback_.start()) << " "
                       << double(playback_.end()) << "\n";
             return MainEvent::marks_restored;
         case Effect::remember_marks:
@@ -222,7 +227,7 @@ std::optional<MainEvent> FormMain::run(Effect effect) {
             break;
         case Effect::show_saved: {
             const std::u16string note = saved_text(properties_, last_ringtone_);
-            get_log() << "FormMain::saved " << note << "\n";
+            platform::get_log() << "FormMain::saved " << note << "\n";
             save_panel_.show_note(note);
             break;
         }
@@ -243,13 +248,13 @@ void FormMain::edit_options() {
 
 void FormMain::show_options_summary() {
     const auto word = [this](const char16_t* key) { return properties_.translate(key); };
-    SaveOptionsWords words{word(u"txtFade"),           word(u"txtSecondsUnit"),
+    audio::SaveOptionsWords words{word(u"txtFade"),           word(u"txtSecondsUnit"),
                            word(u"txtNoFade"),         word(u"txtLouder"),
                            word(u"txtLevelUnchanged"), word(u"txtDecimalPoint")};
-    save_panel_.summary.set_text(save_options_summary(saver_.options(), words));
+    save_panel_.summary.set_text(audio::save_options_summary(saver_.options(), words));
 }
 
-void FormMain::find_previous_marks(const AudioReader& reader) {
+void FormMain::find_previous_marks(const audio::AudioReader& reader) {
     const std::size_t kept = marks_.songs().size();
     const std::optional<Marks> marks = marks_.find(chosen_path_);
     // A song that changed since has lost its marks: the file forgets them too.
@@ -264,7 +269,7 @@ void FormMain::find_previous_marks(const AudioReader& reader) {
             line = previous_marks_text(properties_, *marks);
         }
     }
-    get_log() << "FormMain::previous_marks " << line << "\n";
+    platform::get_log() << "FormMain::previous_marks " << line << "\n";
     for (OneButtonPanel* panel : {&start_panel_, &finish_panel_}) {
         panel->previous_marks.set_visible(previous_marks_.has_value());
         const std::u16string prompt = panel->frame.text_property(u"Text", u"");
@@ -273,9 +278,9 @@ void FormMain::find_previous_marks(const AudioReader& reader) {
 }
 
 void FormMain::remember_marks() {
-    std::unique_ptr<AudioSource> source = open_audio_source(playback_.file());
+    std::unique_ptr<audio::AudioSource> source = audio::open_audio_source(playback_.file());
     if (!source) return;
-    const AudioReader& reader = *source->reader();
+    const audio::AudioReader& reader = *source->reader();
     const Marks marks{reader.seconds_from_units(std::max<std::int64_t>(playback_.start(), 0)),
                       reader.seconds_from_units(playback_.end())};
     if (marks_.remember(playback_.file(), marks)) marks_.save();
@@ -306,7 +311,7 @@ int FormMain::execute_command(const std::u16string& command) {
     } else if (command == u"PickFolder") {
         open_folder(file_panel_.browser.selected_path());
     } else if (command == u"Help") {
-        execute_file(u"%app_path%/" + properties_.translate(u"Help_link"), u"");
+        platform::execute_file(u"%app_path%/" + properties_.translate(u"Help_link"), u"");
     } else if (command == u"About") {
         about_.show_about(*this, properties_, language_, [this] { save_settings(); });
     } else if (command == u"Assign") {
@@ -332,7 +337,7 @@ void FormMain::select() {
     FileBrowser& browser = file_panel_.browser;
     const std::u16string path = browser.selected_path();
     if (path.empty()) return;
-    if (!exists(path)) {
+    if (!platform::exists(path)) {
         browser.refresh();
     } else if (FolderListing::is_audio_file(path) && browser.selected_command() == u"Select") {
         choose_file(path);
@@ -370,8 +375,8 @@ void FormMain::save_settings() {
 }
 
 bool FormMain::choose_file(const std::u16string& path) {
-    OpenFailure why = OpenFailure::none;
-    std::unique_ptr<AudioSource> source = open_audio_source(path, &why);
+    audio::OpenFailure why = audio::OpenFailure::none;
+    std::unique_ptr<audio::AudioSource> source = audio::open_audio_source(path, &why);
     if (!source) {
         host::message_box(window(), refusal_text(properties_, why),
                           properties_.translate(u"skin_ProgramName", u"Tunelathe"),
@@ -389,9 +394,9 @@ bool FormMain::choose_file(const std::u16string& path) {
 void FormMain::open_command_line(const std::u16string& command_line) {
     const std::u16string path = device_path_of_command_line(command_line);
     if (path.empty()) return;
-    get_log() << "FormMain::open_command_line " << path << "\n";
+    platform::get_log() << "FormMain::open_command_line " << path << "\n";
     // As if chosen in the browser: its folder, the file current, then chosen.
-    open_folder(folder_part(path));
+    open_folder(platform::folder_part(path));
     file_panel_.browser.select(path);
     choose_file(path);
 }
@@ -418,24 +423,24 @@ int FormMain::on_menu(skinner::MenuItem& item) {
     return 0;
 }
 
-bool FormMain::on_keydown(KeyCode key) {
-    get_log() << "FormMain::on_keydown " << key_name(key) << "\n";
+bool FormMain::on_keydown(platform::KeyCode key) {
+    platform::get_log() << "FormMain::on_keydown " << platform::key_name(key) << "\n";
     // The exact panel's own keys, wherever the focus is inside it.
     if (ExactPanel* exact = visible_exact_panel(); exact && exact->handles(key)) {
         return exact->on_keydown(key);
     }
     if (Form::on_keydown(key)) return true;
-    if (key == KEY_P && host::key_down(host::VK_CONTROL)) return fire(MainEvent::previous_marks);
-    if (key == KEY_LEFT || key == KEY_RIGHT) {
+    if (key == platform::key_p && host::key_down(host::VK_CONTROL)) return fire(MainEvent::previous_marks);
+    if (key == platform::key_left || key == platform::key_right) {
         if (playback_.has_source())
-            return fire(key == KEY_RIGHT ? MainEvent::seek_forward : MainEvent::seek_back);
-        if (key == KEY_RIGHT) return fire(MainEvent::skip_in);
+            return fire(key == platform::key_right ? MainEvent::seek_forward : MainEvent::seek_back);
+        if (key == platform::key_right) return fire(MainEvent::skip_in);
         return false;
     }
-    return key == KEY_ESC && fire(MainEvent::cancel);
+    return key == platform::key_esc && fire(MainEvent::cancel);
 }
 
-bool FormMain::on_keyup(KeyCode key) {
+bool FormMain::on_keyup(platform::KeyCode key) {
     if (ExactPanel* exact = visible_exact_panel(); exact && exact->handles(key)) {
         return exact->on_keyup(key);
     }
@@ -461,7 +466,7 @@ void FormMain::on_timer(std::uint32_t id) {
 }
 
 void FormMain::do_cancel() {
-    get_log() << "do_cancel\n";
+    platform::get_log() << "do_cancel\n";
     fire(MainEvent::phone_call);
 }
 

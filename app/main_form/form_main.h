@@ -28,7 +28,9 @@
 #include "skin/form/form.h"
 #include "skin/menubar/control_menu_main_impl.h"
 
+namespace audio {
 class AudioReader;
+}  // namespace audio
 
 namespace app {
 
@@ -41,8 +43,8 @@ public:
     int execute_command(const std::u16string& command) override;
     int on_position_changed(skinner::Control* sender, double value) override;
     int on_menu(skinner::MenuItem& item) override;
-    bool on_keydown(KeyCode key) override;
-    bool on_keyup(KeyCode key) override;
+    bool on_keydown(platform::KeyCode key) override;
+    bool on_keyup(platform::KeyCode key) override;
     void on_timer(std::uint32_t id) override;
     // A second copy's command line: a file it names is opened.
     void on_external_text(const std::u16string& text) override;
@@ -66,7 +68,7 @@ public:
     // The ringtone the save road made last, empty before the first.
     const std::u16string& last_ringtone() const { return last_ringtone_; }
     // How ringtones are saved (the options form's choices, kept in Settings.ini).
-    const SaveOptions& save_options() const { return saver_.options(); }
+    const audio::SaveOptions& save_options() const { return saver_.options(); }
 
     // The language, folder and selection of the last run (Settings.ini).
     void load_settings();
@@ -95,7 +97,7 @@ private:
     void edit_options();
     void show_options_summary();
     // The chosen song's remembered marks, offered on the marking panels.
-    void find_previous_marks(const AudioReader& reader);
+    void find_previous_marks(const audio::AudioReader& reader);
     void remember_marks();
     skinner::ControlPanel* panel_control(Panel panel);
     // The song view shows what the visible panel asks for, with the bounds and the head.

@@ -64,27 +64,27 @@ ExactPanel::ExactPanel(skinner::Container& container, const std::u16string& word
     right.set_timing(0.5, 0.1, 0);
 }
 
-skinner::ControlButton* ExactPanel::button_for(KeyCode key) {
+skinner::ControlButton* ExactPanel::button_for(platform::KeyCode key) {
     switch (key) {
-        case KEY_LEFT:
+        case platform::key_left:
             return &left;
-        case KEY_RIGHT:
+        case platform::key_right:
             return &right;
-        case KEY_ENTER:
+        case platform::key_enter:
             return &confirm;
         default:
             return nullptr;
     }
 }
 
-bool ExactPanel::on_keydown(KeyCode key) {
+bool ExactPanel::on_keydown(platform::KeyCode key) {
     skinner::ControlButton* button = button_for(key);
     if (!button) return ControlPanel::on_keydown(key);
     button->press_by_key_list(true);
     return true;
 }
 
-bool ExactPanel::on_keyup(KeyCode key) {
+bool ExactPanel::on_keyup(platform::KeyCode key) {
     skinner::ControlButton* button = button_for(key);
     if (!button) return ControlPanel::on_keyup(key);
     button->press_by_key_list(false);

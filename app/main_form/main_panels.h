@@ -69,10 +69,10 @@ class ExactPanel : public skinner::ControlPanel {
 public:
     ExactPanel(skinner::Container& container, const std::u16string& word);
 
-    bool on_keydown(KeyCode key) override;
-    bool on_keyup(KeyCode key) override;
+    bool on_keydown(platform::KeyCode key) override;
+    bool on_keyup(platform::KeyCode key) override;
     // Left, Right and Enter.
-    bool handles(KeyCode key) { return button_for(key) != nullptr; }
+    bool handles(platform::KeyCode key) { return button_for(key) != nullptr; }
 
     skinner::ControlMenu cancel;
     skinner::ControlMenu confirm_entry;
@@ -83,7 +83,7 @@ public:
     RepeatButton right;
 
 private:
-    skinner::ControlButton* button_for(KeyCode key);
+    skinner::ControlButton* button_for(platform::KeyCode key);
 };
 
 }  // namespace app

@@ -18,7 +18,7 @@
 namespace app {
 namespace {
 
-class Worker : public Thread {
+class Worker : public platform::Thread {
 public:
     explicit Worker(const std::function<void()>& work) : work_(work) {}
     ~Worker() override { wait_for_end(); }
@@ -42,7 +42,7 @@ std::u16string_view name_of(std::u16string_view path) {
 }  // namespace
 
 PhoneOffer::Tools PhoneOffer::desktop_tools() {
-    return {find_phones, send_to_phone};
+    return {platform::find_phones, platform::send_to_phone};
 }
 
 PhoneOffer::PhoneOffer(skinner::Form& owner, skinner::Properties& properties, Tools tools)
@@ -85,28 +85,28 @@ void PhoneOffer::off_ui_thread(const std::function<void()>& work) {
 }
 
 bool PhoneOffer::offer(const std::u16string& ringtone) {
-    std::vector<PhoneTarget> phones;
+    std::vector<platform::PhoneTarget> phones;
     off_ui_thread([&] { phones = tools_.find(); });
-    get_log() << "PhoneOffer::phones " << static_cast<int>(phones.size()) << "\n";
+    platform::get_log() << "PhoneOffer::phones " << static_cast<int>(phones.size()) << "\n";
     if (phones.empty()) {
         const std::u16string text = fill_in(properties_.translate(u"No_phone_found"),
                                             {folder_for_user(folder_of(ringtone))});
-        get_log() << "PhoneOffer::none " << text << "\n";
+        platform::get_log() << "PhoneOffer::none " << text << "\n";
         report(text);
         return false;
     }
-    const PhoneTarget& phone = phones.front();
+    const platform::PhoneTarget& phone = phones.front();
     const std::u16string phone_name = host::utf8_to_utf16(phone.name);
     FormYesNo question(&owner_, properties_,
                        fill_in(properties_.translate(u"Send_question", u"Send %s to %s?"),
                                {name_of(ringtone), phone_name}));
     if (question.exec() != DialogResult::ok) return false;
-    SendResult sent;
+    platform::SendResult sent;
     off_ui_thread([&] { sent = tools_.send(phone, ringtone); });
-    get_log() << "PhoneOffer::sent " << static_cast<int>(sent.failure) << "\n";
+    platform::get_log() << "PhoneOffer::sent " << static_cast<int>(sent.failure) << "\n";
     if (!sent.ok()) {
         const std::u16string text = send_failure_text(properties_, sent);
-        get_log() << "PhoneOffer::failed " << text << "\n";
+        platform::get_log() << "PhoneOffer::failed " << text << "\n";
         report(text);
         return false;
     }

@@ -26,8 +26,8 @@ class PhoneOffer {
 public:
     // The desktop's calls, replaceable for tests of the offer's own road.
     struct Tools {
-        std::function<std::vector<PhoneTarget>()> find;
-        std::function<SendResult(const PhoneTarget&, std::u16string_view)> send;
+        std::function<std::vector<platform::PhoneTarget>()> find;
+        std::function<platform::SendResult(const platform::PhoneTarget&, std::u16string_view)> send;
     };
     // The desktop's own tools (platform/phone).
     static Tools desktop_tools();

@@ -2,23 +2,25 @@
 
 #include "skin/properties/properties.h"
 
-const char16_t* refusal_reason_key(OpenFailure why) {
+namespace app {
+
+const char16_t* refusal_reason_key(audio::OpenFailure why) {
     switch (why) {
-        case OpenFailure::unreadable:
+        case audio::OpenFailure::unreadable:
             return u"Invalid_media_unreadable";
-        case OpenFailure::not_audio:
+        case audio::OpenFailure::not_audio:
             return u"Invalid_media_not_audio";
-        case OpenFailure::unsupported:
+        case audio::OpenFailure::unsupported:
             return u"Invalid_media_unsupported";
-        case OpenFailure::damaged:
+        case audio::OpenFailure::damaged:
             return u"Invalid_media_damaged";
-        case OpenFailure::none:
+        case audio::OpenFailure::none:
             break;
     }
     return u"";
 }
 
-std::u16string refusal_text(const skinner::Properties& properties, OpenFailure why) {
+std::u16string refusal_text(const skinner::Properties& properties, audio::OpenFailure why) {
     std::u16string text = properties.translate(u"Invalid_media_type");
     const std::u16string key = refusal_reason_key(why);
     if (key.empty()) return text;
@@ -27,3 +29,5 @@ std::u16string refusal_text(const skinner::Properties& properties, OpenFailure w
     if (!reason.empty()) text += u"\n" + reason;
     return text;
 }
+
+}  // namespace app

@@ -10,9 +10,13 @@ namespace skinner {
 class Properties;
 }
 
+namespace app {
+
 // The text of the "cannot be played" message for a refusal of kind `why`; the
 // general sentence alone for none.
-std::u16string refusal_text(const skinner::Properties& properties, OpenFailure why);
+std::u16string refusal_text(const skinner::Properties& properties, audio::OpenFailure why);
 
 // The language key of the reason line for `why`; empty for none.
-const char16_t* refusal_reason_key(OpenFailure why);
+const char16_t* refusal_reason_key(audio::OpenFailure why);
+
+}  // namespace app

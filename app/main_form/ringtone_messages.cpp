@@ -82,8 +82,8 @@ std::u16string saved_text(skinner::Properties& properties, std::u16string_view r
                    {name_of(ringtone), folder_for_user(folder_of(ringtone))});
 }
 
-std::u16string send_failure_text(skinner::Properties& properties, const SendResult& result) {
-    using Failure = SendResult::Failure;
+std::u16string send_failure_text(skinner::Properties& properties, const platform::SendResult& result) {
+    using Failure = platform::SendResult::Failure;
     std::u16string reason;
     switch (result.failure) {
         case Failure::no_file:

@@ -26,7 +26,7 @@ std::u16string folder_problem_text(skinner::Properties& properties,
 // "Saved Song_001.mp3 in ~/Music/Rings" for a ringtone's device path.
 std::u16string saved_text(skinner::Properties& properties, std::u16string_view ringtone);
 // "Could not send: <reason>", with the tool's own words after a refusal.
-std::u16string send_failure_text(skinner::Properties& properties, const SendResult& result);
+std::u16string send_failure_text(skinner::Properties& properties, const platform::SendResult& result);
 
 // "Previous marks: 0:12.5–0:42.0" (one word, kept on one line), the marks to a tenth of a second.
 std::u16string previous_marks_text(skinner::Properties& properties, const Marks& marks);

@@ -16,6 +16,11 @@
 
 namespace app {
 
+using platform::path_equal;
+}  // namespace app
+
+namespace app {
+
 namespace {
 
 // The proposed name is claimed (created empty) so that no other program takes
@@ -23,10 +28,10 @@ namespace {
 class ClaimedProposal {
 public:
     ClaimedProposal(const std::u16string& folder, const std::u16string& base) {
-        claimed_ = claim_ringtone_path(folder, base, u"mp3", path_) == Claim::claimed;
+        claimed_ = audio::claim_ringtone_path(folder, base, u"mp3", path_) == audio::Claim::claimed;
     }
     ~ClaimedProposal() {
-        if (claimed_ && !kept_) delete_file(path_);
+        if (claimed_ && !kept_) platform::delete_file(path_);
     }
     ClaimedProposal(const ClaimedProposal&) = delete;
     ClaimedProposal& operator=(const ClaimedProposal&) = delete;
@@ -47,7 +52,7 @@ RingtoneSaver::RingtoneSaver(skinner::Form& owner, skinner::Properties& properti
     : owner_(owner), properties_(properties) {}
 
 std::u16string RingtoneSaver::folder() {
-    return expand_path_macros(shell_is_smartphone() ? u"%my_documents%" : u"%windows%/Rings");
+    return platform::expand_path_macros(platform::shell_is_smartphone() ? u"%my_documents%" : u"%windows%/Rings");
 }
 
 void RingtoneSaver::report(const std::u16string& key, const std::u16string& default_text) {
@@ -62,13 +67,13 @@ std::u16string RingtoneSaver::ask_name(const std::u16string& folder, const std::
     const std::u16string prompt =
         properties_.translate(assign ? u"Ringtone_will_be_assigned" : u"Ringtone_will_be_saved") +
         u" " + folder_for_user(folder);
-    get_log() << "RingtoneSaver::prompt " << prompt << "\n";
+    platform::get_log() << "RingtoneSaver::prompt " << prompt << "\n";
     FormSave form(&owner_, properties_, prompt, proposed, folder);
     return form.exec() == DialogResult::ok ? form.name() : std::u16string();
 }
 
 bool RingtoneSaver::may_replace(const std::u16string& destination) {
-    if (!exists(destination)) return true;
+    if (!platform::exists(destination)) return true;
     FormYesNo question(&owner_, properties_, properties_.translate(u"Replace_existing_file"));
     return question.exec() == DialogResult::ok;
 }
@@ -77,16 +82,16 @@ bool RingtoneSaver::may_replace(const std::u16string& destination) {
 // destination's place, so an old file of that name survives a Cancel or a
 // failure, and its presence afterwards proves nothing.
 bool RingtoneSaver::convert(const RingtoneFragment& fragment, const std::u16string& destination) {
-    skinner::FormConverting converting(&owner_, properties_, fragment.source, destination,
+    app::FormConverting converting(&owner_, properties_, fragment.source, destination,
                                        fragment.start, fragment.end);
     converting.job().set_options(options_);
-    get_log() << "RingtoneSaver::options " << fade_text(options_.fade_in_seconds).c_str() << " "
-              << fade_text(options_.fade_out_seconds).c_str() << " " << level_text(options_.level)
+    platform::get_log() << "RingtoneSaver::options " << audio::fade_text(options_.fade_in_seconds).c_str() << " "
+              << audio::fade_text(options_.fade_out_seconds).c_str() << " " << audio::level_text(options_.level)
               << " " << options_.declick << " " << options_.info_frame << "\n";
     // A job without room would fail part-way: that is no ringtone either.
     if (converting.has_room() && converting.run() == 1) return true;
     // Cancelled by the user: nothing more to say.
-    if (converting.job().outcome() != JobOutcome::stopped) report(u"Can't_make_ringtone");
+    if (converting.job().outcome() != audio::JobOutcome::stopped) report(u"Can't_make_ringtone");
     return false;
 }
 
@@ -97,15 +102,15 @@ std::u16string RingtoneSaver::save(const RingtoneFragment& fragment, bool assign
     // is asked for.
     if (const FolderProblem problem = check_ringtone_folder(folder); !problem.ok()) {
         const std::u16string text = folder_problem_text(properties_, folder, problem);
-        get_log() << "RingtoneSaver::folder " << text << "\n";
+        platform::get_log() << "RingtoneSaver::folder " << text << "\n";
         FormReport form(&owner_, properties_, text);
         form.exec();
         return {};
     }
-    ClaimedProposal proposal(folder, base_name(fragment.source));
-    const std::u16string name = ask_name(folder, base_name(proposal.path()), assign);
+    ClaimedProposal proposal(folder, platform::base_name(fragment.source));
+    const std::u16string name = ask_name(folder, platform::base_name(proposal.path()), assign);
     if (name.empty()) return {};
-    const std::u16string destination = join(folder, name + u".mp3");
+    const std::u16string destination = platform::join(folder, name + u".mp3");
     if (path_equal(destination, fragment.source)) {
         report(u"Same_name");
         return {};

@@ -41,8 +41,8 @@ public:
     static std::u16string folder();
 
     // How the ringtones are shaped (the user's save options).
-    void set_options(const SaveOptions& options) { options_ = options; }
-    const SaveOptions& options() const { return options_; }
+    void set_options(const audio::SaveOptions& options) { options_ = options; }
+    const audio::SaveOptions& options() const { return options_; }
 
 private:
     void report(const std::u16string& key, const std::u16string& default_text = {});
@@ -54,7 +54,7 @@ private:
 
     skinner::Form& owner_;
     skinner::Properties& properties_;
-    SaveOptions options_;
+    audio::SaveOptions options_;
 };
 
 }  // namespace app

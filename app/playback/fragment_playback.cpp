@@ -10,7 +10,7 @@
 namespace app {
 
 FragmentPlayback::FragmentPlayback(PlaybackHost& host) : host_(host) {
-    connect(fade_, &player_);
+    audio::connect(fade_, &player_);
 }
 
 FragmentPlayback::~FragmentPlayback() {
@@ -38,13 +38,13 @@ int64_t FragmentPlayback::length() const {
 // old source and it can go.
 void FragmentPlayback::disconnect_source() {
     if (!source_) return;
-    connect(*source_->output(), nullptr);
+    audio::connect(*source_->output(), nullptr);
     source_.reset();
 }
 
 bool FragmentPlayback::play_from(const std::u16string& path, int64_t position) {
     host_.cancel_deferred_start();
-    std::unique_ptr<AudioSource> opened = open_audio_source(path);
+    std::unique_ptr<audio::AudioSource> opened = audio::open_audio_source(path);
     if (!opened) {
         stop_playback();
         return false;
@@ -52,7 +52,7 @@ bool FragmentPlayback::play_from(const std::u16string& path, int64_t position) {
     player_.stop();
     disconnect_source();
     source_ = std::move(opened);
-    connect(*source_->output(), &fade_);
+    audio::connect(*source_->output(), &fade_);
     source_->reader()->seek(std::max<int64_t>(position, 0));
     if (!player_.play()) {
         stop_playback();
@@ -77,7 +77,7 @@ void FragmentPlayback::seek_to(int64_t position) {
 
 int64_t FragmentPlayback::play_position() const {
     if (!source_) return 0;
-    const AudioReader& reader = *source_->reader();
+    const audio::AudioReader& reader = *source_->reader();
     const int32_t rate = reader.sample_rate();
     int64_t position = reader.position();
     if (rate != 0) {
@@ -179,7 +179,7 @@ bool FragmentPlayback::tick(PlaybackMode mode) {
                 stop_playback();
             } else if (position > end_) {
                 // The player plays out what it holds, then finishes.
-                connect(*source_->output(), nullptr);
+                audio::connect(*source_->output(), nullptr);
             }
             break;
         case PlaybackMode::preview_start:

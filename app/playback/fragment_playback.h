@@ -18,7 +18,9 @@
 #include "audio/player/fade_window.h"
 #include "audio/player/player_pcm.h"
 
+namespace audio {
 class AudioSource;
+}  // namespace audio
 
 namespace app {
 
@@ -75,8 +77,8 @@ public:
     int64_t end() const { return end_; }
     // The open source's length, 0 without one.
     int64_t length() const;
-    FadeWindow& fade_window() { return fade_; }
-    const PlayerPCM& player() const { return player_; }
+    audio::FadeWindow& fade_window() { return fade_; }
+    const audio::PlayerPcm& player() const { return player_; }
 
 private:
     int64_t units(double seconds) const;
@@ -89,9 +91,9 @@ private:
     int64_t end_ = 0;
     // In this order so that the player (its thread joined) goes first, then
     // the fade window, then the source it pulled from.
-    std::unique_ptr<AudioSource> source_;
-    FadeWindow fade_;
-    PlayerPCM player_;
+    std::unique_ptr<audio::AudioSource> source_;
+    audio::FadeWindow fade_;
+    audio::PlayerPcm player_;
 };
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace app {
+
 namespace {
 
 // The integer part of v + 0.5, toward zero.
@@ -89,3 +91,5 @@ void PositionBar::paint(host::DeviceContext& dc, host::Point dirty_origin, host:
     draw(middle_, dc, {origin.x + z, origin.y}, track_width_ + u - z, height);
     Control::paint(dc, dirty_origin, dirty_size);
 }
+
+}  // namespace app

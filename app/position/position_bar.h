@@ -5,6 +5,8 @@
 // value under the stylus (on_position_changed) and the form sets the values.
 #include "skin/form/control.h"
 
+namespace app {
+
 class PositionBar : public skinner::Control {
 public:
     PositionBar(skinner::Container& container, std::u16string name, int mode = kSkinned);
@@ -42,3 +44,5 @@ private:
     double second_ = 0;
     bool dragging_ = false;
 };
+
+}  // namespace app

@@ -5,6 +5,8 @@
 // 0.05 s, unless set_timing says otherwise).
 #include "skin/button/control_button.h"
 
+namespace app {
+
 class RepeatButton : public skinner::ControlButton {
 public:
     RepeatButton(skinner::Container& container, std::u16string name, int mode = kSkinned);
@@ -14,3 +16,5 @@ public:
     }
     bool fired() const { return repeat_fired(); }
 };
+
+}  // namespace app

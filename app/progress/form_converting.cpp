@@ -2,15 +2,15 @@
 
 #include "platform/services/log.h"
 
-namespace skinner {
+namespace app {
 
-FormConverting::FormConverting(Form* parent, Properties& properties,
+FormConverting::FormConverting(skinner::Form* parent, skinner::Properties& properties,
                                const std::u16string& source_path, const std::u16string& output_path,
                                std::int64_t start, std::int64_t end)
     : Form(parent, properties, u"FormConverting", nullptr),
       properties_(properties),
       output_(output_path),
-      job_(std::make_unique<ConversionJob>(source_path, output_.path(), start, end)),
+      job_(std::make_unique<audio::ConversionJob>(source_path, output_.path(), start, end)),
       menu_(*this),
       cancel_(*this, u"btnCancel"),
       progress_(*this, u"pbConverting"),
@@ -44,7 +44,7 @@ std::uint8_t FormConverting::run() {
 
 void FormConverting::on_timer(std::uint32_t id) {
     if (id != timer_ || timer_ == 0) {
-        Form::on_timer(id);
+        skinner::Form::on_timer(id);
         return;
     }
     progress_.set_value(job_->progress());
@@ -63,7 +63,7 @@ void FormConverting::on_timer(std::uint32_t id) {
 void FormConverting::finish() {
     finished_ = true;
     job_->wait_for_end();
-    if (job_->outcome() == JobOutcome::completed && output_.commit()) {
+    if (job_->outcome() == audio::JobOutcome::completed && output_.commit()) {
         result_ = 1;
     } else {
         output_.discard();
@@ -78,7 +78,7 @@ void FormConverting::cancel() {
 }
 
 void FormConverting::stop_job() {
-    get_log() << "FormConverting::cancel\n";
+    platform::get_log() << "FormConverting::cancel\n";
     finished_ = true;
     job_->stop();
     output_.discard();
@@ -90,7 +90,7 @@ int FormConverting::execute_command(const std::u16string& command) {
         cancel();
         return 0;
     }
-    return Form::execute_command(command);
+    return skinner::Form::execute_command(command);
 }
 
 bool FormConverting::can_close() {
@@ -99,4 +99,4 @@ bool FormConverting::can_close() {
     return true;
 }
 
-}  // namespace skinner
+}  // namespace app

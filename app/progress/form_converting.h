@@ -19,11 +19,11 @@
 #include "skin/form/form.h"
 #include "skin/menubar/control_menu_main_impl.h"
 
-namespace skinner {
+namespace app {
 
-class FormConverting : public Form, private ConversionListener {
+class FormConverting : public skinner::Form, private audio::ConversionListener {
 public:
-    FormConverting(Form* parent, Properties& properties, const std::u16string& source_path,
+    FormConverting(skinner::Form* parent, skinner::Properties& properties, const std::u16string& source_path,
                    const std::u16string& output_path, std::int64_t start, std::int64_t end);
     // Waits for the worker (a job that never completed leaves no file).
     ~FormConverting() override;
@@ -33,7 +33,7 @@ public:
     std::uint8_t run();
     void cancel();
 
-    ConversionJob& job() { return *job_; }
+    audio::ConversionJob& job() { return *job_; }
     const std::u16string& label_text() const { return label_text_; }
 
     int execute_command(const std::u16string& command) override;
@@ -46,13 +46,13 @@ private:
     void finish();
     void stop_job();
 
-    Properties& properties_;
-    OutputReplacement output_;
-    std::unique_ptr<ConversionJob> job_;
-    ControlMenuMainImpl menu_;
-    ControlButton cancel_;
-    ControlProgress progress_;
-    ControlFrame label_;
+    skinner::Properties& properties_;
+    audio::OutputReplacement output_;
+    std::unique_ptr<audio::ConversionJob> job_;
+    skinner::ControlMenuMainImpl menu_;
+    skinner::ControlButton cancel_;
+    skinner::ControlProgress progress_;
+    skinner::ControlFrame label_;
     std::u16string label_text_;
     std::uint32_t timer_ = 0;
     std::uint8_t result_ = 0;
@@ -62,4 +62,4 @@ private:
     bool showing_pass2_ = false;
 };
 
-}  // namespace skinner
+}  // namespace app

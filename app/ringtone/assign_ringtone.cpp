@@ -6,8 +6,8 @@
 namespace app {
 
 bool assign_ringtone(const std::u16string& path) {
-    get_log() << "assign " << path << "\n";
-    return registry_write_string(kRingToneKey, u"Sound", path);
+    platform::get_log() << "assign " << path << "\n";
+    return platform::registry_write_string(kRingToneKey, u"Sound", path);
 }
 
 }  // namespace app

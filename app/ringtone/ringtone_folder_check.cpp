@@ -11,7 +11,10 @@
 
 #include "host/fs/device_path.h"
 
+namespace app {
+
 namespace fs = std::filesystem;
+}  // namespace app
 
 namespace app {
 namespace {

@@ -5,6 +5,8 @@
 
 #include "audio/job/save_options.h"
 
+namespace app {
+
 struct Settings {
     std::u16string language = u"English";  // the language name ("Language")
     std::u16string current_folder;         // the browser's folder ("CurrentFolder")
@@ -12,7 +14,7 @@ struct Settings {
     // How ringtones are saved: "FadeIn" and "FadeOut" (seconds: 0, 0.5, 1, 2,
     // 3), "Declick" and "InfoFrame" (1 or 0), "Level" (normal, louder,
     // unchanged). A missing or unreadable value keeps the default.
-    SaveOptions save = {};
+    audio::SaveOptions save = {};
 };
 
 // Reads the file once; a missing key or file gives the defaults above.
@@ -23,3 +25,5 @@ Settings load_settings(const std::u16string& path);
 // that differ from their defaults; a save that stores nothing
 // leaves the old file as it was. False when the file could not be replaced.
 bool save_settings(const std::u16string& path, const Settings& settings);
+
+}  // namespace app

@@ -8,6 +8,8 @@
 #include "platform/services/file_system.h"
 #include "platform/services/path_macros.h"
 
+namespace app {
+
 namespace {
 
 bool holds_line_break(const std::u16string& text) {
@@ -21,7 +23,7 @@ SettingsFile::~SettingsFile() {
 }
 
 std::u16string SettingsFile::get(const std::u16string& key, const std::u16string& default_value) {
-    if (!reader_) reader_ = std::make_unique<KeyValueFile>(path_);
+    if (!reader_) reader_ = std::make_unique<platform::KeyValueFile>(path_);
     std::u16string value = reader_->get(key, default_value);
     return value.empty() ? default_value : value;
 }
@@ -47,10 +49,10 @@ bool SettingsFile::write() {
     if (!dirty_) return true;
     dirty_ = false;
     const std::string data = bytes();
-    const std::u16string target = expand_path_macros(path_);
+    const std::u16string target = platform::expand_path_macros(path_);
     const std::u16string temporary =
         target + u"." + host::ansi_to_wide(std::to_string(getpid())) + u".tmp";
-    FileStream out(temporary, FileStream::MODE_CREATE);
+    platform::FileStream out(temporary, platform::FileStream::mode_create);
     bool ok = out.is_open() &&
               out.write(data.data(), static_cast<uint32_t>(data.size())) == data.size() &&
               out.flush();
@@ -59,3 +61,5 @@ bool SettingsFile::write() {
     if (!ok) host::delete_file(temporary);
     return ok;
 }
+
+}  // namespace app

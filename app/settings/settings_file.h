@@ -15,6 +15,8 @@
 
 #include "platform/services/key_value_file.h"
 
+namespace app {
+
 class SettingsFile {
 public:
     explicit SettingsFile(std::u16string path) : path_(std::move(path)) {}
@@ -42,5 +44,7 @@ private:
     std::u16string path_;
     std::u16string pending_;
     bool dirty_ = false;
-    std::unique_ptr<KeyValueFile> reader_;
+    std::unique_ptr<platform::KeyValueFile> reader_;
 };
+
+}  // namespace app

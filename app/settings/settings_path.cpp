@@ -5,6 +5,8 @@
 #include "host/core/environment.h"
 #include "host/fs/device_path.h"
 
+namespace app {
+
 std::u16string settings_path() {
     const std::filesystem::path folder = host::config_home();
     std::error_code ec;
@@ -17,3 +19,5 @@ std::u16string settings_path() {
     if (device.back() != u'\\') device += u'\\';
     return device + u"Settings.ini";
 }
+
+}  // namespace app

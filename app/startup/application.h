@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-class CActiveScheduler;
+namespace platform {
+class ActiveScheduler;
+}  // namespace platform
 
 namespace app {
 
@@ -23,12 +25,12 @@ public:
 
     const std::u16string& name() const { return name_; }
     const std::u16string& window_class_name() const { return window_class_name_; }
-    CActiveScheduler& scheduler() { return *scheduler_; }
+    platform::ActiveScheduler& scheduler() { return *scheduler_; }
 
 private:
     std::u16string window_class_name_;
     std::u16string name_;
-    std::unique_ptr<CActiveScheduler> scheduler_;
+    std::unique_ptr<platform::ActiveScheduler> scheduler_;
 };
 
 }  // namespace app

@@ -31,7 +31,7 @@ bool enum_proc(host::Hwnd window) {
     if (host::get_parent(window) != host::kNoWindow) return true;
     const std::u16string class_name = host::get_class_name(window).substr(0, 39);
     if (class_name == s.class_name.substr(0, 39)) {
-        get_log() << "Application::EnumProc window found hwnd=" << std::to_string(uint32_t(window))
+        platform::get_log() << "Application::EnumProc window found hwnd=" << std::to_string(uint32_t(window))
                   << " 1\n";
         s.found = true;
         const std::u16string text = s.command_line.empty() ? kCommandLineEmpty : s.command_line;
@@ -40,11 +40,11 @@ bool enum_proc(host::Hwnd window) {
         data.size = uint32_t(text.size() * 2);
         data.data = text.data();
         host::send_message(window, host::WM_COPYDATA, 0, host::LParam(&data));
-        get_log() << "Application::EnumProc window found 2\n";
+        platform::get_log() << "Application::EnumProc window found 2\n";
         return false;
     }
     if (class_name == u"#32770" && host::get_window_text(window).substr(0, 260) == s.name) {
-        get_log() << "Application::EnumProc window found 2\n";
+        platform::get_log() << "Application::EnumProc window found 2\n";
         s.found = true;
         host::set_foreground_window(window);
         return false;
@@ -56,7 +56,7 @@ bool enum_proc(host::Hwnd window) {
 
 bool show_running_instance_open_bracket(const std::u16string& command_line,
                                         const std::u16string& name) {
-    get_log() << "Application::show_running_instance_open_bracket cmd_line=" << command_line
+    platform::get_log() << "Application::show_running_instance_open_bracket cmd_line=" << command_line
               << "\n";
     InstanceState& s = state();
     s.name = name;
@@ -65,7 +65,7 @@ bool show_running_instance_open_bracket(const std::u16string& command_line,
     s.found = false;
     auto mutex = std::make_unique<host::NamedMutex>(s.class_name);
     if (!mutex->is_valid() || !mutex->lock()) {
-        get_log() << "Application::show_running_instance_open_bracket mutex==0\n";
+        platform::get_log() << "Application::show_running_instance_open_bracket mutex==0\n";
         return false;
     }
     s.mutex = std::move(mutex);

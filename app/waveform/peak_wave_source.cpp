@@ -11,7 +11,7 @@ bool PeakWaveSource::update() {
         const std::uint32_t generation = track_.generation();
         const std::int64_t expected = track_.expected_pairs();
         if (whole || generation != track_generation_) {
-            std::vector<PeakPair> pairs = track_.snapshot();
+            std::vector<audio::PeakPair> pairs = track_.snapshot();
             if (track_.generation() != generation) continue;
             pairs_ = std::move(pairs);
             track_generation_ = generation;

@@ -14,7 +14,7 @@ namespace app {
 
 class PeakWaveSource : public skinner::WaveformSource {
 public:
-    explicit PeakWaveSource(const PeakTrack& track) : track_(track) {}
+    explicit PeakWaveSource(const audio::PeakTrack& track) : track_(track) {}
 
     // Takes what the track gained; true when the copy changed.
     bool update();
@@ -28,8 +28,8 @@ public:
     bool settled() const override;
 
 private:
-    const PeakTrack& track_;
-    std::vector<PeakPair> pairs_;
+    const audio::PeakTrack& track_;
+    std::vector<audio::PeakPair> pairs_;
     std::uint32_t generation_ = 0;
     std::uint32_t track_generation_ = 0;
     std::int64_t expected_ = 0;

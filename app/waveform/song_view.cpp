@@ -45,7 +45,7 @@ SongView::SongView(skinner::Container& form, skinner::Properties& properties)
 
 SongView::~SongView() = default;
 
-void SongView::prepare(const std::u16string& path, std::unique_ptr<AudioSource> source,
+void SongView::prepare(const std::u16string& path, std::unique_ptr<audio::AudioSource> source,
                        std::optional<std::pair<std::int64_t, std::int64_t>> previous) {
     analysis_.cancel();
     audio_ = std::move(source);
@@ -119,7 +119,7 @@ void SongView::zoom_on(double mark) {
 void SongView::update(std::int64_t start, std::int64_t end, std::int64_t head) {
     wave.poll();
     if (!tagged_) {
-        if (const std::optional<SongTags> tags = analysis_.tags()) {
+        if (const std::optional<audio::SongTags> tags = analysis_.tags()) {
             tagged_ = true;
             set_text(song, song_text(tags->title, tags->artist));
         }

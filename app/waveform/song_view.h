@@ -26,7 +26,9 @@
 #include "skin/controls/control_frame.h"
 #include "skin/waveform/control_waveform.h"
 
+namespace audio {
 class AudioSource;
+}  // namespace audio
 
 namespace skinner {
 class Properties;
@@ -53,7 +55,7 @@ public:
 
     // A file was chosen: its source (kept to turn the player's units into
     // time) and its remembered marks in those units.
-    void prepare(const std::u16string& path, std::unique_ptr<AudioSource> source,
+    void prepare(const std::u16string& path, std::unique_ptr<audio::AudioSource> source,
                  std::optional<std::pair<std::int64_t, std::int64_t>> previous);
     // Starts the overview of the prepared file.
     void start_analysis();
@@ -67,7 +69,7 @@ public:
     std::int64_t units_at(double fraction) const;
 
     double seconds() const { return seconds_; }
-    const PeakAnalysis& analysis() const { return analysis_; }
+    const audio::PeakAnalysis& analysis() const { return analysis_; }
 
     skinner::ControlWaveform wave;
     skinner::ControlFrame song;
@@ -81,9 +83,9 @@ private:
     void zoom_on(double mark);
 
     skinner::Properties& properties_;
-    PeakAnalysis analysis_;
+    audio::PeakAnalysis analysis_;
     PeakWaveSource source_;
-    std::unique_ptr<AudioSource> audio_;
+    std::unique_ptr<audio::AudioSource> audio_;
     std::u16string path_;
     double seconds_ = 0;
     bool tagged_ = false;

@@ -2,6 +2,8 @@
 
 #include "audio/mp4/aac_config.h"
 
+namespace audio {
+
 bool AdtsHeader::same_stream(const AdtsHeader& o) const {
     return mpeg_version == o.mpeg_version && profile == o.profile && rate_index == o.rate_index &&
            channels == o.channels;
@@ -23,3 +25,5 @@ bool parse_adts_header(const uint8_t* b, size_t size, AdtsHeader& out) {
     out = h;
     return true;
 }
+
+}  // namespace audio

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace audio {
+
 struct AdtsHeader {
     int mpeg_version = 0;  // 4 or 2
     int profile = 0;       // object type - 1: 0 Main, 1 LC, 2 SSR, 3 LTP (MPEG-4 only)
@@ -24,3 +26,5 @@ struct AdtsHeader {
 // layer are right, the rate is not reserved, the profile exists for its MPEG
 // version and the frame is longer than its header.
 bool parse_adts_header(const uint8_t* bytes, size_t size, AdtsHeader& out);
+
+}  // namespace audio

@@ -5,12 +5,14 @@
 #include "audio/mp4/sample_table.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 namespace {
 
 // The file seen through one large buffer that moves forward as the scan does.
 class Window {
 public:
-    explicit Window(InputStream& file) : file_(file), size_(file.size()) {}
+    explicit Window(platform::InputStream& file) : file_(file), size_(file.size()) {}
     uint32_t file_size() const { return size_; }
 
     // n bytes at `at`, or null when fewer lie in the file.
@@ -29,7 +31,7 @@ public:
 
 private:
     static constexpr uint32_t kReadBytes = 1 << 16;
-    InputStream& file_;
+    platform::InputStream& file_;
     uint32_t size_;
     std::vector<uint8_t> buffer_;
     uint32_t start_ = 0;
@@ -67,7 +69,7 @@ uint32_t skip_id3v2(Window& w) {
 
 }  // namespace
 
-bool AdtsIndex::build(InputStream& file) {
+bool AdtsIndex::build(platform::InputStream& file) {
     frames_.clear();
     audio_bytes_ = 0;
     Window w(file);
@@ -93,3 +95,5 @@ bool AdtsIndex::build(InputStream& file) {
     }
     return true;
 }
+
+}  // namespace audio

@@ -15,13 +15,17 @@
 #include "audio/aac/adts_header.h"
 #include "audio/mp4/access_unit.h"
 
+namespace platform {
 class InputStream;
+}  // namespace platform
+
+namespace audio {
 
 class AdtsIndex {
 public:
     // Scans `file`. False when it does not start (after any ID3v2 tag) with
     // two chained ADTS frames.
-    bool build(InputStream& file);
+    bool build(platform::InputStream& file);
 
     // The first frame's header.
     const AdtsHeader& stream() const { return stream_; }
@@ -34,3 +38,5 @@ private:
     AdtsHeader stream_;
     int64_t audio_bytes_ = 0;
 };
+
+}  // namespace audio

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+namespace audio {
+
 namespace {
 NeAACDecHandle h(void* handle) {
     return static_cast<NeAACDecHandle>(handle);
@@ -64,3 +66,5 @@ FaadDecoder::Frame FaadDecoder::decode(const uint8_t* unit, size_t size) {
 void FaadDecoder::post_seek_reset(int64_t unit) {
     if (handle_) NeAACDecPostSeekReset(h(handle_), static_cast<long>(unit));
 }
+
+}  // namespace audio

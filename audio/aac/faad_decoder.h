@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace audio {
+
 class FaadDecoder {
 public:
     // What one decode gave. `samples` (interleaved, `values` of them over all
@@ -46,3 +48,5 @@ private:
 
     void* handle_ = nullptr;
 };
+
+}  // namespace audio

@@ -10,6 +10,8 @@
 #include "audio/convert/pcm_converter.h"
 #include "audio/mp4/mp4_file.h"
 
+namespace audio {
+
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 namespace {
@@ -24,7 +26,7 @@ constexpr int kMaxFailedUnits = 8;
 }  // namespace
 
 FileReaderAac::FileReaderAac(const std::u16string& path) {
-    if (!file_.open(path, FileStream::MODE_READ)) return;
+    if (!file_.open(path, platform::FileStream::mode_read)) return;
     Mp4Result mp4 = read_mp4_file(file_);
     OpenFailure failure = mp4.failure;
     if (failure == OpenFailure::not_audio)
@@ -338,3 +340,5 @@ Block FileReaderAac::pull(int32_t n) {
 int32_t FileReaderAac::pull_count(int64_t remaining) const {
     return static_cast<int32_t>(std::min<int64_t>(remaining, kMaxPullFrames));
 }
+
+}  // namespace audio

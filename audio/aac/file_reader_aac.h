@@ -39,6 +39,8 @@
 #include "audio/mp4/access_unit.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 class PcmConverter;
 struct Mp4AudioTrack;
 
@@ -80,7 +82,7 @@ private:
     Block as_block(const int16_t* samples, int64_t frames, int32_t channels) const;
 
     mutable std::recursive_mutex lock_;
-    FileStream file_;
+    platform::FileStream file_;
     FaadDecoder faad_;
     OpenFailure failure_ = OpenFailure::unreadable;
 
@@ -121,3 +123,5 @@ private:
     uint32_t window_length_ = 0;
     std::vector<uint8_t> unit_;
 };
+
+}  // namespace audio

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace audio {
+
 GaplessTrim gapless_trim(int64_t decoded, int64_t frame_length, std::optional<int64_t> priming,
                          std::optional<int64_t> duration) {
     decoded = std::max<int64_t>(decoded, 0);
@@ -15,3 +17,5 @@ GaplessTrim gapless_trim(int64_t decoded, int64_t frame_length, std::optional<in
         duration ? std::clamp<int64_t>(*duration - (first - start), 0, available) : available;
     return trim;
 }
+
+}  // namespace audio

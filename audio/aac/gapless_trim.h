@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace audio {
+
 struct GaplessTrim {
     int64_t skip = 0;    // output frames to drop at the start
     int64_t length = 0;  // output frames of music after them
@@ -21,3 +23,5 @@ struct GaplessTrim {
 // result always lies within what is decoded.
 GaplessTrim gapless_trim(int64_t decoded, int64_t frame_length, std::optional<int64_t> priming,
                          std::optional<int64_t> duration);
+
+}  // namespace audio

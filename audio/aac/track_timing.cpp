@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+namespace audio {
+
 int64_t rescale(uint64_t value, uint32_t from, int32_t to) {
     if (from == 0) return 0;
     const long double scaled = static_cast<long double>(value) * to / from;
@@ -39,3 +41,5 @@ TrackTiming track_timing(const Mp4AudioTrack& t, int32_t rate) {
     }
     return timing;
 }
+
+}  // namespace audio

@@ -8,6 +8,8 @@
 
 #include "audio/mp4/mp4_audio_track.h"
 
+namespace audio {
+
 struct TrackTiming {
     std::optional<int64_t> priming, duration;
 };
@@ -19,3 +21,5 @@ TrackTiming track_timing(const Mp4AudioTrack& track, int32_t rate);
 // `value` counted at `from` per second, counted at `to` per second, rounded
 // (0 when `from` is 0; limited far below overflow).
 int64_t rescale(uint64_t value, uint32_t from, int32_t to);
+
+}  // namespace audio

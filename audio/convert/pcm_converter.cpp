@@ -6,6 +6,8 @@
 
 #include "audio/convert/soxr_resampler.h"
 
+namespace audio {
+
 namespace {
 
 constexpr std::array<int32_t, 9> kEncoderRates = {8000,  11025, 12000, 16000, 22050,
@@ -163,3 +165,5 @@ void PcmConverter::reset() {
     frames_in_ = 0;
     frames_out_ = 0;
 }
+
+}  // namespace audio

@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+namespace audio {
+
 class SoxrResampler;
 
 class PcmConverter {
@@ -69,3 +71,5 @@ private:
     int64_t frames_in_ = 0;
     int64_t frames_out_ = 0;
 };
+
+}  // namespace audio

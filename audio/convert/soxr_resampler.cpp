@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace audio {
+
 SoxrResampler::SoxrResampler(double in_rate, double out_rate, int32_t channels)
     : channels_(channels), ratio_(out_rate / in_rate) {
     soxr_error_t error = nullptr;
@@ -60,3 +62,5 @@ bool SoxrResampler::run(const float* in, size_t frames, std::vector<float>& out)
         if (!in && out_done == 0) return true;
     }
 }
+
+}  // namespace audio

@@ -9,6 +9,8 @@
 
 struct soxr;
 
+namespace audio {
+
 class SoxrResampler {
 public:
     // A resampler from `in_rate` to `out_rate` for `channels` interleaved
@@ -34,3 +36,5 @@ private:
     int32_t channels_;
     double ratio_;
 };
+
+}  // namespace audio

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace audio {
+
 struct Ebur128State::State {
     ebur128_state* library;
 };
@@ -42,3 +44,5 @@ double Ebur128State::loudness() const {
         return -std::numeric_limits<double>::infinity();
     return std::isfinite(lufs) ? lufs : -std::numeric_limits<double>::infinity();
 }
+
+}  // namespace audio

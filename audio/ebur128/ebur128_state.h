@@ -5,6 +5,8 @@
 // One state per stream, one thread at a time.
 #include <cstdint>
 
+namespace audio {
+
 class Ebur128State {
 public:
     Ebur128State(int32_t channels, int32_t rate);
@@ -25,3 +27,5 @@ private:
     struct State;
     State* state_ = nullptr;
 };
+
+}  // namespace audio

@@ -5,22 +5,24 @@
 
 #include "audio/encoder/lame_tag_frame.h"
 
+namespace audio {
+
 static_assert(std::endian::native == std::endian::little,
               "PCM blocks hold little-endian samples and are read in place");
 
-EncoderMP3::EncoderMP3(int32_t bitrate, bool info_frame)
+EncoderMp3::EncoderMp3(int32_t bitrate, bool info_frame)
     : bitrate_(bitrate), info_frame_(info_frame) {}
 
-Block EncoderMP3::pull(int32_t) {
+Block EncoderMp3::pull(int32_t) {
     return Block{};
 }
 
-int32_t EncoderMP3::out_sample_rate() const {
+int32_t EncoderMp3::out_sample_rate() const {
     std::lock_guard<std::recursive_mutex> guard(lock());
     return encoder_.out_sample_rate();
 }
 
-void EncoderMP3::on_data(const Block& block) {
+void EncoderMp3::on_data(const Block& block) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     // Only 16-bit PCM is encoded; the conversion filter delivers nothing else,
     // and reading other depths as 16-bit samples would only make noise.
@@ -61,7 +63,7 @@ void EncoderMP3::on_data(const Block& block) {
     std::memcpy(pending_bytes, data + consumed, pending_);
 }
 
-void EncoderMP3::flush_encoder() {
+void EncoderMp3::flush_encoder() {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (!encoder_.is_open()) return;
     // The last partial frame: the library pads what it is given with silence
@@ -72,7 +74,7 @@ void EncoderMP3::flush_encoder() {
     send_output(encoder_.flush(output_, sizeof output_));
 }
 
-void EncoderMP3::send_info_space() {
+void EncoderMp3::send_info_space() {
     if (!info_frame_ || info_sent_) return;
     LameTagFacts facts;
     facts.sample_rate = encoder_.out_sample_rate();
@@ -90,7 +92,7 @@ void EncoderMP3::send_info_space() {
     send(*this, out);
 }
 
-std::vector<uint8_t> EncoderMP3::info_frame() const {
+std::vector<uint8_t> EncoderMp3::info_frame() const {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (!info_sent_ || !info_valid_ || !encoder_.is_open() || audio_bytes_ == 0) return {};
     LameTagFacts facts;
@@ -110,12 +112,12 @@ std::vector<uint8_t> EncoderMP3::info_frame() const {
     return make_lame_tag_frame(facts);
 }
 
-int64_t EncoderMP3::audio_bytes() const {
+int64_t EncoderMp3::audio_bytes() const {
     std::lock_guard<std::recursive_mutex> guard(lock());
     return audio_bytes_;
 }
 
-void EncoderMP3::encode_pending(int32_t samples) {
+void EncoderMp3::encode_pending(int32_t samples) {
     samples_in_ += samples;
     const int16_t* left = accumulation_;
     const int16_t* right = nullptr;  // one channel: the library reads only the left
@@ -130,7 +132,7 @@ void EncoderMP3::encode_pending(int32_t samples) {
     send_output(encoder_.encode(left, right, samples, output_, sizeof output_));
 }
 
-void EncoderMP3::send_output(int count) {
+void EncoderMp3::send_output(int count) {
     if (count < 0) return;  // an encoder error sends nothing
     Block out;
     if (count > 0) {
@@ -141,3 +143,5 @@ void EncoderMP3::send_output(int count) {
     }
     send(*this, out);
 }
+
+}  // namespace audio

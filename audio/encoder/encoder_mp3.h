@@ -1,5 +1,5 @@
 #pragma once
-// EncoderMP3: the stage that turns 16-bit PCM (mono or stereo) into MP3 frames
+// EncoderMp3: the stage that turns 16-bit PCM (mono or stereo) into MP3 frames
 // at a constant bitrate and sends the bytes on.
 //
 // Incoming blocks are cut into whole encoder frames in an accumulation buffer;
@@ -22,10 +22,12 @@
 #include "audio/encoder/lame_encoder.h"
 #include "audio/flow/data_flow.h"
 
-class EncoderMP3 : public DataSink, public OutputPort {
+namespace audio {
+
+class EncoderMp3 : public DataSink, public OutputPort {
 public:
     // bitrate in bits per second (32000 or 64000 for ringtones).
-    explicit EncoderMP3(int32_t bitrate, bool info_frame = false);
+    explicit EncoderMp3(int32_t bitrate, bool info_frame = false);
 
     void on_data(const Block& block) override;
     Block pull(int32_t n) override;
@@ -71,3 +73,5 @@ private:
     int16_t right_[kMaxFrame] = {};
     uint8_t output_[LameEncoder::kOutputBytes] = {};
 };
+
+}  // namespace audio

@@ -7,35 +7,37 @@
 #include "platform/services/file_system.h"
 #include "platform/services/log.h"
 
-FileWriterMP3::FileWriterMP3(const std::u16string& path, bool append)
+namespace audio {
+
+FileWriterMp3::FileWriterMp3(const std::u16string& path, bool append)
     : path_(path), append_(append) {
-    if (file_.open(path, append ? FileStream::MODE_UPDATE : FileStream::MODE_CREATE) && append) {
+    if (file_.open(path, append ? platform::FileStream::mode_update : platform::FileStream::mode_create) && append) {
         written_ = file_.size();
         if (!file_.seek_to(static_cast<uint32_t>(written_))) file_.close();
     }
 }
 
-FileWriterMP3::~FileWriterMP3() {
+FileWriterMp3::~FileWriterMp3() {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (!file_.is_open()) return;
     if (ok_ && buffered_) write_out(buffer_, buffered_, "FileWriterMP3::~FileWriterMP3");
     buffered_ = 0;
     const bool discard = !append_ && (!ok_ || file_.size() == 0);
     file_.close();
-    if (discard) delete_file(path_);
+    if (discard) platform::delete_file(path_);
 }
 
-bool FileWriterMP3::is_ok() const {
+bool FileWriterMp3::is_ok() const {
     std::lock_guard<std::recursive_mutex> guard(lock());
     return ok_ && file_.is_open();
 }
 
-uint64_t FileWriterMP3::written() const {
+uint64_t FileWriterMp3::written() const {
     std::lock_guard<std::recursive_mutex> guard(lock());
     return written_;
 }
 
-bool FileWriterMP3::finish() {
+bool FileWriterMp3::finish() {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (is_ok() && buffered_) {
         write_out(buffer_, buffered_, "FileWriterMP3::finish");
@@ -44,7 +46,7 @@ bool FileWriterMP3::finish() {
     return is_ok();
 }
 
-bool FileWriterMP3::write_head(const std::vector<uint8_t>& bytes) {
+bool FileWriterMp3::write_head(const std::vector<uint8_t>& bytes) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (!is_ok() || append_ || buffered_ || bytes.size() > written_) return false;
     if (!file_.seek_to(0)) {
@@ -56,17 +58,17 @@ bool FileWriterMP3::write_head(const std::vector<uint8_t>& bytes) {
     return is_ok();
 }
 
-void FileWriterMP3::abandon() {
+void FileWriterMp3::abandon() {
     std::lock_guard<std::recursive_mutex> guard(lock());
     ok_ = false;
 }
 
-void FileWriterMP3::write_out(const uint8_t* bytes, uint32_t n, const char* where) {
+void FileWriterMp3::write_out(const uint8_t* bytes, uint32_t n, const char* where) {
     ok_ = file_.write(bytes, n) == n;
-    if (!ok_) get_log() << where << " error=" << host::get_last_error() << "\n";
+    if (!ok_) platform::get_log() << where << " error=" << host::get_last_error() << "\n";
 }
 
-void FileWriterMP3::on_data(const Block& block) {
+void FileWriterMp3::on_data(const Block& block) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (!is_ok()) return;
     // The byte count travels in `channels`; never trust it beyond the bytes.
@@ -85,3 +87,5 @@ void FileWriterMP3::on_data(const Block& block) {
         buffered_ += n;
     }
 }
+
+}  // namespace audio

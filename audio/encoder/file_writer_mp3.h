@@ -1,5 +1,5 @@
 #pragma once
-// FileWriterMP3: the end of the conversion chain. Writes the bytes of every
+// FileWriterMp3: the end of the conversion chain. Writes the bytes of every
 // block it receives (the count in the block's `channels` field) to a file,
 // grouped into 4096-byte writes; a block larger than that is written as it is.
 //
@@ -16,13 +16,15 @@
 #include "audio/flow/data_flow.h"
 #include "platform/services/file_stream.h"
 
-class FileWriterMP3 : public DataSink {
+namespace audio {
+
+class FileWriterMp3 : public DataSink {
 public:
     // Opens the file: created anew (or emptied), or with `append` opened (or
     // created) and written at its end.
-    FileWriterMP3(const std::u16string& path, bool append);
+    FileWriterMp3(const std::u16string& path, bool append);
     // Writes what is still buffered, then deletes the file as said above.
-    ~FileWriterMP3() override;
+    ~FileWriterMp3() override;
 
     // No write has failed and the file is open.
     bool is_ok() const;
@@ -43,7 +45,7 @@ private:
     // Writes n bytes; on a short write logs `where` with the error and clears ok_.
     void write_out(const uint8_t* bytes, uint32_t n, const char* where);
 
-    FileStream file_;
+    platform::FileStream file_;
     std::u16string path_;
     bool append_;
     bool ok_ = true;
@@ -51,3 +53,5 @@ private:
     uint32_t buffered_ = 0;
     uint8_t buffer_[4096];
 };
+
+}  // namespace audio

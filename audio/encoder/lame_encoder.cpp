@@ -4,6 +4,8 @@
 
 #include <climits>
 
+namespace audio {
+
 LameEncoder::~LameEncoder() {
     close();
 }
@@ -80,3 +82,5 @@ int LameEncoder::flush(uint8_t* out, size_t out_capacity) {
     int capacity = out_capacity > INT_MAX ? INT_MAX : static_cast<int>(out_capacity);
     return lame_encode_flush(context_, out, capacity);
 }
+
+}  // namespace audio

@@ -10,6 +10,8 @@
 
 struct lame_global_struct;
 
+namespace audio {
+
 class LameEncoder {
 public:
     // Output space that one encode call or the flush may need, whatever the
@@ -57,3 +59,5 @@ public:
 private:
     lame_global_struct* context_ = nullptr;
 };
+
+}  // namespace audio

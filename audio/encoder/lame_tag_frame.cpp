@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+namespace audio {
+
 namespace {
 
 constexpr int kMpeg1Bitrates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
@@ -118,3 +120,5 @@ std::vector<uint8_t> make_lame_tag_frame(const LameTagFacts& f) {
     lame[34] = uint8_t(crc >> 8), lame[35] = uint8_t(crc);
     return frame;
 }
+
+}  // namespace audio

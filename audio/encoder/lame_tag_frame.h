@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace audio {
+
 struct LameTagFacts {
     int32_t sample_rate = 0;  // of the frames
     int32_t channels = 1;
@@ -39,3 +41,5 @@ int32_t lame_tag_frame_length(int32_t sample_rate, int32_t channels, int32_t kbp
 // CRC-16 as the tag uses it (polynomial 0x8005, reflected, start 0), fed on
 // from `crc`.
 uint16_t crc16_update(uint16_t crc, const uint8_t* bytes, size_t n);
+
+}  // namespace audio

@@ -8,6 +8,8 @@
 #include "audio/flac/flac_container.h"
 #include "audio/ogg_page/ogg_page.h"
 
+namespace audio {
+
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 namespace {
@@ -27,7 +29,7 @@ FileReaderFlac::FileReaderFlac(const std::u16string& path) {
 FileReaderFlac::~FileReaderFlac() = default;
 
 OpenFailure FileReaderFlac::open_file(const std::u16string& path) {
-    if (!file_.open(path, FileStream::MODE_READ)) return OpenFailure::unreadable;
+    if (!file_.open(path, platform::FileStream::mode_read)) return OpenFailure::unreadable;
     const FlacProbe probe = probe_flac(file_);
     if (probe.container == FlacContainer::none) return OpenFailure::not_audio;
     const bool ogg = probe.container == FlacContainer::ogg;
@@ -209,3 +211,5 @@ Block FileReaderFlac::pull(int32_t n) {
 int32_t FileReaderFlac::pull_count(int64_t remaining) const {
     return static_cast<int32_t>(std::min<int64_t>(remaining, kMaxPullFrames));
 }
+
+}  // namespace audio

@@ -24,6 +24,8 @@
 #include "audio/flow/pumped_reader.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 class PcmConverter;
 
 class FileReaderFlac : public PumpedReader {
@@ -64,7 +66,7 @@ private:
     int64_t ready_frames() const;
 
     mutable std::recursive_mutex lock_;
-    FileStream file_;
+    platform::FileStream file_;
     // Declared after the file: it is deleted before the file closes.
     FlacDecoder flac_;
     FlacDecoder::Info info_;
@@ -82,3 +84,5 @@ private:
     // The decoder has given its last frame (and the converter its tail).
     bool drained_ = false;
 };
+
+}  // namespace audio

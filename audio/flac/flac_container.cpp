@@ -5,10 +5,12 @@
 #include "audio/ogg_page/ogg_page.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 namespace {
 
 // The offset after the ID3v2 tags at `offset` (itself when there is none).
-uint32_t skip_id3v2(InputStream& stream, uint32_t offset) {
+uint32_t skip_id3v2(platform::InputStream& stream, uint32_t offset) {
     for (int tags = 0; tags < 16; ++tags) {
         uint8_t h[10];
         if (!stream.seek_to(offset) || stream.read(h, 10) != 10) return offset;
@@ -25,7 +27,7 @@ uint32_t skip_id3v2(InputStream& stream, uint32_t offset) {
 
 }  // namespace
 
-FlacProbe probe_flac(InputStream& stream) {
+FlacProbe probe_flac(platform::InputStream& stream) {
     FlacProbe probe;
     uint8_t magic[4];
     if (stream.seek_to(skip_id3v2(stream, 0)) && stream.read(magic, 4) == 4 &&
@@ -43,3 +45,5 @@ FlacProbe probe_flac(InputStream& stream) {
     }
     return probe;
 }
+
+}  // namespace audio

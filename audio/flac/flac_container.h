@@ -4,7 +4,11 @@
 // Ogg is an Ogg stream whose first packet starts with 0x7F "FLAC".
 #include <cstdint>
 
+namespace platform {
 class InputStream;
+}  // namespace platform
+
+namespace audio {
 
 enum class FlacContainer { none, native, ogg };
 
@@ -14,4 +18,6 @@ struct FlacProbe {
 };
 
 // Reads the start of `stream`; leaves its position anywhere.
-FlacProbe probe_flac(InputStream& stream);
+FlacProbe probe_flac(platform::InputStream& stream);
+
+}  // namespace audio

@@ -7,6 +7,8 @@
 
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 struct FlacDecoder::Callbacks {
     static FLAC__StreamDecoderReadStatus read(const FLAC__StreamDecoder*, FLAC__byte buffer[],
                                               size_t* bytes, void* data) {
@@ -37,7 +39,7 @@ struct FlacDecoder::Callbacks {
         return FLAC__STREAM_DECODER_LENGTH_STATUS_OK;
     }
     static FLAC__bool eof(const FLAC__StreamDecoder*, void* data) {
-        InputStream& file = *static_cast<FlacDecoder*>(data)->file_;
+        platform::InputStream& file = *static_cast<FlacDecoder*>(data)->file_;
         return file.position() >= file.size();
     }
     static FLAC__StreamDecoderWriteStatus write(const FLAC__StreamDecoder*,
@@ -86,7 +88,7 @@ FlacDecoder::FlacDecoder() = default;
 
 FlacDecoder::~FlacDecoder() = default;
 
-bool FlacDecoder::open(InputStream& file, bool ogg) {
+bool FlacDecoder::open(platform::InputStream& file, bool ogg) {
     if (decoder_) return false;
     file_ = &file;
     if (!file.seek_to(0)) return false;
@@ -140,3 +142,5 @@ bool FlacDecoder::seek(int64_t sample) {
     FLAC__stream_decoder_flush(decoder_->d);
     return false;
 }
+
+}  // namespace audio

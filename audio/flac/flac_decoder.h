@@ -7,7 +7,11 @@
 #include <memory>
 #include <vector>
 
+namespace platform {
 class InputStream;
+}  // namespace platform
+
+namespace audio {
 
 class FlacDecoder {
 public:
@@ -37,7 +41,7 @@ public:
     // Starts decoding `file` (which must outlive this object) from its start
     // and reads the metadata. False when the library refuses the stream or
     // there is no STREAMINFO.
-    bool open(InputStream& file, bool ogg);
+    bool open(platform::InputStream& file, bool ogg);
     const Info& info() const { return info_; }
 
     // Decodes until a frame comes out (or hands out the one a seek left) and
@@ -56,10 +60,12 @@ private:
     struct Callbacks;
     struct Handle;  // the library's decoder, whose type cannot be declared here
 
-    InputStream* file_ = nullptr;
+    platform::InputStream* file_ = nullptr;
     std::unique_ptr<Handle> decoder_;
     Info info_;
     bool have_info_ = false;
     Frame pending_;
     bool has_pending_ = false;
 };
+
+}  // namespace audio

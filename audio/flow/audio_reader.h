@@ -14,6 +14,8 @@
 
 #include "audio/flow/open_failure.h"
 
+namespace audio {
+
 class AudioReader {
 public:
     virtual ~AudioReader() = default;
@@ -51,3 +53,5 @@ public:
     // the data ran out (or failed) first.
     virtual bool pump(int64_t units) = 0;
 };
+
+}  // namespace audio

@@ -18,6 +18,8 @@
 
 #include "audio/flow/buffer.h"
 
+namespace audio {
+
 struct Block {
     Buffer data;
     int32_t channels = 0;
@@ -32,3 +34,5 @@ struct Block {
 // Whole sample frames in a PCM block: length / (channels * bytes per sample).
 // 0 for an empty block or a block whose format fields give no frame size.
 int64_t frames(const Block& block);
+
+}  // namespace audio

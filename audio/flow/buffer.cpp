@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+namespace audio {
+
 // One allocation per record: the header, then the bytes at a 16-byte boundary
 // so that 16-bit and 32-bit sample views are aligned.
 struct alignas(16) Buffer::Storage {
@@ -119,3 +121,5 @@ size_t Buffer::write_at(size_t position, const Buffer& other) {
 int32_t Buffer::use_count() const {
     return storage_ ? storage_->references.load(std::memory_order_relaxed) : 0;
 }
+
+}  // namespace audio

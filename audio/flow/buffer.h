@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace audio {
+
 class Buffer {
 public:
     // Empty: no storage, length 0.
@@ -56,3 +58,5 @@ private:
     size_t offset_ = 0;
     size_t length_ = 0;
 };
+
+}  // namespace audio

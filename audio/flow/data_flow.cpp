@@ -1,5 +1,7 @@
 #include "audio/flow/data_flow.h"
 
+namespace audio {
+
 void DataSink::on_data(const Block&) {}
 
 DataSink::~DataSink() {
@@ -35,3 +37,5 @@ Block pull_upstream(DataSink& sink, int32_t n) {
     OutputPort* port = sink.upstream();
     return port ? port->pull(n) : Block{};
 }
+
+}  // namespace audio

@@ -27,6 +27,8 @@
 
 #include "audio/flow/block.h"
 
+namespace audio {
+
 class OutputPort;
 
 class DataSink {
@@ -84,3 +86,5 @@ void send(OutputPort& port, const Block& block);
 
 // The sink's upstream port's pull(n), or an empty block without one.
 Block pull_upstream(DataSink& sink, int32_t n);
+
+}  // namespace audio

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace audio {
+
 void DecoderStage::on_data(const Block& block) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     send(*this, decode(block));
@@ -24,3 +26,5 @@ Block DecoderStage::pull(int32_t n) {
     pending.data = pending.data.slice(take, pending.length() - take);
     return out;
 }
+
+}  // namespace audio

@@ -11,6 +11,8 @@
 // implement decode() and input_units(); both run under the stage's lock.
 #include "audio/flow/data_flow.h"
 
+namespace audio {
+
 class DecoderStage : public OutputPort, public DataSink {
 public:
     Block pull(int32_t n) override;
@@ -26,3 +28,5 @@ protected:
     // PCM decoded but not yet handed on (pull mode only).
     Block pending;
 };
+
+}  // namespace audio

@@ -1,5 +1,7 @@
 #include "audio/flow/filter.h"
 
+namespace audio {
+
 void Filter::on_data(const Block& block) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     send(*this, transform(block));
@@ -9,3 +11,5 @@ Block Filter::pull(int32_t n) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     return transform(pull_upstream(*this, n));
 }
+
+}  // namespace audio

@@ -4,6 +4,8 @@
 // and returns the transformed block. Both run under the filter's own lock.
 #include "audio/flow/data_flow.h"
 
+namespace audio {
+
 class Filter : public DataSink, public OutputPort {
 public:
     void on_data(const Block& block) override;
@@ -13,3 +15,5 @@ public:
     // empty input is passed as well and should give an empty result.
     virtual Block transform(const Block& in) = 0;
 };
+
+}  // namespace audio

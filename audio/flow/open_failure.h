@@ -1,4 +1,6 @@
 #pragma once
+namespace audio {
+
 // OpenFailure: why a file could not be opened as audio, as far as the reader
 // that looked at it can tell. The file browser's message names the reason.
 enum class OpenFailure {
@@ -10,3 +12,5 @@ enum class OpenFailure {
                   // an unknown Opus mapping family, a WAV codec we lack)
     damaged,      // recognised, but its headers or data are broken
 };
+
+}  // namespace audio

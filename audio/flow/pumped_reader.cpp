@@ -1,5 +1,7 @@
 #include "audio/flow/pumped_reader.h"
 
+namespace audio {
+
 bool PumpedReader::pump_seconds(double seconds) {
     return pump(units_from_seconds(seconds));
 }
@@ -19,3 +21,5 @@ bool PumpedReader::pump(int64_t units) {
     }
     return true;
 }
+
+}  // namespace audio

@@ -8,6 +8,8 @@
 #include "audio/flow/audio_reader.h"
 #include "audio/flow/data_flow.h"
 
+namespace audio {
+
 class PumpedReader : public OutputPort, public AudioReader {
 public:
     // pump(units_from_seconds(seconds)).
@@ -24,3 +26,5 @@ protected:
     // The units a block handed out by pull() covers.
     virtual int64_t units_of(const Block& block) const = 0;
 };
+
+}  // namespace audio

@@ -1,5 +1,7 @@
 #include "audio/job/bitrate_rules.h"
 
+namespace audio {
+
 int32_t target_bitrate(const std::u16string& format_name, int32_t channels, int32_t sample_rate,
                        int32_t bits_per_sample, int32_t source_bitrate) {
     bool rich;
@@ -11,3 +13,5 @@ int32_t target_bitrate(const std::u16string& format_name, int32_t channels, int3
     }
     return rich ? 64000 : 32000;
 }
+
+}  // namespace audio

@@ -20,6 +20,8 @@
 #include "audio/source/open_audio_source.h"
 #include "platform/services/file_system.h"
 
+namespace audio {
+
 namespace {
 
 // -60 dBFS: fragments whose loudest frame stays below count as silent.
@@ -71,7 +73,7 @@ bool ConversionJob::has_room(double free_bytes) const {
 }
 
 bool ConversionJob::has_room() const {
-    return has_room(free_space(output_path_));
+    return has_room(platform::free_space(output_path_));
 }
 
 JobFailure ConversionJob::cannot_start() const {
@@ -99,8 +101,8 @@ void ConversionJob::end(JobOutcome outcome, JobFailure failure) {
 ConversionJob::Plan ConversionJob::plan() const {
     Plan p;
     AudioReader& reader = *source_->reader();
-    if (auto* mp3 = dynamic_cast<FileReaderMP3*>(&reader)) {
-        const ExactSpanMP3 span = mp3->exact_span(start_, end_);
+    if (auto* mp3 = dynamic_cast<FileReaderMp3*>(&reader)) {
+        const ExactSpanMp3 span = mp3->exact_span(start_, end_);
         p.seek_to = span.seek_to;
         p.warm_up_end = span.warm_up_end;
         p.drop = span.drop;
@@ -327,8 +329,8 @@ JobOutcome ConversionJob::encode(FilterTrim& trim, FilterMono& filter, double ga
               gain, options_.level == SaveOptions::Level::louder, FilterShape::ceiling_db(bitrate_),
               shape_rate);
 
-    EncoderMP3 encoder(bitrate_, options_.info_frame);
-    FileWriterMP3 writer(output_path_, false);
+    EncoderMp3 encoder(bitrate_, options_.info_frame);
+    FileWriterMp3 writer(output_path_, false);
     if (!writer.is_ok()) {
         failure_ = JobFailure::write_failed;
         return JobOutcome::failed;
@@ -372,3 +374,5 @@ JobOutcome ConversionJob::encode(FilterTrim& trim, FilterMono& filter, double ga
     progress_ = 1;
     return JobOutcome::completed;
 }
+
+}  // namespace audio

@@ -34,6 +34,8 @@
 #include "audio/source/audio_source.h"
 #include "platform/scheduler/thread.h"
 
+namespace audio {
+
 enum class JobOutcome { running, completed, stopped, failed };
 
 enum class JobFailure {
@@ -55,7 +57,7 @@ public:
     virtual void on_job_ended(JobOutcome) {}
 };
 
-class ConversionJob : public Thread {
+class ConversionJob : public platform::Thread {
 public:
     // Opens the source and decides the bitrate; start and end are in the
     // source reader's units.
@@ -165,3 +167,5 @@ private:
     std::atomic<int64_t> fragment_samples_{0};
     std::atomic<double> loudness_{0};
 };
+
+}  // namespace audio

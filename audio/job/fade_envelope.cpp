@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace audio {
+
 namespace {
 
 int64_t samples_of(double seconds, int32_t rate, int64_t frames) {
@@ -64,3 +66,5 @@ double FadeEnvelope::gain(int64_t i) const {
     if (frames_ - 1 - i < tail_) g *= tail_gains_[static_cast<size_t>(frames_ - 1 - i)];
     return g;
 }
+
+}  // namespace audio

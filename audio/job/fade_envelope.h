@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace audio {
+
 class FadeEnvelope {
 public:
     static constexpr double kDeclickSeconds = 0.010;
@@ -43,3 +45,5 @@ private:
     // gain() of the head's samples, and of the tail's from the last back.
     std::vector<float> head_gains_, tail_gains_;
 };
+
+}  // namespace audio

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace audio {
+
 namespace {
 
 // The loudest frames of one block: the largest and smallest channel sums and
@@ -101,3 +103,5 @@ void FilterMono::process(const Block& in, int16_t* out) {
         if (level.numerator != 0 && greater(level, peak)) peak = level;
     }
 }
+
+}  // namespace audio

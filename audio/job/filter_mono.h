@@ -9,6 +9,8 @@
 #include "audio/flow/filter.h"
 #include "audio/job/fraction.h"
 
+namespace audio {
+
 class FilterMono : public Filter {
 public:
     // Without a sink downstream (the measuring pass) a pushed block is only
@@ -27,3 +29,5 @@ private:
     // Measures the block and, when out is given, writes its mixed frames there.
     void process(const Block& in, int16_t* out);
 };
+
+}  // namespace audio

@@ -5,6 +5,8 @@
 
 #include "audio/convert/soxr_resampler.h"
 
+namespace audio {
+
 FilterResample::FilterResample(int32_t in_rate, int32_t out_rate)
     : in_rate_(in_rate),
       out_rate_(out_rate),
@@ -43,3 +45,5 @@ Block FilterResample::emit() {
         d[i] = static_cast<int16_t>(std::clamp(std::lrint(out_[i] * 32768.0f), -32768L, 32767L));
     return out;
 }
+
+}  // namespace audio

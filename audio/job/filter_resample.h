@@ -10,6 +10,8 @@
 
 #include "audio/flow/filter.h"
 
+namespace audio {
+
 class SoxrResampler;
 
 class FilterResample : public Filter {
@@ -29,3 +31,5 @@ private:
     std::unique_ptr<SoxrResampler> resampler_;
     std::vector<float> in_, out_;
 };
+
+}  // namespace audio

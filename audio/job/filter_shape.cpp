@@ -6,6 +6,8 @@
 
 #include "audio/job/true_peak_limiter.h"
 
+namespace audio {
+
 namespace {
 
 bool mono16(const Block& b) {
@@ -100,3 +102,5 @@ void FilterShape::finish() {
     limiter_->flush(out_);
     send(*this, emit(out_, rate_));
 }
+
+}  // namespace audio

@@ -15,6 +15,8 @@
 #include "audio/flow/filter.h"
 #include "audio/job/fade_envelope.h"
 
+namespace audio {
+
 class TruePeakLimiter;
 
 class FilterShape : public Filter {
@@ -50,3 +52,5 @@ private:
     std::unique_ptr<TruePeakLimiter> limiter_;
     std::vector<float> in_, out_;
 };
+
+}  // namespace audio

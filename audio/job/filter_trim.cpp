@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace audio {
+
 void FilterTrim::set(int64_t drop, int64_t keep) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     drop_ = std::max<int64_t>(drop, 0);
@@ -36,3 +38,5 @@ Block FilterTrim::transform(const Block& in) {
     if (count == 0) out = Block{};
     return out;
 }
+
+}  // namespace audio

@@ -11,6 +11,8 @@
 
 #include "audio/flow/filter.h"
 
+namespace audio {
+
 class FilterTrim : public Filter {
 public:
     static constexpr int64_t kAll = -1;
@@ -29,3 +31,5 @@ private:
     int64_t keep_ = kAll;
     int64_t passed_ = 0;
 };
+
+}  // namespace audio

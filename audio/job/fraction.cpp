@@ -1,5 +1,7 @@
 #include "audio/job/fraction.h"
 
+namespace audio {
+
 namespace {
 
 int sign(int64_t v) {
@@ -24,3 +26,5 @@ bool greater(const Fraction& a, const Fraction& b) {
     const bool positive = sign(a.denominator) * sign(b.denominator) > 0;
     return positive ? left > right : left < right;
 }
+
+}  // namespace audio

@@ -3,6 +3,8 @@
 // the conversion filter are kept this way so no rounding decides a gain.
 #include <cstdint>
 
+namespace audio {
+
 struct Fraction {
     int32_t numerator = 0;
     int32_t denominator = 0;
@@ -13,3 +15,5 @@ struct Fraction {
 // finite value when x > 0 and smaller when x < 0; two of them never compare
 // greater.
 bool greater(const Fraction& a, const Fraction& b);
+
+}  // namespace audio

@@ -5,6 +5,8 @@
 
 #include "audio/ebur128/ebur128_state.h"
 
+namespace audio {
+
 LoudnessSink::LoudnessSink(const FadeEnvelope& envelope, int32_t rate)
     : envelope_(envelope), meter_(std::make_unique<Ebur128State>(1, rate)) {}
 
@@ -42,3 +44,5 @@ double LoudnessSink::loudness() const {
     std::lock_guard<std::recursive_mutex> guard(lock());
     return meter_->loudness();
 }
+
+}  // namespace audio

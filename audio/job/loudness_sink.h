@@ -10,6 +10,8 @@
 #include "audio/flow/data_flow.h"
 #include "audio/job/fade_envelope.h"
 
+namespace audio {
+
 class Ebur128State;
 
 class LoudnessSink : public DataSink {
@@ -33,3 +35,5 @@ private:
     std::vector<int16_t> kept_;
     bool overflow_ = false;
 };
+
+}  // namespace audio

@@ -11,12 +11,14 @@
 #include "host/fs/device_path.h"
 #include "platform/services/file_system.h"
 
+namespace audio {
+
 OutputReplacement::OutputReplacement(std::u16string destination)
     : destination_(std::move(destination)) {
     // Hidden, and marked with the process, so two programs never share one.
-    const std::u16string base = u"." + file_name_part(destination_) + u".part-" +
+    const std::u16string base = u"." + platform::file_name_part(destination_) + u".part-" +
                                 host::utf8_to_utf16(std::to_string(getpid()));
-    if (claim_ringtone_path(folder_part(destination_), base, u"tmp", temporary_) != Claim::claimed)
+    if (claim_ringtone_path(platform::folder_part(destination_), base, u"tmp", temporary_) != Claim::claimed)
         temporary_.clear();
 }
 
@@ -30,12 +32,14 @@ bool OutputReplacement::commit() {
     std::error_code ec;
     std::filesystem::rename(host::to_host_path(temporary_), host::to_host_path(destination_), ec);
     if (!ec) return true;
-    delete_file(temporary_);
+    platform::delete_file(temporary_);
     return false;
 }
 
 void OutputReplacement::discard() {
     if (done_) return;
     done_ = true;
-    if (!temporary_.empty()) delete_file(temporary_);
+    if (!temporary_.empty()) platform::delete_file(temporary_);
 }
+
+}  // namespace audio

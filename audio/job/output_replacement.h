@@ -5,6 +5,8 @@
 // a cancelled or failed job loses only the temporary file.
 #include <string>
 
+namespace audio {
+
 class OutputReplacement {
 public:
     // Claims the temporary name; path() is empty when the folder refuses it.
@@ -27,3 +29,5 @@ private:
     std::u16string temporary_;
     bool done_ = false;
 };
+
+}  // namespace audio

@@ -4,16 +4,23 @@
 #include "platform/services/file_system.h"
 #include "platform/services/path_macros.h"
 
+namespace audio {
+
+using platform::extension;
+}  // namespace audio
+
+namespace audio {
+
 Claim claim_file(const std::u16string& path) {
     host::File file;
     if (file.open(path, host::File::Access::write, host::File::Disposition::create_new))
         return Claim::claimed;
-    return exists(path) ? Claim::taken : Claim::failed;
+    return platform::exists(path) ? Claim::taken : Claim::failed;
 }
 
 Claim claim_ringtone_path(const std::u16string& folder, const std::u16string& base,
                           const std::u16string& extension, std::u16string& path) {
-    std::u16string prefix = join(expand_path_macros(folder), base);
+    std::u16string prefix = platform::join(platform::expand_path_macros(folder), base);
     const std::u16string first = u"_001." + extension;
     if (prefix.size() + first.size() >= 256) {
         // Every candidate then has 255 characters.
@@ -32,3 +39,5 @@ Claim claim_ringtone_path(const std::u16string& folder, const std::u16string& ba
     }
     return Claim::taken;
 }
+
+}  // namespace audio

@@ -5,6 +5,8 @@
 // an existing file is never written over by accident.
 #include <string>
 
+namespace audio {
+
 enum class Claim {
     claimed,  // the file did not exist and now does, empty, for the caller
     taken,    // it exists already (every candidate, for claim_ringtone_path)
@@ -20,3 +22,5 @@ Claim claim_file(const std::u16string& path);
 // "~". taken when _001 to _999 all exist; failed when the folder refuses.
 Claim claim_ringtone_path(const std::u16string& folder, const std::u16string& base,
                           const std::u16string& extension, std::u16string& path);
+
+}  // namespace audio

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace audio {
+
 namespace {
 
 bool same_text(std::string_view a, std::string_view b) {
@@ -91,3 +93,5 @@ std::u16string save_options_summary(const SaveOptions& options, const SaveOption
     if (options.level == SaveOptions::Level::unchanged) line += u", " + words.unchanged;
     return line;
 }
+
+}  // namespace audio

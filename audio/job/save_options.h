@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace audio {
+
 struct SaveOptions {
     // Seconds of the fade at each end: 0 (off), 0.5, 1, 2 or 3. A fade longer
     // than half the fragment is shortened to half.
@@ -61,3 +63,5 @@ struct SaveOptionsWords {
 // then the level when it is not the normal one. The de-click ramps and the
 // Info frame are on by default and not named.
 std::u16string save_options_summary(const SaveOptions& options, const SaveOptionsWords& words);
+
+}  // namespace audio

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace audio {
+
 TruePeakLimiter::TruePeakLimiter(int32_t rate, double ceiling, double look_ahead_seconds)
     : ceiling_(static_cast<float>(ceiling)),
       window_(std::max<int64_t>(std::llround(look_ahead_seconds * rate), 1)),
@@ -122,3 +124,5 @@ void TruePeakLimiter::process(const float* in, int64_t n, std::vector<float>& ou
 void TruePeakLimiter::flush(std::vector<float>& out) {
     for (int64_t i = 0; i < latency(); ++i) push(0.0f, out);
 }
+
+}  // namespace audio

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace audio {
+
 class TruePeakLimiter {
 public:
     // `ceiling` linear (e.g. 10^(-2/20) for -2 dBTP), look-ahead in seconds.
@@ -69,3 +71,5 @@ private:
     double inverse_window_ = 1;
     double energy_ = 0, limited_energy_ = 0;
 };
+
+}  // namespace audio

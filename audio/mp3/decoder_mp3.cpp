@@ -6,6 +6,8 @@
 
 #include "audio/mp3/frame_header_mp3.h"
 
+namespace audio {
+
 // PCM blocks are little-endian; samples are written in the machine's order.
 static_assert(std::endian::native == std::endian::little);
 
@@ -38,21 +40,21 @@ void mad_to_s16(const int32_t* in, int length, int16_t* out, int stride) {
     }
 }
 
-DecoderMP3::DecoderMP3() : mad_(std::make_unique<MadDecoder>()) {}
-DecoderMP3::~DecoderMP3() = default;
+DecoderMp3::DecoderMp3() : mad_(std::make_unique<MadDecoder>()) {}
+DecoderMp3::~DecoderMp3() = default;
 
-void DecoderMP3::reset() {
+void DecoderMp3::reset() {
     std::lock_guard<std::recursive_mutex> guard(lock());
     mad_ = std::make_unique<MadDecoder>();
 }
 
-Block DecoderMP3::decode(const Block& in) {
-    FrameHeaderMP3 h;
+Block DecoderMp3::decode(const Block& in) {
+    FrameHeaderMp3 h;
     const size_t size = in.length();
     if (size < 4 || !h.parse(in.data.data()) || !known_rate(h.sample_rate)) return Block{};
     const size_t frame = static_cast<size_t>(h.frame_length);
     if (size < frame) return Block{};  // cut short at the end of the file
-    if (FrameHeaderMP3::is_info_frame(in.data.data(), static_cast<uint32_t>(size))) return Block{};
+    if (FrameHeaderMp3::is_info_frame(in.data.data(), static_cast<uint32_t>(size))) return Block{};
 
     const uint8_t* bytes = in.data.data();
     size_t available = size;
@@ -78,3 +80,5 @@ Block DecoderMP3::decode(const Block& in) {
     out.sample_rate = h.sample_rate;
     return out;
 }
+
+}  // namespace audio

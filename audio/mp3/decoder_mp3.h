@@ -1,5 +1,5 @@
 #pragma once
-// DecoderMP3: the decoder stage behind FileReaderMP3. Each input block starts
+// DecoderMp3: the decoder stage behind FileReaderMp3. Each input block starts
 // with one MPEG audio frame; its output is that frame as 16-bit PCM, or an
 // empty block when the frame cannot be decoded (it is then skipped). The
 // encoder's information frame ("Xing", "Info", "VBRI") is no audio and is
@@ -10,10 +10,12 @@
 #include "audio/flow/decoder_stage.h"
 #include "audio/mp3/mad_decoder.h"
 
-class DecoderMP3 : public DecoderStage {
+namespace audio {
+
+class DecoderMp3 : public DecoderStage {
 public:
-    DecoderMP3();
-    ~DecoderMP3() override;
+    DecoderMp3();
+    ~DecoderMp3() override;
 
     Block decode(const Block& in) override;
     int32_t input_units(int32_t) override { return 1; }
@@ -32,3 +34,5 @@ private:
 // 16 bits with first-order error feedback, writing every `stride`-th value of
 // `out`. Exposed for tests.
 void mad_to_s16(const int32_t* in, int length, int16_t* out, int stride);
+
+}  // namespace audio

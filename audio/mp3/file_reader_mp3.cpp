@@ -7,26 +7,28 @@
 #include "host/core/last_error.h"
 #include "platform/services/log.h"
 
+namespace audio {
+
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-FileReaderMP3::FileReaderMP3(const std::u16string& path) {
+FileReaderMp3::FileReaderMp3(const std::u16string& path) {
     file_.open(path, 0);
     if (!file_.is_open()) return;
     file_size_ = file_.size();
     if (!index_.build(file_, skip_id3v2(), file_size_)) return;
     valid_ = true;
     // The true average over the audio frames, rounded to whole kbit/s.
-    const FrameHeaderMP3& s = index_.stream();
+    const FrameHeaderMp3& s = index_.stream();
     const double seconds = double(index_.samples()) / s.sample_rate;
     bitrate_kbps_ = static_cast<int32_t>(std::lround(index_.audio_bytes() * 8 / seconds / 1000));
     window_.resize(kWindowSize);
 }
 
-FileReaderMP3::~FileReaderMP3() = default;
+FileReaderMp3::~FileReaderMp3() = default;
 
 // ID3v2 tags ("ID3", version, flags, a 28-bit size in four 7-bit bytes, and a
 // 10-byte footer when flagged), possibly several in a row.
-uint32_t FileReaderMP3::skip_id3v2() {
+uint32_t FileReaderMp3::skip_id3v2() {
     uint32_t at = 0;
     uint8_t h[10];
     while (file_size_ - at >= sizeof(h) && file_.seek_to(at) && file_.read(h, sizeof(h)) == sizeof(h)) {
@@ -43,20 +45,20 @@ uint32_t FileReaderMP3::skip_id3v2() {
 
 // The encoder's delay comes first in every decode: the audio's second 0 is
 // the delay's first sample after it.
-int64_t FileReaderMP3::sample_of_frame(int64_t frame) const {
+int64_t FileReaderMp3::sample_of_frame(int64_t frame) const {
     const int64_t sample = std::min(frame, index_.frames()) * index_.stream().samples - index_.delay();
     const int64_t last = index_.samples() - index_.delay() - index_.padding();
     return std::clamp<int64_t>(sample, 0, std::max<int64_t>(last, 0));
 }
 
-double FileReaderMP3::seconds_of_frame(int64_t frame) const {
+double FileReaderMp3::seconds_of_frame(int64_t frame) const {
     const int sample_rate = index_.stream().sample_rate;
     return sample_rate == 0 ? 0 : double(sample_of_frame(frame)) / sample_rate;
 }
 
-ExactSpanMP3 FileReaderMP3::exact_span(int64_t start, int64_t end) const {
+ExactSpanMp3 FileReaderMp3::exact_span(int64_t start, int64_t end) const {
     Guard g(lock_);
-    ExactSpanMP3 span;
+    ExactSpanMp3 span;
     const int64_t n = index_.stream().samples;
     const int64_t frames = index_.frames();
     if (!valid_ || n == 0 || frames == 0) return span;
@@ -86,13 +88,13 @@ ExactSpanMP3 FileReaderMP3::exact_span(int64_t start, int64_t end) const {
     return span;
 }
 
-const uint8_t* FileReaderMP3::bytes_at(uint32_t at, uint32_t n) {
+const uint8_t* FileReaderMp3::bytes_at(uint32_t at, uint32_t n) {
     if (at < window_start_ || uint64_t{at} + n > uint64_t{window_start_} + window_length_) {
         window_length_ = 0;
         const uint32_t ask = std::min<uint32_t>(kWindowSize, file_size_ - at);
         const uint32_t got = file_.seek_to(at) ? file_.read(window_.data(), ask) : 0;
         if (got < ask || got < n) {
-            get_log() << "FileReaderMP3::read_more error=" << host::get_last_error() << "\n";
+            platform::get_log() << "FileReaderMP3::read_more error=" << host::get_last_error() << "\n";
             valid_ = false;
             return nullptr;
         }
@@ -102,56 +104,56 @@ const uint8_t* FileReaderMP3::bytes_at(uint32_t at, uint32_t n) {
     return window_.data() + (at - window_start_);
 }
 
-bool FileReaderMP3::is_open() const {
+bool FileReaderMp3::is_open() const {
     Guard g(lock_);
     return valid_;
 }
 
-bool FileReaderMP3::at_end() const {
+bool FileReaderMp3::at_end() const {
     Guard g(lock_);
     return !valid_ || index_.frame_at(position_) >= index_.frames();
 }
 
-int32_t FileReaderMP3::channels() const {
+int32_t FileReaderMp3::channels() const {
     Guard g(lock_);
     return index_.stream().channels;
 }
 
-int32_t FileReaderMP3::sample_rate() const {
+int32_t FileReaderMp3::sample_rate() const {
     Guard g(lock_);
     return index_.stream().sample_rate;
 }
 
-int32_t FileReaderMP3::bitrate() const {
+int32_t FileReaderMp3::bitrate() const {
     Guard g(lock_);
     return bitrate_kbps_ * 1000;
 }
 
-int64_t FileReaderMP3::units_from_seconds(double seconds) const {
+int64_t FileReaderMp3::units_from_seconds(double seconds) const {
     Guard g(lock_);
     const double bytes = bitrate_kbps_ * seconds * 125;
     return std::fabs(bytes) < 1e15 ? static_cast<int64_t>(bytes) : 0;
 }
 
-double FileReaderMP3::seconds_from_units(int64_t units) const {
+double FileReaderMp3::seconds_from_units(int64_t units) const {
     Guard g(lock_);
     if (bitrate_kbps_ == 0) return 0;
     return static_cast<double>(units) * 8 / bitrate_kbps_ * 0.001;
 }
 
-double FileReaderMP3::duration_seconds() const {
+double FileReaderMp3::duration_seconds() const {
     Guard g(lock_);
     return seconds_of_frame(index_.frames());
 }
 
-double FileReaderMP3::position_seconds() const {
+double FileReaderMp3::position_seconds() const {
     Guard g(lock_);
     return seconds_of_frame(index_.frame_at(position_));
 }
 
-void FileReaderMP3::seek_seconds(double seconds) {
+void FileReaderMp3::seek_seconds(double seconds) {
     Guard g(lock_);
-    const FrameHeaderMP3& s = index_.stream();
+    const FrameHeaderMp3& s = index_.stream();
     if (!valid_ || s.samples == 0) return;
     const double frame = std::round((seconds * s.sample_rate + index_.delay()) / s.samples);
     const int64_t i = frame > 0 ? std::min<int64_t>(static_cast<int64_t>(std::min(frame, 1e15)),
@@ -160,27 +162,27 @@ void FileReaderMP3::seek_seconds(double seconds) {
     position_ = i < index_.frames() ? index_.offset(i) : index_.audio_end();
 }
 
-int64_t FileReaderMP3::length() const {
+int64_t FileReaderMp3::length() const {
     Guard g(lock_);
     return file_size_;
 }
 
-int64_t FileReaderMP3::position() const {
+int64_t FileReaderMp3::position() const {
     Guard g(lock_);
     return position_;
 }
 
-void FileReaderMP3::seek(int64_t units) {
+void FileReaderMp3::seek(int64_t units) {
     Guard g(lock_);
     position_ = std::clamp<int64_t>(units, 0, file_size_);
 }
 
-FrameHeaderMP3 FileReaderMP3::stream() const {
+FrameHeaderMp3 FileReaderMp3::stream() const {
     Guard g(lock_);
     return index_.stream();
 }
 
-Block FileReaderMP3::pull(int32_t) {
+Block FileReaderMp3::pull(int32_t) {
     Guard g(lock_);
     if (!valid_) return Block{};
     const int64_t frame = index_.frame_at(position_);
@@ -189,7 +191,7 @@ Block FileReaderMP3::pull(int32_t) {
     // The frame and what follows it, up to 2000 bytes; a longer frame whole.
     const uint32_t left = file_size_ - at;
     const uint8_t* head = bytes_at(at, 4);
-    FrameHeaderMP3 h;
+    FrameHeaderMp3 h;
     if (!head || !h.parse(head)) return Block{};
     const uint32_t n = std::min<uint32_t>(
         left, std::max<uint32_t>(kFrameBlockSize, static_cast<uint32_t>(h.frame_length) + 8));
@@ -201,3 +203,5 @@ Block FileReaderMP3::pull(int32_t) {
     block.channels = h.frame_length;
     return block;
 }
+
+}  // namespace audio

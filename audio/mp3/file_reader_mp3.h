@@ -1,9 +1,9 @@
 #pragma once
-// FileReaderMP3: hands on the MPEG audio frames of a file one frame per block
+// FileReaderMp3: hands on the MPEG audio frames of a file one frame per block
 // (a copy of at least 2000 file bytes that start with the frame, the frame
 // length in the block's channels field). Units are file bytes.
 //
-// Opening indexes every frame (FrameIndexMP3): the file is accepted only on a
+// Opening indexes every frame (FrameIndexMp3): the file is accepted only on a
 // run of consistent frames behind any ID3v2 tags, and the index makes times
 // exact for every kind of file, constant or variable bitrate: the duration,
 // the position in seconds and a seek to a time land on the very frame that
@@ -19,6 +19,8 @@
 #include "audio/mp3/frame_index_mp3.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 // How to decode the span [start, end) of file bytes (where seeks land) to the
 // exact sample: seek to `seek_to`, decode what lies before `warm_up_end` only
 // to fill the decoder's state (the bit reservoir, the overlap and the
@@ -27,7 +29,7 @@
 // have all been handed out. Both ends lie one byte into a frame, so a pump of
 // one frame at a time stops right behind it even where junk follows.
 // `first_sample` is where the span starts in the audio (second 0 is sample 0).
-struct ExactSpanMP3 {
+struct ExactSpanMp3 {
     int64_t seek_to = 0;
     int64_t warm_up_end = 0;
     int64_t drop = 0;
@@ -36,12 +38,12 @@ struct ExactSpanMP3 {
     int64_t first_sample = 0;
 };
 
-class FileReaderMP3 : public PumpedReader {
+class FileReaderMp3 : public PumpedReader {
 public:
     static constexpr int32_t kFrameBlockSize = 2000;
 
-    explicit FileReaderMP3(const std::u16string& path);
-    ~FileReaderMP3() override;
+    explicit FileReaderMp3(const std::u16string& path);
+    ~FileReaderMp3() override;
 
     bool is_open() const override;
     // True once no frame starts at or behind the position.
@@ -68,13 +70,13 @@ public:
     Block pull(int32_t n) override;
 
     // The header that identifies the stream.
-    FrameHeaderMP3 stream() const;
+    FrameHeaderMp3 stream() const;
 
     // The span between two positions a seek landed on (end may be the file
     // size). A stream whose encoder told its delay (a LAME extension) starts
     // where decoders that honour it start: the delay plus the decoder's own
     // 529 samples into the decode; any other stream at the decode's start.
-    ExactSpanMP3 exact_span(int64_t start, int64_t end) const;
+    ExactSpanMp3 exact_span(int64_t start, int64_t end) const;
 
 protected:
     int32_t pull_count(int64_t) const override { return 1; }
@@ -93,11 +95,11 @@ private:
     static constexpr uint32_t kWindowSize = 64 * 1024;
 
     mutable std::recursive_mutex lock_;
-    FileStream file_;
+    platform::FileStream file_;
     uint32_t file_size_ = 0;
     int64_t position_ = 0;
     bool valid_ = false;
-    FrameIndexMP3 index_;
+    FrameIndexMp3 index_;
     int32_t bitrate_kbps_ = 0;
     // File bytes [window_start_, window_start_ + window_length_), read ahead
     // in one piece so that handing out a frame rarely costs a system call.
@@ -105,3 +107,5 @@ private:
     uint32_t window_start_ = 0;
     uint32_t window_length_ = 0;
 };
+
+}  // namespace audio

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace audio {
+
 namespace {
 
 // By version (MPEG-1, MPEG-2, MPEG-2.5) and the 2-bit rate index.
@@ -24,7 +26,7 @@ int bitrate_row(int version, int layer) {
 
 }  // namespace
 
-bool FrameHeaderMP3::parse(const uint8_t* bytes) {
+bool FrameHeaderMp3::parse(const uint8_t* bytes) {
     const uint32_t h = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) |
                        (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
     if ((h >> 21) != 0x7FF) return false;
@@ -61,8 +63,8 @@ bool FrameHeaderMP3::parse(const uint8_t* bytes) {
     return true;
 }
 
-bool FrameHeaderMP3::is_info_frame(const uint8_t* frame, uint32_t size) {
-    FrameHeaderMP3 h;
+bool FrameHeaderMp3::is_info_frame(const uint8_t* frame, uint32_t size) {
+    FrameHeaderMp3 h;
     if (size < 4 || !h.parse(frame) || h.layer != 3) return false;
     // The tag stands right behind the layer 3 side information.
     const uint32_t side = h.version == 1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
@@ -73,3 +75,5 @@ bool FrameHeaderMP3::is_info_frame(const uint8_t* frame, uint32_t size) {
     };
     return tag_at(at, "Xing") || tag_at(at, "Info") || tag_at(4 + 32, "VBRI");
 }
+
+}  // namespace audio

@@ -3,7 +3,9 @@
 // MPEG-1, MPEG-2 and MPEG-2.5), as the MP3 reader and decoder see it.
 #include <cstdint>
 
-struct FrameHeaderMP3 {
+namespace audio {
+
+struct FrameHeaderMp3 {
     int version = 0;      // 1 = MPEG-1, 2 = MPEG-2, 3 = MPEG-2.5
     int layer = 0;        // 1, 2 or 3
     int channels = 0;     // 1 for single channel, otherwise 2
@@ -19,7 +21,7 @@ struct FrameHeaderMP3 {
     bool parse(const uint8_t* bytes);
 
     // Frames of one stream agree in these; bitrate and length may vary.
-    bool same_stream(const FrameHeaderMP3& other) const {
+    bool same_stream(const FrameHeaderMp3& other) const {
         return version == other.version && layer == other.layer &&
                sample_rate == other.sample_rate && samples == other.samples &&
                channels == other.channels;
@@ -29,3 +31,5 @@ struct FrameHeaderMP3 {
     // or "VBRI") that carries no audio. `size` bytes are readable at `frame`.
     static bool is_info_frame(const uint8_t* frame, uint32_t size);
 };
+
+}  // namespace audio

@@ -6,13 +6,15 @@
 #include "audio/mp3/info_frame_mp3.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 // A sliding view of the file, refilled by one large read whenever the bytes
 // asked for are not all in it.
-class FrameIndexMP3::Window {
+class FrameIndexMp3::Window {
 public:
     static constexpr uint32_t kChunk = 256 * 1024;
 
-    Window(InputStream& file, uint32_t file_size) : file_(file), size_(file_size), bytes_(kChunk) {}
+    Window(platform::InputStream& file, uint32_t file_size) : file_(file), size_(file_size), bytes_(kChunk) {}
 
     // `n` (at most kChunk) bytes at `at`, or null when the file ends first.
     const uint8_t* at(uint32_t at, uint32_t n) {
@@ -28,7 +30,7 @@ public:
     }
 
 private:
-    InputStream& file_;
+    platform::InputStream& file_;
     uint32_t size_;
     std::vector<uint8_t> bytes_;
     uint32_t start_ = 0;
@@ -46,14 +48,14 @@ bool is_trailing_tag(const uint8_t* bytes) {
 
 }  // namespace
 
-int FrameIndexMP3::run_length(Window& bytes, uint32_t at, const FrameHeaderMP3& first) const {
+int FrameIndexMp3::run_length(Window& bytes, uint32_t at, const FrameHeaderMp3& first) const {
     int count = 0;
     uint64_t p = at;
     while (count < kRunToAccept) {
         if (p == file_size_) return count >= 2 ? kRunToAccept : count;
         const uint8_t* b = bytes.at(static_cast<uint32_t>(p), 4);
         if (!b) return count;
-        FrameHeaderMP3 h;
+        FrameHeaderMp3 h;
         if (!h.parse(b) || !h.same_stream(first))
             return count >= 2 && is_trailing_tag(b) ? kRunToAccept : count;
         ++count;
@@ -63,7 +65,7 @@ int FrameIndexMP3::run_length(Window& bytes, uint32_t at, const FrameHeaderMP3& 
     return count;
 }
 
-bool FrameIndexMP3::find_run(Window& bytes, uint32_t& at, FrameHeaderMP3& first) const {
+bool FrameIndexMp3::find_run(Window& bytes, uint32_t& at, FrameHeaderMp3& first) const {
     for (uint64_t p = at; p + 4 <= file_size_; ++p) {
         const uint8_t* b = bytes.at(static_cast<uint32_t>(p), 4);
         if (!b) return false;
@@ -76,12 +78,12 @@ bool FrameIndexMP3::find_run(Window& bytes, uint32_t& at, FrameHeaderMP3& first)
     return false;
 }
 
-void FrameIndexMP3::follow(Window& bytes, uint32_t at) {
+void FrameIndexMp3::follow(Window& bytes, uint32_t at) {
     uint32_t p = at;
     for (;;) {
         const uint8_t* b = bytes.at(p, 4);
         if (!b) return;
-        FrameHeaderMP3 h;
+        FrameHeaderMp3 h;
         if (h.parse(b) && h.same_stream(stream_)) {
             if (uint64_t{p} + h.frame_length > file_size_) return;  // cut short
             offsets_.push_back(p);
@@ -91,32 +93,32 @@ void FrameIndexMP3::follow(Window& bytes, uint32_t at) {
             continue;
         }
         // The chain broke: go on at the next run of this stream's frames.
-        FrameHeaderMP3 next;
+        FrameHeaderMp3 next;
         uint32_t resume = p + 1;
         if (!find_run(bytes, resume, next) || !next.same_stream(stream_)) return;
         p = resume;
     }
 }
 
-bool FrameIndexMP3::build(InputStream& file, uint32_t from, uint32_t file_size) {
-    *this = FrameIndexMP3{};
+bool FrameIndexMp3::build(platform::InputStream& file, uint32_t from, uint32_t file_size) {
+    *this = FrameIndexMp3{};
     file_size_ = file_size;
     Window bytes(file, file_size);
     uint32_t first = from;
-    FrameHeaderMP3 header;
+    FrameHeaderMp3 header;
     if (!find_run(bytes, first, header)) return false;
     stream_ = header;
     follow(bytes, first);
     // Frames are most of an audio file from its first frame on; a few runs
     // of look-alikes in a program or in data are not.
     if (offsets_.empty() || audio_bytes_ * 2 < int64_t{file_size} - first) {
-        *this = FrameIndexMP3{};
+        *this = FrameIndexMp3{};
         return false;
     }
     const uint32_t look = std::min<uint32_t>(
         {static_cast<uint32_t>(stream_.frame_length), 512, file_size - offsets_.front()});
     const uint8_t* b = bytes.at(offsets_.front(), look);
-    InfoFrameMP3 info;
+    InfoFrameMp3 info;
     if (b && info.parse(b, look)) {
         audio_bytes_ -= stream_.frame_length;
         offsets_.erase(offsets_.begin());
@@ -128,14 +130,16 @@ bool FrameIndexMP3::build(InputStream& file, uint32_t from, uint32_t file_size) 
         }
     }
     if (offsets_.empty()) {
-        *this = FrameIndexMP3{};
+        *this = FrameIndexMp3{};
         return false;
     }
     return true;
 }
 
-int64_t FrameIndexMP3::frame_at(int64_t byte) const {
+int64_t FrameIndexMp3::frame_at(int64_t byte) const {
     return std::lower_bound(offsets_.begin(), offsets_.end(), byte,
                             [](uint32_t offset, int64_t b) { return int64_t{offset} < b; }) -
            offsets_.begin();
 }
+
+}  // namespace audio

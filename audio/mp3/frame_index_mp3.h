@@ -1,5 +1,5 @@
 #pragma once
-// FrameIndexMP3: where each audio frame of an MPEG audio file starts. Every
+// FrameIndexMp3: where each audio frame of an MPEG audio file starts. Every
 // frame of one stream holds the same number of samples, so the index makes a
 // time exact: frame i starts at i x samples_per_frame / sample_rate seconds,
 // whatever the bitrate does from frame to frame (CBR, VBR, ABR alike).
@@ -23,18 +23,22 @@
 
 #include "audio/mp3/frame_header_mp3.h"
 
+namespace platform {
 class InputStream;
+}  // namespace platform
 
-class FrameIndexMP3 {
+namespace audio {
+
+class FrameIndexMp3 {
 public:
     static constexpr int kRunToAccept = 4;
 
     // Scans `file` (of `file_size` bytes) from `from`. False when it holds no
     // stream of consistent frames.
-    bool build(InputStream& file, uint32_t from, uint32_t file_size);
+    bool build(platform::InputStream& file, uint32_t from, uint32_t file_size);
 
     // The first frame's header; all zero before a successful build.
-    const FrameHeaderMP3& stream() const { return stream_; }
+    const FrameHeaderMp3& stream() const { return stream_; }
     int64_t frames() const { return static_cast<int64_t>(offsets_.size()); }
     uint32_t offset(int64_t frame) const { return offsets_[static_cast<size_t>(frame)]; }
     // The first frame that starts at or after `byte`; frames() when none does.
@@ -55,12 +59,12 @@ public:
 
 private:
     class Window;
-    int run_length(Window& bytes, uint32_t at, const FrameHeaderMP3& first) const;
-    bool find_run(Window& bytes, uint32_t& at, FrameHeaderMP3& first) const;
+    int run_length(Window& bytes, uint32_t at, const FrameHeaderMp3& first) const;
+    bool find_run(Window& bytes, uint32_t& at, FrameHeaderMp3& first) const;
     void follow(Window& bytes, uint32_t at);
 
     uint32_t file_size_ = 0;
-    FrameHeaderMP3 stream_;
+    FrameHeaderMp3 stream_;
     std::vector<uint32_t> offsets_;
     uint32_t audio_end_ = 0;
     int64_t audio_bytes_ = 0;
@@ -68,3 +72,5 @@ private:
     int padding_ = 0;
     bool gapless_ = false;
 };
+
+}  // namespace audio

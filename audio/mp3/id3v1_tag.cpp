@@ -5,6 +5,8 @@
 
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 namespace {
 
 constexpr size_t kFieldsSize = 125;
@@ -38,7 +40,7 @@ bool Id3v1Tag::parse(const uint8_t* tail, size_t size) {
 }
 
 bool Id3v1Tag::read(const std::u16string& path) {
-    FileStream file;
+    platform::FileStream file;
     file.open(path, 0);
     if (!file.is_open()) return false;
     const uint32_t size = file.size();
@@ -47,3 +49,5 @@ bool Id3v1Tag::read(const std::u16string& path) {
     if (!file.seek_to(size - n) || file.read(tail.data(), n) != n) return false;
     return parse(tail.data(), tail.size());
 }
+
+}  // namespace audio

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace audio {
+
 struct Id3v1Tag {
     // Narrow texts in the device's code page, cut after their last byte that
     // is neither 0 nor a space, and then at their first 0.
@@ -21,3 +23,5 @@ struct Id3v1Tag {
     // min(file size, 1000) bytes are searched.
     bool read(const std::u16string& path);
 };
+
+}  // namespace audio

@@ -4,6 +4,8 @@
 
 #include "audio/mp3/frame_header_mp3.h"
 
+namespace audio {
+
 namespace {
 
 uint32_t big_endian(const uint8_t* b, int n) {
@@ -20,8 +22,8 @@ constexpr uint32_t kLameGap = 21;
 
 }  // namespace
 
-bool InfoFrameMP3::parse(const uint8_t* frame, uint32_t size) {
-    FrameHeaderMP3 h;
+bool InfoFrameMp3::parse(const uint8_t* frame, uint32_t size) {
+    FrameHeaderMp3 h;
     if (size < 4 || !h.parse(frame) || h.layer != 3) return false;
     if (size > static_cast<uint32_t>(h.frame_length)) size = static_cast<uint32_t>(h.frame_length);
     const uint32_t side = h.version == 1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
@@ -57,3 +59,5 @@ bool InfoFrameMP3::parse(const uint8_t* frame, uint32_t size) {
     }
     return false;
 }
+
+}  // namespace audio

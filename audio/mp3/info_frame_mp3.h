@@ -4,7 +4,9 @@
 // VBRI frame. The frame carries no audio; it stands first in the file.
 #include <cstdint>
 
-struct InfoFrameMP3 {
+namespace audio {
+
+struct InfoFrameMp3 {
     int64_t frames = -1;  // audio frames it counts; -1 when it does not say
     int delay = 0;        // samples the encoder put in front of the audio
     int padding = 0;      // samples it added behind the audio
@@ -17,3 +19,5 @@ struct InfoFrameMP3 {
     // when it is no information frame; fields it lacks keep their defaults.
     bool parse(const uint8_t* frame, uint32_t size);
 };
+
+}  // namespace audio

@@ -4,6 +4,8 @@
 
 #include <type_traits>
 
+namespace audio {
+
 static_assert(sizeof(mad_fixed_t) == sizeof(int32_t) && std::is_signed_v<mad_fixed_t>);
 static_assert(MAD_F_FRACBITS == 28);
 static_assert(MadDecoder::kGuardBytes == MAD_BUFFER_GUARD);
@@ -62,3 +64,5 @@ int MadDecoder::channels() const { return state_->synth.pcm.channels; }
 const int32_t* MadDecoder::samples(int channel) const {
     return reinterpret_cast<const int32_t*>(state_->synth.pcm.samples[channel]);
 }
+
+}  // namespace audio

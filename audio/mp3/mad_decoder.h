@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace audio {
+
 class MadDecoder {
 public:
     // Bytes libmad reads beyond the end of a frame; callers pad with zeros.
@@ -36,3 +38,5 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+}  // namespace audio

@@ -1,5 +1,7 @@
 #include "audio/mp4/aac_config.h"
 
+namespace audio {
+
 namespace {
 
 class BitReader {
@@ -51,9 +53,9 @@ std::optional<AacConfig> parse_aac_config(const uint8_t* bytes, size_t size) {
     c.sample_rate = sample_rate(bits);
     c.channels = static_cast<int>(bits.read(4));
     c.output_rate = c.sample_rate;
-    if (c.object_type == kAacSbr || c.object_type == kAacPs) {
+    if (c.object_type == aac_sbr || c.object_type == aac_ps) {
         c.sbr = true;
-        c.ps = c.object_type == kAacPs;
+        c.ps = c.object_type == aac_ps;
         c.output_rate = sample_rate(bits);
         c.object_type = object_type(bits);
     }
@@ -63,14 +65,16 @@ std::optional<AacConfig> parse_aac_config(const uint8_t* bytes, size_t size) {
 
 bool aac_object_type_decodable(int object_type) {
     switch (object_type) {
-        case kAacMain:
-        case kAacLc:
-        case kAacLtp:
-        case kAacErLc:
-        case kAacErLtp:
-        case kAacLd:
+        case aac_main:
+        case aac_lc:
+        case aac_ltp:
+        case aac_er_lc:
+        case aac_er_ltp:
+        case aac_ld:
             return true;
         default:
             return false;
     }
 }
+
+}  // namespace audio

@@ -7,16 +7,18 @@
 #include <cstdint>
 #include <optional>
 
+namespace audio {
+
 // Object types of MPEG-4 audio that matter here.
 enum AacObjectType : int {
-    kAacMain = 1,
-    kAacLc = 2,
-    kAacLtp = 4,
-    kAacSbr = 5,
-    kAacErLc = 17,
-    kAacErLtp = 19,
-    kAacLd = 23,
-    kAacPs = 29,
+    aac_main = 1,
+    aac_lc = 2,
+    aac_ltp = 4,
+    aac_sbr = 5,
+    aac_er_lc = 17,
+    aac_er_ltp = 19,
+    aac_ld = 23,
+    aac_ps = 29,
 };
 
 struct AacConfig {
@@ -38,3 +40,5 @@ std::optional<AacConfig> parse_aac_config(const uint8_t* bytes, size_t size);
 // error-resilient LC, LTP and low-delay types). Lossless (ALS), the unified
 // speech and audio coder and the rest are not AAC to it.
 bool aac_object_type_decodable(int object_type);
+
+}  // namespace audio

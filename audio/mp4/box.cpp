@@ -1,5 +1,7 @@
 #include "audio/mp4/box.h"
 
+namespace audio {
+
 bool next_box(ByteView& parent, Box& box) {
     if (parent.remaining() < 8) return false;
     const size_t start = parent.position();
@@ -27,3 +29,5 @@ ByteView find_box(ByteView parent, uint32_t type) {
     none.skip(1);
     return none;
 }
+
+}  // namespace audio

@@ -6,6 +6,8 @@
 
 #include "audio/mp4/byte_view.h"
 
+namespace audio {
+
 // A box type as the number its four characters spell, big-endian.
 constexpr uint32_t box_type(const char (&code)[5]) {
     return uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
@@ -27,3 +29,5 @@ bool next_box(ByteView& parent, Box& box);
 // with ok() cleared when there is none (or the children are malformed before
 // it).
 ByteView find_box(ByteView parent, uint32_t type);
+
+}  // namespace audio

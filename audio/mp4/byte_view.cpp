@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace audio {
+
 bool ByteView::need(size_t n) {
     if (n <= remaining()) return true;
     at_ = size_;
@@ -68,3 +70,5 @@ ByteView ByteView::take(size_t n) {
 bool ByteView::peek_is(std::string_view code) const {
     return code.size() <= remaining() && std::memcmp(data_ + at_, code.data(), code.size()) == 0;
 }
+
+}  // namespace audio

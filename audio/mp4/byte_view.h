@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace audio {
+
 class ByteView {
 public:
     ByteView() = default;
@@ -41,3 +43,5 @@ private:
     size_t at_ = 0;
     bool ok_ = true;
 };
+
+}  // namespace audio

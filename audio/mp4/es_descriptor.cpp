@@ -1,5 +1,7 @@
 #include "audio/mp4/es_descriptor.h"
 
+namespace audio {
+
 namespace {
 
 constexpr uint8_t kEsTag = 0x03;
@@ -64,3 +66,5 @@ std::optional<EsDescriptor> parse_es_descriptor(ByteView esds) {
     if (tag != kDecoderConfigTag || !parse_decoder_config(body, out)) return std::nullopt;
     return out;
 }
+
+}  // namespace audio

@@ -9,6 +9,8 @@
 
 #include "audio/mp4/byte_view.h"
 
+namespace audio {
+
 struct EsDescriptor {
     uint8_t object_type = 0;
     uint32_t average_bitrate = 0;
@@ -19,3 +21,5 @@ struct EsDescriptor {
 // Nothing when the decoder configuration descriptor is missing or a
 // descriptor's length reaches past its parent.
 std::optional<EsDescriptor> parse_es_descriptor(ByteView esds);
+
+}  // namespace audio

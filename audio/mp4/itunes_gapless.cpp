@@ -1,5 +1,7 @@
 #include "audio/mp4/itunes_gapless.h"
 
+namespace audio {
+
 namespace {
 
 // The next word of hexadecimal digits of at most `max_digits`, after spaces.
@@ -36,3 +38,5 @@ std::optional<ItunesGapless> parse_itunes_gapless(std::string_view text) {
     if (!reserved || !delay || !padding || !length || *length == 0) return std::nullopt;
     return ItunesGapless{*delay, *padding, *length};
 }
+
+}  // namespace audio

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+namespace audio {
+
 struct ItunesGapless {
     uint64_t delay = 0;
     uint64_t padding = 0;
@@ -16,3 +18,5 @@ struct ItunesGapless {
 // Nothing unless the first four words are hexadecimal numbers (the length up
 // to 16 digits, the others up to 8) and the length is not 0.
 std::optional<ItunesGapless> parse_itunes_gapless(std::string_view text);
+
+}  // namespace audio

@@ -6,6 +6,8 @@
 #include "audio/mp4/es_descriptor.h"
 #include "audio/mp4/sample_table.h"
 
+namespace audio {
+
 namespace {
 
 constexpr uint8_t kMpeg4Audio = 0x40;
@@ -192,3 +194,5 @@ Mp4Result read_movie_box(ByteView moov, uint64_t file_size) {
         result.failure = any_track ? OpenFailure::unsupported : OpenFailure::not_audio;
     return result;
 }
+
+}  // namespace audio

@@ -22,6 +22,8 @@
 #include "audio/mp4/movie_fragment.h"
 #include "audio/mp4/mp4_audio_track.h"
 
+namespace audio {
+
 struct Mp4Result {
     OpenFailure failure = OpenFailure::none;
     Mp4AudioTrack track;
@@ -33,3 +35,5 @@ struct Mp4Result {
 
 // `moov` is the movie box's body; `file_size` bounds the sample places.
 Mp4Result read_movie_box(ByteView moov, uint64_t file_size);
+
+}  // namespace audio

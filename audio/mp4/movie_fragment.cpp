@@ -3,6 +3,8 @@
 #include "audio/mp4/box.h"
 #include "audio/mp4/sample_table.h"
 
+namespace audio {
+
 namespace {
 
 // Track fragment header flags.
@@ -88,3 +90,5 @@ OpenFailure read_movie_fragment(ByteView moof, uint64_t moof_offset, uint64_t fi
     }
     return moof.ok() ? OpenFailure::none : OpenFailure::damaged;
 }
+
+}  // namespace audio

@@ -15,6 +15,8 @@
 #include "audio/mp4/access_unit.h"
 #include "audio/mp4/byte_view.h"
 
+namespace audio {
+
 // What the movie box says of the fragments of one track.
 struct FragmentDefaults {
     uint32_t track_id = 0;
@@ -33,3 +35,5 @@ struct FragmentSamples {
 // does not fit or a count or size cannot be true.
 OpenFailure read_movie_fragment(ByteView moof, uint64_t moof_offset, uint64_t file_size,
                                 const FragmentDefaults& defaults, FragmentSamples& out);
+
+}  // namespace audio

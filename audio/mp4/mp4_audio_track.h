@@ -10,6 +10,8 @@
 #include "audio/mp4/access_unit.h"
 #include "audio/mp4/itunes_gapless.h"
 
+namespace audio {
+
 // The first edit of the track's edit list that shows media: the presentation
 // starts `media_time` (media timescale) into the decoded stream and lasts
 // `duration` (movie timescale; 0 when the list leaves it open).
@@ -29,3 +31,5 @@ struct Mp4AudioTrack {
     uint32_t average_bitrate = 0;  // as the stream descriptor says, 0 when unknown
     std::vector<AccessUnit> samples;
 };
+
+}  // namespace audio

@@ -17,11 +17,17 @@
 
 #include "audio/mp4/movie_box.h"
 
+namespace platform {
 class InputStream;
+}  // namespace platform
+
+namespace audio {
 
 constexpr uint32_t kMaxMovieBytes = 256u << 20;
 
-Mp4Result read_mp4_file(InputStream& file);
+Mp4Result read_mp4_file(platform::InputStream& file);
 
 // Whether the first bytes of a file (at least 12) start like an MP4 file.
 bool looks_like_mp4(const uint8_t* head, uint32_t size);
+
+}  // namespace audio

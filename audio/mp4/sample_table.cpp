@@ -4,6 +4,8 @@
 
 #include "audio/mp4/box.h"
 
+namespace audio {
+
 namespace {
 
 struct ChunkRun {
@@ -125,3 +127,5 @@ OpenFailure read_sample_table(ByteView stbl, uint64_t file_size, SampleTable& ou
     if (s < sizes.size()) return OpenFailure::damaged;
     return OpenFailure::none;
 }
+
+}  // namespace audio

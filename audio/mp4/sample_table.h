@@ -15,6 +15,8 @@
 #include "audio/mp4/access_unit.h"
 #include "audio/mp4/byte_view.h"
 
+namespace audio {
+
 struct SampleTable {
     std::vector<AccessUnit> samples;
     // The samples' total duration in the media timescale (0 without stts).
@@ -32,3 +34,5 @@ constexpr uint32_t kMaxAccessUnits = 1 << 23;
 // Reads the tables out of the body of an 'stbl' box. OpenFailure::none on
 // success (the table may be empty for a track without samples).
 OpenFailure read_sample_table(ByteView stbl, uint64_t file_size, SampleTable& out);
+
+}  // namespace audio

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+namespace audio {
+
 static_assert(std::endian::native == std::endian::little);
 
 using Guard = std::lock_guard<std::recursive_mutex>;
@@ -15,69 +17,69 @@ int16_t mpc_to_s16(float value) {
     return static_cast<int16_t>(std::floor(scaled));
 }
 
-FileReaderMPC::FileReaderMPC(const std::u16string& path) {
+FileReaderMpc::FileReaderMpc(const std::u16string& path) {
     file_.open(path, 0);
     if (!file_.is_open() || !mpc_.open(file_)) return;
     channels_ = mpc_.info().channels;
     length_ = mpc_.info().length;
 }
 
-FileReaderMPC::~FileReaderMPC() = default;
+FileReaderMpc::~FileReaderMpc() = default;
 
-bool FileReaderMPC::is_open() const {
+bool FileReaderMpc::is_open() const {
     Guard g(lock_);
     return channels_ != 0;
 }
 
-bool FileReaderMPC::at_end() const {
+bool FileReaderMpc::at_end() const {
     Guard g(lock_);
     return channels_ == 0 || position_ >= length_ || (ended_ && pending_.empty());
 }
 
-int32_t FileReaderMPC::channels() const {
+int32_t FileReaderMpc::channels() const {
     Guard g(lock_);
     return channels_;
 }
 
-int32_t FileReaderMPC::sample_rate() const {
+int32_t FileReaderMpc::sample_rate() const {
     Guard g(lock_);
     return mpc_.info().sample_rate;
 }
 
-int32_t FileReaderMPC::bitrate() const {
+int32_t FileReaderMpc::bitrate() const {
     Guard g(lock_);
     return static_cast<int32_t>(mpc_.info().average_bitrate);
 }
 
-int64_t FileReaderMPC::units_from_seconds(double seconds) const {
+int64_t FileReaderMpc::units_from_seconds(double seconds) const {
     Guard g(lock_);
     return static_cast<int64_t>(mpc_.info().sample_rate * seconds);
 }
 
-double FileReaderMPC::seconds_from_units(int64_t units) const {
+double FileReaderMpc::seconds_from_units(int64_t units) const {
     Guard g(lock_);
     const int rate = mpc_.info().sample_rate;
     return rate == 0 ? 0 : static_cast<double>(units) / rate;
 }
 
-int64_t FileReaderMPC::length() const {
+int64_t FileReaderMpc::length() const {
     Guard g(lock_);
     return length_;
 }
 
-int64_t FileReaderMPC::position() const {
+int64_t FileReaderMpc::position() const {
     Guard g(lock_);
     return position_;
 }
 
-void FileReaderMPC::seek(int64_t units) {
+void FileReaderMpc::seek(int64_t units) {
     Guard g(lock_);
     if (channels_ == 0) return;
     position_ = std::max<int64_t>(units, 0);
     ended_ = !mpc_.seek(position_);
 }
 
-Block FileReaderMPC::pull(int32_t n) {
+Block FileReaderMpc::pull(int32_t n) {
     Guard g(lock_);
     if (channels_ == 0) return Block{};
     if (pending_.empty()) {
@@ -105,6 +107,8 @@ Block FileReaderMPC::pull(int32_t n) {
     return out;
 }
 
-int32_t FileReaderMPC::pull_count(int64_t remaining) const {
+int32_t FileReaderMpc::pull_count(int64_t remaining) const {
     return static_cast<int32_t>(std::min<int64_t>(remaining, 1 << 20));
 }
+
+}  // namespace audio

@@ -1,5 +1,5 @@
 #pragma once
-// FileReaderMPC: Musepack (stream versions 7 and 8) through libmpcdec. Its
+// FileReaderMpc: Musepack (stream versions 7 and 8) through libmpcdec. Its
 // blocks are 16-bit PCM, so its source needs no decoder stage. Units are
 // sample frames.
 //
@@ -15,10 +15,12 @@
 #include "audio/mpc/mpc_demux.h"
 #include "platform/services/file_stream.h"
 
-class FileReaderMPC : public PumpedReader {
+namespace audio {
+
+class FileReaderMpc : public PumpedReader {
 public:
-    explicit FileReaderMPC(const std::u16string& path);
-    ~FileReaderMPC() override;
+    explicit FileReaderMpc(const std::u16string& path);
+    ~FileReaderMpc() override;
 
     bool is_open() const override;
     bool at_end() const override;
@@ -39,7 +41,7 @@ protected:
 
 private:
     mutable std::recursive_mutex lock_;
-    FileStream file_;
+    platform::FileStream file_;
     MpcDemux mpc_;  // declared after the file, so it goes first
     int32_t channels_ = 0;
     int64_t length_ = 0;
@@ -54,3 +56,5 @@ private:
 // fixed-point decoder's output is converted: values below -1.0 give -32768,
 // the rest are truncated toward minus infinity and limited to 32767.
 int16_t mpc_to_s16(float value);
+
+}  // namespace audio

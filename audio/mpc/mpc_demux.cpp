@@ -6,11 +6,13 @@
 
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 static_assert(std::is_same_v<MPC_SAMPLE_FORMAT, float>, "the library is built for float output");
 
 namespace {
 
-FileStream& file_of(mpc_reader* r) { return *static_cast<FileStream*>(r->data); }
+platform::FileStream& file_of(mpc_reader* r) { return *static_cast<platform::FileStream*>(r->data); }
 
 mpc_int32_t read_cb(mpc_reader* r, void* buffer, mpc_int32_t size) {
     if (size <= 0) return 0;
@@ -38,7 +40,7 @@ struct MpcDemux::State {
 MpcDemux::MpcDemux() : state_(std::make_unique<State>()) {}
 MpcDemux::~MpcDemux() = default;
 
-bool MpcDemux::open(FileStream& file) {
+bool MpcDemux::open(platform::FileStream& file) {
     State& s = *state_;
     if (s.demux) return false;
     s.reader = mpc_reader{read_cb, seek_cb, tell_cb, size_cb, canseek_cb, &file};
@@ -90,3 +92,5 @@ bool MpcDemux::seek(int64_t frame) {
     return state_->demux && frame >= 0 &&
            mpc_demux_seek_sample(state_->demux, static_cast<mpc_uint64_t>(frame)) == MPC_STATUS_OK;
 }
+
+}  // namespace audio

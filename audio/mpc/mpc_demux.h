@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+namespace platform {
 class FileStream;
+}  // namespace platform
+
+namespace audio {
 
 class MpcDemux {
 public:
@@ -25,7 +29,7 @@ public:
 
     // Reads the stream information from `file` (which must outlive this
     // object) and sets up the decoder. False when either step fails.
-    bool open(FileStream& file);
+    bool open(platform::FileStream& file);
     bool is_open() const;
     const Info& info() const { return info_; }
 
@@ -40,3 +44,5 @@ private:
     std::unique_ptr<State> state_;
     Info info_;
 };
+
+}  // namespace audio

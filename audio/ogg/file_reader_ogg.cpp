@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace audio {
+
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 FileReaderOgg::FileReaderOgg(const std::u16string& path) {
@@ -89,3 +91,5 @@ Block FileReaderOgg::pull(int32_t n) {
 int32_t FileReaderOgg::pull_count(int64_t remaining) const {
     return static_cast<int32_t>(std::min<int64_t>(remaining, kMaxPullFrames));
 }
+
+}  // namespace audio

@@ -13,6 +13,8 @@
 #include "audio/ogg/tremor_file.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 class FileReaderOgg : public PumpedReader {
 public:
     // Frames one pull hands out at most.
@@ -40,7 +42,7 @@ protected:
 
 private:
     mutable std::recursive_mutex lock_;
-    FileStream file_;
+    platform::FileStream file_;
     // Declared after the file: it is cleared before the file closes.
     TremorFile vorbis_;
     TremorFile::Info info_;
@@ -49,3 +51,5 @@ private:
     // library reported: nothing more can be produced until the next seek.
     bool ended_ = false;
 };
+
+}  // namespace audio

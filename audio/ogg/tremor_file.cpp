@@ -6,11 +6,13 @@
 
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 namespace {
 
 size_t read_cb(void* buffer, size_t item_size, size_t items, void* source) {
     if (item_size == 0 || items == 0) return 0;
-    auto* file = static_cast<FileStream*>(source);
+    auto* file = static_cast<platform::FileStream*>(source);
     const uint64_t want = uint64_t{item_size} * items;
     const uint32_t ask = want > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<uint32_t>(want);
     return file->read(buffer, ask) / item_size;
@@ -19,7 +21,7 @@ size_t read_cb(void* buffer, size_t item_size, size_t items, void* source) {
 // Offsets outside the file's 32-bit range fail, so the library never believes
 // a seek happened that did not.
 int seek_cb(void* source, ogg_int64_t offset, int origin) {
-    auto* file = static_cast<FileStream*>(source);
+    auto* file = static_cast<platform::FileStream*>(source);
     int64_t target = offset;
     if (origin == SEEK_CUR) target += file->position();
     if (origin == SEEK_END) target += file->size();
@@ -30,7 +32,7 @@ int seek_cb(void* source, ogg_int64_t offset, int origin) {
 // The reader closes its file itself.
 int close_cb(void*) { return 0; }
 
-long tell_cb(void* source) { return static_cast<long>(static_cast<FileStream*>(source)->position()); }
+long tell_cb(void* source) { return static_cast<long>(static_cast<platform::FileStream*>(source)->position()); }
 
 }  // namespace
 
@@ -44,7 +46,7 @@ TremorFile::~TremorFile() {
     if (open_) ov_clear(&state_->vf);
 }
 
-bool TremorFile::open(FileStream& file) {
+bool TremorFile::open(platform::FileStream& file) {
     if (open_) return false;
     const ov_callbacks callbacks = {read_cb, seek_cb, close_cb, tell_cb};
     open_ = ov_open_callbacks(&file, &state_->vf, nullptr, 0, callbacks) == 0;
@@ -92,3 +94,5 @@ long TremorFile::read(char* buffer, int size, Info& link) {
     if (got > 0) link = info();
     return got;
 }
+
+}  // namespace audio

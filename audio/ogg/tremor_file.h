@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+namespace platform {
 class FileStream;
+}  // namespace platform
+
+namespace audio {
 
 class TremorFile {
 public:
@@ -20,7 +24,7 @@ public:
 
     // Opens the Vorbis stream in `file`, which must outlive this object.
     // False when the library refuses it.
-    bool open(FileStream& file);
+    bool open(platform::FileStream& file);
     bool is_open() const { return open_; }
 
     // The first link's format; the average bitrate (bit/s) and the PCM length
@@ -41,3 +45,5 @@ private:
     std::unique_ptr<State> state_;
     bool open_ = false;
 };
+
+}  // namespace audio

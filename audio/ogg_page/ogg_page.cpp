@@ -7,6 +7,8 @@
 
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 namespace {
 
 constexpr size_t kFixedHeader = 27;
@@ -56,7 +58,7 @@ uint32_t ogg_page_crc(const uint8_t* page, size_t size) {
     return crc;
 }
 
-std::string ogg_first_packet_head(InputStream& stream, size_t max_bytes, uint32_t& serial) {
+std::string ogg_first_packet_head(platform::InputStream& stream, size_t max_bytes, uint32_t& serial) {
     std::vector<uint8_t> head(kFixedHeader + 255);
     if (!stream.seek_to(0)) return {};
     head.resize(stream.read(head.data(), static_cast<uint32_t>(head.size())));
@@ -76,7 +78,7 @@ std::string ogg_first_packet_head(InputStream& stream, size_t max_bytes, uint32_
     return bytes;
 }
 
-int64_t ogg_last_granule(InputStream& stream, uint32_t serial) {
+int64_t ogg_last_granule(platform::InputStream& stream, uint32_t serial) {
     const uint32_t size = stream.size();
     // Search back from the end in windows that overlap by a whole page, so a
     // page cut by a window's edge is seen whole in the next one.
@@ -102,3 +104,5 @@ int64_t ogg_last_granule(InputStream& stream, uint32_t serial) {
     }
     return -1;
 }
+
+}  // namespace audio

@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <string>
 
+namespace platform {
 class InputStream;
+}  // namespace platform
+
+namespace audio {
 
 struct OggPageHeader {
     uint8_t flags = 0;
@@ -31,8 +35,10 @@ uint32_t ogg_page_crc(const uint8_t* page, size_t size);
 // The first up to `max_bytes` bytes of the first packet of the first page at
 // the start of `stream`, and that page's stream serial. Empty when the stream
 // does not start with an Ogg page. Leaves the stream's position anywhere.
-std::string ogg_first_packet_head(InputStream& stream, size_t max_bytes, uint32_t& serial);
+std::string ogg_first_packet_head(platform::InputStream& stream, size_t max_bytes, uint32_t& serial);
 
 // The granule position of the last page of stream `serial` that carries one,
 // found from the end of the file back; -1 when none is found.
-int64_t ogg_last_granule(InputStream& stream, uint32_t serial);
+int64_t ogg_last_granule(platform::InputStream& stream, uint32_t serial);
+
+}  // namespace audio

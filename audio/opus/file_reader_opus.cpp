@@ -6,6 +6,8 @@
 
 #include "audio/ogg_page/ogg_page.h"
 
+namespace audio {
+
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 FileReaderOpus::FileReaderOpus(const std::u16string& path) {
@@ -15,7 +17,7 @@ FileReaderOpus::FileReaderOpus(const std::u16string& path) {
 FileReaderOpus::~FileReaderOpus() = default;
 
 OpenFailure FileReaderOpus::open_file(const std::u16string& path) {
-    if (!file_.open(path, FileStream::MODE_READ)) return OpenFailure::unreadable;
+    if (!file_.open(path, platform::FileStream::mode_read)) return OpenFailure::unreadable;
     uint32_t serial = 0;
     if (ogg_first_packet_head(file_, 8, serial) != "OpusHead") return OpenFailure::not_audio;
     const int error = opus_.open(file_);
@@ -123,3 +125,5 @@ Block FileReaderOpus::pull(int32_t n) {
 int32_t FileReaderOpus::pull_count(int64_t remaining) const {
     return static_cast<int32_t>(std::min<int64_t>(remaining, kMaxPullFrames));
 }
+
+}  // namespace audio

@@ -18,6 +18,8 @@
 #include "audio/opus/opus_file.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 class FileReaderOpus : public PumpedReader {
 public:
     // Frames one pull hands out at most.
@@ -49,7 +51,7 @@ private:
     OpenFailure open_file(const std::u16string& path);
 
     mutable std::recursive_mutex lock_;
-    FileStream file_;
+    platform::FileStream file_;
     // Declared after the file: it is freed before the file closes.
     OpusFile opus_;
     OpenFailure failure_ = OpenFailure::not_audio;
@@ -62,3 +64,5 @@ private:
     // A seek went to the very end, where the library cannot stand.
     bool at_length_ = false;
 };
+
+}  // namespace audio

@@ -7,18 +7,20 @@
 
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 namespace {
 
 int read_cb(void* source, unsigned char* buffer, int bytes) {
     if (bytes <= 0) return 0;
     return static_cast<int>(
-        static_cast<InputStream*>(source)->read(buffer, static_cast<uint32_t>(bytes)));
+        static_cast<platform::InputStream*>(source)->read(buffer, static_cast<uint32_t>(bytes)));
 }
 
 // Offsets outside the file's 32-bit range fail, so the library never believes
 // a seek happened that did not.
 int seek_cb(void* source, opus_int64 offset, int whence) {
-    auto* file = static_cast<InputStream*>(source);
+    auto* file = static_cast<platform::InputStream*>(source);
     opus_int64 target = offset;
     if (whence == SEEK_CUR) target += file->position();
     if (whence == SEEK_END) target += file->size();
@@ -27,7 +29,7 @@ int seek_cb(void* source, opus_int64 offset, int whence) {
 }
 
 opus_int64 tell_cb(void* source) {
-    return static_cast<InputStream*>(source)->position();
+    return static_cast<platform::InputStream*>(source)->position();
 }
 
 // The reader closes its file itself.
@@ -41,7 +43,7 @@ OpusFile::~OpusFile() {
     if (of_) op_free(of_);
 }
 
-int OpusFile::open(InputStream& file) {
+int OpusFile::open(platform::InputStream& file) {
     if (of_) return OP_EINVAL;
     if (!file.seek_to(0)) return OP_EREAD;
     const OpusFileCallbacks callbacks = {read_cb, seek_cb, tell_cb, close_cb};
@@ -77,3 +79,5 @@ int OpusFile::read_stereo(int16_t* buffer, int frames) {
     if (!of_) return OP_EINVAL;
     return op_read_stereo(of_, buffer, frames * 2);
 }
+
+}  // namespace audio

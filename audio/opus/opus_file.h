@@ -4,8 +4,12 @@
 // in 48 kHz sample frames, after the pre-skip and the end trim.
 #include <cstdint>
 
+namespace platform {
 class InputStream;
+}  // namespace platform
 struct OggOpusFile;
+
+namespace audio {
 
 class OpusFile {
 public:
@@ -17,7 +21,7 @@ public:
     // Opens the Opus stream in `file`, which must outlive this object. 0 on
     // success, else the library's negative error code (OP_EIMPL for a channel
     // mapping it does not implement, OP_ENOTFORMAT, OP_EBADHEADER ...).
-    int open(InputStream& file);
+    int open(platform::InputStream& file);
     bool is_open() const { return of_ != nullptr; }
 
     // The first link's channel count.
@@ -37,3 +41,5 @@ public:
 private:
     OggOpusFile* of_ = nullptr;
 };
+
+}  // namespace audio

@@ -6,6 +6,8 @@
 #include "audio/mp3/frame_header_mp3.h"
 #include "audio/mp3/mad_decoder.h"
 
+namespace audio {
+
 namespace {
 
 // The bit reservoir reaches back at most 511 bytes; decoding this many bytes of
@@ -15,7 +17,7 @@ constexpr int64_t kMinPreRollFrames = 3;
 constexpr int kFramesPerProgress = 32;
 constexpr int kMadFractionBits = 28;
 
-int64_t pre_roll_start(const FrameIndexMP3& index, int64_t begin) {
+int64_t pre_roll_start(const FrameIndexMp3& index, int64_t begin) {
     int64_t first = begin;
     while (first > 0 && (begin - first < kMinPreRollFrames ||
                          int64_t{index.offset(begin)} - index.offset(first) < kPreRollBytes))
@@ -27,7 +29,7 @@ int64_t pre_roll_start(const FrameIndexMP3& index, int64_t begin) {
 
 bool decode_mp3_peaks(const Mp3Frames& frames, int64_t begin, int64_t end, PeakBins& bins,
                       const std::atomic<bool>& stop, const std::function<void()>& on_progress) {
-    const FrameIndexMP3& index = frames.index();
+    const FrameIndexMp3& index = frames.index();
     const int samples_per_frame = index.stream().samples;
     Mp3FrameCursor cursor(frames, pre_roll_start(index, begin));
     MadDecoder mad;
@@ -40,7 +42,7 @@ bool decode_mp3_peaks(const Mp3Frames& frames, int64_t begin, int64_t end, PeakB
         if (bytes == nullptr) return cursor.frame() + 1 >= end;
         const int64_t frame = cursor.frame();
         if (frame >= end) return true;
-        FrameHeaderMP3 h;
+        FrameHeaderMp3 h;
         const bool decoded = h.parse(bytes) && h.samples == samples_per_frame &&
                              mad.decode_mixed(bytes, size) && mad.length() <= samples_per_frame;
         if (frame < begin) continue;
@@ -60,3 +62,5 @@ bool decode_mp3_peaks(const Mp3Frames& frames, int64_t begin, int64_t end, PeakB
         }
     }
 }
+
+}  // namespace audio

@@ -14,8 +14,12 @@
 #include "audio/peaks/mp3_frames.h"
 #include "audio/peaks/peak_bins.h"
 
+namespace audio {
+
 // Decodes frames [begin, end) into `bins` (made at song_sample_of(begin)).
 // `on_progress` (may be empty) runs every few dozen frames on this thread.
 // False when stopped by `stop` or when the file could not be read to `end`.
 bool decode_mp3_peaks(const Mp3Frames& frames, int64_t begin, int64_t end, PeakBins& bins,
                       const std::atomic<bool>& stop, const std::function<void()>& on_progress);
+
+}  // namespace audio

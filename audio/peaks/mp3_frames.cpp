@@ -6,13 +6,15 @@
 #include "audio/mp3/frame_header_mp3.h"
 #include "audio/mp3/mad_decoder.h"
 
+namespace audio {
+
 namespace {
 
 constexpr uint32_t kWindowBytes = 256 * 1024;
 
 // Where the audio starts: behind any ID3v2 tags at the front, the way the MP3
 // reader skips them (a tag claiming more than the file is no tag).
-uint32_t skip_id3v2(FileStream& file, uint32_t file_size) {
+uint32_t skip_id3v2(platform::FileStream& file, uint32_t file_size) {
     uint32_t at = 0;
     uint8_t h[10];
     while (file_size - at >= sizeof(h) && file.seek_to(at) &&
@@ -32,7 +34,7 @@ uint32_t skip_id3v2(FileStream& file, uint32_t file_size) {
 
 bool Mp3Frames::open(const std::u16string& path) {
     path_ = path;
-    FileStream file(path, FileStream::MODE_READ);
+    platform::FileStream file(path, platform::FileStream::mode_read);
     if (!file.is_open()) return false;
     const uint32_t size = file.size();
     const uint32_t from = skip_id3v2(file, size);
@@ -48,7 +50,7 @@ int64_t Mp3Frames::song_sample_of(int64_t frame) const {
 }
 
 Mp3FrameCursor::Mp3FrameCursor(const Mp3Frames& frames, int64_t first)
-    : index_(frames.index()), file_(frames.path(), FileStream::MODE_READ), frame_(first) {
+    : index_(frames.index()), file_(frames.path(), platform::FileStream::mode_read), frame_(first) {
     file_size_ = file_.size();
     // A small file needs no more room than its size.
     window_.resize(std::min(kWindowBytes, file_size_) + MadDecoder::kGuardBytes);
@@ -66,7 +68,7 @@ const uint8_t* Mp3FrameCursor::next(uint32_t& size) {
     } else if (!file_.seek_to(at) || file_.read(head, 4) != 4) {
         return nullptr;
     }
-    FrameHeaderMP3 h;
+    FrameHeaderMp3 h;
     if (!h.parse(head)) return nullptr;
     const uint64_t need = static_cast<uint64_t>(h.frame_length) + MadDecoder::kGuardBytes;
     const uint64_t window_end = uint64_t{window_start_} + window_length_;
@@ -89,3 +91,5 @@ const uint8_t* Mp3FrameCursor::next(uint32_t& size) {
     size = window_length_ + static_cast<uint32_t>(MadDecoder::kGuardBytes) - offset;
     return window_.data() + offset;
 }
+
+}  // namespace audio

@@ -9,11 +9,13 @@
 #include "audio/mp3/frame_index_mp3.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 class Mp3Frames {
 public:
     // Indexes the file; false when it holds no MPEG audio stream.
     bool open(const std::u16string& path);
-    const FrameIndexMP3& index() const { return index_; }
+    const FrameIndexMp3& index() const { return index_; }
     const std::u16string& path() const { return path_; }
     // Samples of the song as the reader counts them (the encoder's delay and
     // padding left out), and the song sample at which frame `frame` starts.
@@ -22,7 +24,7 @@ public:
 
 private:
     std::u16string path_;
-    FrameIndexMP3 index_;
+    FrameIndexMp3 index_;
 };
 
 // Hands out indexed frames in order, each followed by at least the decoder's
@@ -37,11 +39,13 @@ public:
     int64_t frame() const { return frame_ - 1; }
 
 private:
-    const FrameIndexMP3& index_;
-    FileStream file_;
+    const FrameIndexMp3& index_;
+    platform::FileStream file_;
     uint32_t file_size_ = 0;
     int64_t frame_;
     std::vector<uint8_t> window_;
     uint32_t window_start_ = 0;
     uint32_t window_length_ = 0;  // file bytes in the window, guard zeros excluded
 };
+
+}  // namespace audio

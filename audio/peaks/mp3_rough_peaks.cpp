@@ -5,6 +5,8 @@
 
 #include "audio/mp3/frame_header_mp3.h"
 
+namespace audio {
+
 namespace {
 
 constexpr double kLoudest = 0.9 * 32767;
@@ -36,7 +38,7 @@ struct Granule {
 };
 
 // The loudest granule channel of each granule of a layer III frame.
-int granules_of(const FrameHeaderMP3& h, const uint8_t* frame, uint32_t size, Granule out[2]) {
+int granules_of(const FrameHeaderMp3& h, const uint8_t* frame, uint32_t size, Granule out[2]) {
     const bool mpeg1 = h.version == 1;
     const int granules = mpeg1 ? 2 : 1;
     const uint32_t start = 4 + (h.crc ? 2 : 0);
@@ -75,7 +77,7 @@ int rough_level(int global_gain, int loudest_gain) {
 
 std::vector<PeakPair> rough_mp3_peaks(const Mp3Frames& frames, const PeakScale& scale,
                                       const std::atomic<bool>& stop) {
-    const FrameIndexMP3& index = frames.index();
+    const FrameIndexMp3& index = frames.index();
     if (index.stream().layer != 3) return {};
     // The gain of each granule (-1: silent or unreadable), then their levels.
     std::vector<int16_t> gains;
@@ -86,7 +88,7 @@ std::vector<PeakPair> rough_mp3_peaks(const Mp3Frames& frames, const PeakScale& 
         if ((f & 255) == 0 && stop.load(std::memory_order_relaxed)) return {};
         uint32_t size = 0;
         const uint8_t* bytes = cursor.next(size);
-        FrameHeaderMP3 h;
+        FrameHeaderMp3 h;
         Granule granules[2];
         const int n =
             bytes != nullptr && h.parse(bytes) ? granules_of(h, bytes, size, granules) : 0;
@@ -127,3 +129,5 @@ std::vector<PeakPair> rough_mp3_peaks(const Mp3Frames& frames, const PeakScale& 
     }
     return pairs;
 }
+
+}  // namespace audio

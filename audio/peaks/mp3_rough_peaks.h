@@ -13,6 +13,8 @@
 #include "audio/peaks/mp3_frames.h"
 #include "audio/peaks/peak_bins.h"
 
+namespace audio {
+
 // The level (a 16-bit peak estimate) of a granule coded with `global_gain`
 // in a song whose loud granules have `loudest_gain`.
 int rough_level(int global_gain, int loudest_gain);
@@ -21,3 +23,5 @@ int rough_level(int global_gain, int loudest_gain);
 // the stream is not layer III, or when stopped.
 std::vector<PeakPair> rough_mp3_peaks(const Mp3Frames& frames, const PeakScale& scale,
                                       const std::atomic<bool>& stop);
+
+}  // namespace audio

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+namespace audio {
+
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
@@ -52,3 +54,5 @@ bool pull_pcm_peaks(AudioSource& source, PeakBins& bins, int64_t frame_limit,
     }
     return true;
 }
+
+}  // namespace audio

@@ -16,6 +16,8 @@
 #include "audio/source/open_audio_source.h"
 #include "host/fs/device_path.h"
 
+namespace audio {
+
 namespace {
 
 // A Vorbis song shorter than this is decoded by one thread: a second reader's
@@ -254,3 +256,5 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
     if (whole && key) cache.store(*key, CachedPeaks{rate, std::move(exact)});
     finish(whole ? PeakOutcome::done : PeakOutcome::cut_short);
 }
+
+}  // namespace audio

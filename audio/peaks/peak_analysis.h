@@ -36,6 +36,8 @@
 #include "audio/peaks/peak_track.h"
 #include "audio/tags/song_tags.h"
 
+namespace audio {
+
 enum class PeakOutcome {
     idle,  // nothing started
     running,
@@ -95,3 +97,5 @@ private:
     std::shared_ptr<Run> current_;
     std::thread worker_;
 };
+
+}  // namespace audio

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace audio {
+
 PeakScale PeakScale::of(int32_t rate, int32_t pairs_per_second, bool whole_samples) {
     rate = std::max(rate, 1);
     pairs_per_second = std::max(pairs_per_second, 1);
@@ -84,3 +86,5 @@ void mix_to_mono(const int16_t* in, int32_t channels, int64_t frames, int16_t* o
             static_cast<int16_t>(sum >= 0 ? sum / channels : -((-sum + channels - 1) / channels));
     }
 }
+
+}  // namespace audio

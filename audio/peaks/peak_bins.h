@@ -9,6 +9,8 @@
 
 #include "audio/peaks/peak_track.h"
 
+namespace audio {
+
 struct PeakScale {
     int64_t num = 100;
     int64_t den = 44100;
@@ -75,3 +77,5 @@ private:
 // Mixes interleaved 16-bit samples of `channels` channels to mono (the floor
 // of their mean); `frames` frames from `in` to `out`.
 void mix_to_mono(const int16_t* in, int32_t channels, int64_t frames, int16_t* out);
+
+}  // namespace audio

@@ -10,6 +10,8 @@
 
 #include "host/fs/atomic_file.h"
 
+namespace audio {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -179,3 +181,5 @@ void PeakCache::trim() const {
         if (fs::remove(e.path, ec)) total -= e.size;
     }
 }
+
+}  // namespace audio

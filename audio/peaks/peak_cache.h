@@ -25,6 +25,8 @@
 
 #include "audio/peaks/peak_track.h"
 
+namespace audio {
+
 struct PeakCacheKey {
     std::string host_path;  // absolute
     uint64_t size = 0;
@@ -71,3 +73,5 @@ private:
     std::filesystem::path folder_;
     uint64_t limit_;
 };
+
+}  // namespace audio

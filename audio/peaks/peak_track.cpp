@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace audio {
+
 int64_t PeakTrack::copy(int64_t first, int64_t count, PeakPair* out) const {
     std::lock_guard guard(lock_);
     const auto size = static_cast<int64_t>(pairs_.size());
@@ -45,3 +47,5 @@ void PeakTrack::replace(std::vector<PeakPair> pairs, bool exact) {
     filled_.store(static_cast<int64_t>(pairs_.size()), std::memory_order_release);
     generation_.fetch_add(1, std::memory_order_acq_rel);
 }
+
+}  // namespace audio

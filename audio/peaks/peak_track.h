@@ -24,6 +24,8 @@
 #include <mutex>
 #include <vector>
 
+namespace audio {
+
 struct PeakPair {
     int8_t min = 0;
     int8_t max = 0;
@@ -73,3 +75,5 @@ private:
     std::atomic<bool> complete_{false};
     std::atomic<uint32_t> generation_{0};
 };
+
+}  // namespace audio

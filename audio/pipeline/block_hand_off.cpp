@@ -1,5 +1,7 @@
 #include "audio/pipeline/block_hand_off.h"
 
+namespace audio {
+
 BlockHandOff::BlockHandOff(size_t capacity) : capacity_(capacity ? capacity : 1) {
     thread_ = std::thread([this] { run(); });
 }
@@ -41,3 +43,5 @@ void BlockHandOff::finish() {
     changed_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
+
+}  // namespace audio

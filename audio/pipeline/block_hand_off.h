@@ -21,6 +21,8 @@
 
 #include "audio/flow/data_flow.h"
 
+namespace audio {
+
 class BlockHandOff : public DataSink, public OutputPort {
 public:
     explicit BlockHandOff(size_t capacity = 8);
@@ -41,3 +43,5 @@ private:
     bool finishing_ = false;
     std::thread thread_;
 };
+
+}  // namespace audio

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace audio {
+
 namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
@@ -81,3 +83,5 @@ Block FadeWindow::transform(const Block& in) {
     }
     return out;
 }
+
+}  // namespace audio

@@ -12,6 +12,8 @@
 // interface sets, resets and reads it; the filter's lock guards every field.
 #include "audio/flow/filter.h"
 
+namespace audio {
+
 class FadeWindow : public Filter {
 public:
     // Stores the window (a and b in seconds) and restarts the count.
@@ -30,3 +32,5 @@ private:
     int64_t counter_ = 0;  // frames since the last reset
     int32_t rate_ = 0;     // sample rate of the last block
 };
+
+}  // namespace audio

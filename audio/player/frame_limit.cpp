@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace audio {
+
 Block FrameLimit::pull(int32_t n) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (left_ <= 0) return Block{};
@@ -24,3 +26,5 @@ int64_t FrameLimit::frames_left() const {
     std::lock_guard<std::recursive_mutex> guard(lock());
     return left_;
 }
+
+}  // namespace audio

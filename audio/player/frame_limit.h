@@ -10,6 +10,8 @@
 
 #include "audio/flow/filter.h"
 
+namespace audio {
+
 class FrameLimit : public Filter {
 public:
     explicit FrameLimit(int64_t frames) : left_(frames) {}
@@ -23,3 +25,5 @@ public:
 private:
     int64_t left_;
 };
+
+}  // namespace audio

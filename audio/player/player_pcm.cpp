@@ -6,6 +6,8 @@
 #include "host/window/message_queue.h"
 #include "platform/services/log.h"
 
+namespace audio {
+
 namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
@@ -15,27 +17,27 @@ constexpr int kBufferMilliseconds = 200;
 
 }  // namespace
 
-PlayerPCM::PlayerPCM() : thread_(*this) {
+PlayerPcm::PlayerPcm() : thread_(*this) {
     thread_.set_priority(1);  // above normal: the device must never wait for us
     if (!thread_.start()) {
         // Without a thread nothing can play; play() then fails instead of waiting.
-        get_log() << "PlayerPCM::PlayerPCM thread start failed\n";
+        platform::get_log() << "PlayerPCM::PlayerPCM thread start failed\n";
         ready_.set();
     }
 }
 
-PlayerPCM::~PlayerPCM() {
+PlayerPcm::~PlayerPcm() {
     ready_.wait();
     thread_.request_stop();
     post_command();
     thread_.wait_for_end();
 }
 
-void PlayerPCM::on_data(const Block&) {
-    report_fatal_error(u"PlayerPCM::on_data", u"on_data unexpected - player is active object");
+void PlayerPcm::on_data(const Block&) {
+    platform::report_fatal_error(u"PlayerPCM::on_data", u"on_data unexpected - player is active object");
 }
 
-bool PlayerPCM::play() {
+bool PlayerPcm::play() {
     ready_.wait();
     {
         Guard guard(lock());
@@ -46,7 +48,7 @@ bool PlayerPCM::play() {
     return host::post_thread_message(thread_id_, host::WM_USER, 0, 0);
 }
 
-void PlayerPCM::stop() {
+void PlayerPcm::stop() {
     ready_.wait();
     {
         Guard guard(lock());
@@ -57,23 +59,23 @@ void PlayerPCM::stop() {
     post_command();
 }
 
-bool PlayerPCM::is_finished() const {
+bool PlayerPcm::is_finished() const {
     Guard guard(lock());
     return finished_;
 }
 
-int64_t PlayerPCM::queued_frames() const {
+int64_t PlayerPcm::queued_frames() const {
     Guard guard(lock());
     uint64_t played = 0;
     if (!device_ || !device_->position(played)) return 0;
     return std::max<int64_t>(total_ - static_cast<int64_t>(played), 0);
 }
 
-void PlayerPCM::post_command() {
+void PlayerPcm::post_command() {
     if (thread_id_ != 0) host::post_thread_message(thread_id_, host::WM_USER, 0, 0);
 }
 
-void PlayerPCM::run() {
+void PlayerPcm::run() {
     host::ensure_message_queue();
     thread_id_ = host::current_thread_id();
     ready_.set();
@@ -86,7 +88,7 @@ void PlayerPCM::run() {
     give_up_device();
 }
 
-void PlayerPCM::handle(const host::Message& message) {
+void PlayerPcm::handle(const host::Message& message) {
     if (message.message == host::WM_USER) return on_command();
     // Messages of a device given up earlier are stale: its buffers are ours again.
     if (!device_ || message.wparam != device_->handle()) return;
@@ -100,47 +102,47 @@ void PlayerPCM::handle(const host::Message& message) {
     }
 }
 
-void PlayerPCM::on_command() {
+void PlayerPcm::on_command() {
     play_posted_ = false;
     if (play_requested_ && reset_requested_) {
         reset_requested_ = false;
-        if (state_ == Draining) {
+        if (state_ == draining) {
             // A new play while the old output still drains: drop the old output
             // and start again from whatever upstream gives now.
             give_up_device();
             post_command();
         }
     }
-    if (play_requested_ && state_ == Idle) {
+    if (play_requested_ && state_ == idle) {
         if (pending_.empty()) pull_pending();
         if (!pending_.empty()) {
             channels_ = pending_.channels;
             bits_ = pending_.bits_per_sample;
             rate_ = pending_.sample_rate;
-            state_ = Playing;
+            state_ = playing;
             open_device();
         } else if (all_free()) {
             finished_ = true;
         }
-    } else if (!play_requested_ && state_ != Idle && device_) {
+    } else if (!play_requested_ && state_ != idle && device_) {
         // A stop also cuts short the tail of a stream that is already draining.
-        state_ = Draining;
+        state_ = draining;
         device_->reset();
         pending_ = Block{};
     }
 }
 
-void PlayerPCM::open_device() {
+void PlayerPcm::open_device() {
     if (device_) return;
     std::string note;
     const auto format = host::WaveFormat::pcm(channels_, bits_, rate_);
     device_ = host::WaveOut::open(format, thread_id_, &note);
-    if (!note.empty()) get_log() << "PlayerPCM::open_device " << note << "\n";
+    if (!note.empty()) platform::get_log() << "PlayerPCM::open_device " << note << "\n";
     if (!device_) {
         // Nothing would ever play or finish: end as after the end of the data.
-        get_log() << "PlayerPCM::open_device failed channels=" << channels_ << " bits=" << bits_
+        platform::get_log() << "PlayerPCM::open_device failed channels=" << channels_ << " bits=" << bits_
                   << " rate=" << rate_ << "\n";
-        state_ = Idle;
+        state_ = idle;
         pending_ = Block{};
         channels_ = bits_ = rate_ = 0;
         finished_ = true;
@@ -157,29 +159,29 @@ void PlayerPCM::open_device() {
     total_ = frames(pending_);
 }
 
-void PlayerPCM::on_opened() {
+void PlayerPcm::on_opened() {
     const auto level = static_cast<uint32_t>(volume_ * 65535);
     device_->set_volume(level | level << 16);
     on_done(nullptr);
 }
 
-void PlayerPCM::on_done(host::WaveHeader* header) {
+void PlayerPcm::on_done(host::WaveHeader* header) {
     for (OutputBuffer& b : buffers_) {
         if (&b.header != header) continue;
         b.header.user = 0;
         device_->unprepare(b.header);
     }
-    if (state_ == Playing) {
-        if (!fill_and_queue()) state_ = Draining;
-    } else if (state_ == Draining && all_free()) {
+    if (state_ == playing) {
+        if (!fill_and_queue()) state_ = draining;
+    } else if (state_ == draining && all_free()) {
         device_->close();
     }
 }
 
-void PlayerPCM::on_closed() {
-    if (state_ != Draining) return;
+void PlayerPcm::on_closed() {
+    if (state_ != draining) return;
     device_.reset();
-    state_ = Idle;
+    state_ = idle;
     total_ = 0;
     channels_ = bits_ = rate_ = 0;
     if (play_requested_ && !pending_.empty()) {
@@ -193,7 +195,7 @@ void PlayerPCM::on_closed() {
     }
 }
 
-void PlayerPCM::give_up_device() {
+void PlayerPcm::give_up_device() {
     if (!device_) return;
     device_->reset();
     for (OutputBuffer& b : buffers_) {
@@ -202,24 +204,24 @@ void PlayerPCM::give_up_device() {
     }
     device_->close();
     device_.reset();
-    state_ = Idle;
+    state_ = idle;
     total_ = 0;
 }
 
-bool PlayerPCM::fill_and_queue() {
+bool PlayerPcm::fill_and_queue() {
     for (OutputBuffer& b : buffers_) {
         if (b.header.user != 0) continue;
         const bool full = fill(b);
         device_->prepare(b.header);
         // A failed write leaves the buffer marked queued; it is not retried.
-        if (!device_->write(b.header)) get_log() << "PlayerPCM::fill_and_queue write failed\n";
+        if (!device_->write(b.header)) platform::get_log() << "PlayerPCM::fill_and_queue write failed\n";
         b.header.user = 1;
         if (!full) return false;
     }
     return true;
 }
 
-bool PlayerPCM::fill(OutputBuffer& buffer) {
+bool PlayerPcm::fill(OutputBuffer& buffer) {
     size_t filled = 0;
     while (filled < buffer_size_) {
         if (pending_.empty()) pull_pending();
@@ -234,17 +236,19 @@ bool PlayerPCM::fill(OutputBuffer& buffer) {
     return filled == buffer_size_;
 }
 
-void PlayerPCM::pull_pending() {
+void PlayerPcm::pull_pending() {
     pending_ = pull_upstream(*this, kPullFrames);
     total_ += frames(pending_);
 }
 
-bool PlayerPCM::matches_device(const Block& block) const {
+bool PlayerPcm::matches_device(const Block& block) const {
     return block.channels == channels_ && block.bits_per_sample == bits_ &&
            block.sample_rate == rate_;
 }
 
-bool PlayerPCM::all_free() const {
+bool PlayerPcm::all_free() const {
     return std::all_of(buffers_.begin(), buffers_.end(),
                        [](const OutputBuffer& b) { return b.header.user == 0; });
 }
+
+}  // namespace audio

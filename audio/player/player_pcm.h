@@ -1,5 +1,5 @@
 #pragma once
-// PlayerPCM: the tail of the playback chain. A thread of its own owns the
+// PlayerPcm: the tail of the playback chain. A thread of its own owns the
 // sound device and pulls PCM from upstream whenever the device wants more;
 // nothing may push into it.
 //
@@ -7,8 +7,8 @@
 // and post a message to the player thread; all device work happens there.
 // Six buffers of 200 ms each keep up to 1.2 s of audio at the device.
 //
-// States: Idle -> (play, data available) Playing -> (stop, end of data or a
-// format change) Draining -> (all buffers back) device closed -> Idle. After
+// States: idle -> (play, data available) playing -> (stop, end of data or a
+// format change) draining -> (all buffers back) device closed -> idle. After
 // the end of data or a stop the player is finished; after a format change it
 // opens the device again with the new format and plays on.
 #include <array>
@@ -21,12 +21,14 @@
 #include "platform/scheduler/thread.h"
 #include "host/waveout/wave_out.h"
 
-class PlayerPCM : public DataSink {
+namespace audio {
+
+class PlayerPcm : public DataSink {
 public:
     // Starts the player thread.
-    PlayerPCM();
+    PlayerPcm();
     // Stops the thread (closing the device) and waits for it.
-    ~PlayerPCM() override;
+    ~PlayerPcm() override;
 
     // A programming error: the player pulls, nobody pushes into it.
     void on_data(const Block& block) override;
@@ -42,20 +44,20 @@ public:
     int64_t queued_frames() const;
 
 private:
-    enum State { Idle = 0, Playing = 1, Draining = 2 };
+    enum State { idle = 0, playing = 1, draining = 2 };
 
     struct OutputBuffer {
         host::WaveHeader header;  // header.user: 1 while queued at the device
         std::vector<uint8_t> bytes;
     };
 
-    class PlayerThread : public Thread {
+    class PlayerThread : public platform::Thread {
     public:
-        explicit PlayerThread(PlayerPCM& player) : player_(player) {}
+        explicit PlayerThread(PlayerPcm& player) : player_(player) {}
         void run() override { player_.run(); }
 
     private:
-        PlayerPCM& player_;
+        PlayerPcm& player_;
     };
 
     void run();
@@ -74,12 +76,12 @@ private:
     void post_command();
 
     PlayerThread thread_;
-    Event ready_{true};             // set once the thread's queue exists
+    platform::Event ready_{true};             // set once the thread's queue exists
     host::ThreadId thread_id_ = 0;  // the player thread, for posting
 
     std::unique_ptr<host::WaveOut> device_;
     std::array<OutputBuffer, 6> buffers_;
-    State state_ = Idle;
+    State state_ = idle;
     int32_t channels_ = 0;
     int32_t bits_ = 0;
     int32_t rate_ = 0;
@@ -93,3 +95,5 @@ private:
     bool reset_requested_ = false;
     bool finished_ = true;
 };
+
+}  // namespace audio

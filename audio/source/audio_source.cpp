@@ -1,5 +1,7 @@
 #include "audio/source/audio_source.h"
 
+namespace audio {
+
 AudioSource::AudioSource(std::u16string format_name, std::u16string display_name,
                          OutputPort* reader_port, AudioReader* reader,
                          std::unique_ptr<DecoderStage> stage)
@@ -38,3 +40,5 @@ std::u16string file_name_of(const std::u16string& path) {
     const size_t slash = path.find_last_of(u"\\/");
     return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
+
+}  // namespace audio

@@ -12,6 +12,8 @@
 #include "audio/flow/audio_reader.h"
 #include "audio/flow/decoder_stage.h"
 
+namespace audio {
+
 class AudioSource {
 public:
     // Takes a concrete reader, which is an OutputPort and an AudioReader.
@@ -54,3 +56,5 @@ private:
 
 // The text after the last '\' or '/' of a path.
 std::u16string file_name_of(const std::u16string& path);
+
+}  // namespace audio

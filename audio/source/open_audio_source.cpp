@@ -19,6 +19,8 @@
 #include "host/core/text.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 namespace {
 
 // How much a refusal tells the user, least first: a reader that recognised
@@ -103,7 +105,7 @@ std::unique_ptr<AudioSource> open_opus(const std::u16string& path, OpenFailure& 
     return open_simple<FileReaderOpus>(path, u"Opus", why);
 }
 std::unique_ptr<AudioSource> open_mpc(const std::u16string& path, OpenFailure& why) {
-    return open_simple<FileReaderMPC>(path, u"MPC", why);
+    return open_simple<FileReaderMpc>(path, u"MPC", why);
 }
 std::unique_ptr<AudioSource> open_aac(const std::u16string& path, OpenFailure& why) {
     return open_simple<FileReaderAac>(path, u"AAC", why);
@@ -112,14 +114,14 @@ std::unique_ptr<AudioSource> open_aac(const std::u16string& path, OpenFailure& w
 // An MP3 source starts its decoder afresh on reset, and shows the ID3v1 title.
 class AudioSourceMP3 : public AudioSource {
 public:
-    AudioSourceMP3(std::u16string display_name, std::unique_ptr<FileReaderMP3> reader)
+    AudioSourceMP3(std::u16string display_name, std::unique_ptr<FileReaderMp3> reader)
         : AudioSource(u"mp3", std::move(display_name), std::move(reader),
-                      std::make_unique<DecoderMP3>()) {}
-    void reset() override { static_cast<DecoderMP3*>(stage())->reset(); }
+                      std::make_unique<DecoderMp3>()) {}
+    void reset() override { static_cast<DecoderMp3*>(stage())->reset(); }
 };
 
 std::unique_ptr<AudioSource> open_mp3(const std::u16string& path, OpenFailure& why) {
-    auto reader = std::make_unique<FileReaderMP3>(path);
+    auto reader = std::make_unique<FileReaderMp3>(path);
     if (!accepted(*reader, why)) return nullptr;
     Id3v1Tag tag;
     const bool titled = tag.read(path) && !tag.title.empty();
@@ -129,7 +131,7 @@ std::unique_ptr<AudioSource> open_mp3(const std::u16string& path, OpenFailure& w
 
 std::unique_ptr<AudioSource> probe_all(const std::u16string& path, OpenFailure& why) {
     // A file that cannot even be opened is no reader's business.
-    if (FileStream file; !file.open(path, FileStream::MODE_READ)) {
+    if (platform::FileStream file; !file.open(path, platform::FileStream::mode_read)) {
         why = OpenFailure::unreadable;
         return nullptr;
     }
@@ -160,3 +162,5 @@ std::unique_ptr<AudioSource> open_audio_source(const std::u16string& path, OpenF
     if (why) *why = source ? OpenFailure::none : reason;
     return source;
 }
+
+}  // namespace audio

@@ -6,6 +6,8 @@
 
 #include "audio/source/audio_source.h"
 
+namespace audio {
+
 // The first source whose reader accepts the file, or null when none does.
 // Each refused attempt is destroyed before the next one is made.
 std::unique_ptr<AudioSource> open_audio_source(const std::u16string& path);
@@ -14,3 +16,5 @@ std::unique_ptr<AudioSource> open_audio_source(const std::u16string& path);
 // format beats not_audio; unreadable when the file cannot be opened at all.
 // `why` (may be null) is none when a source is returned.
 std::unique_ptr<AudioSource> open_audio_source(const std::u16string& path, OpenFailure* why);
+
+}  // namespace audio

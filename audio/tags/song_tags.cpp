@@ -11,6 +11,8 @@
 #include "host/fs/device_path.h"
 #include "platform/services/file_system.h"
 
+namespace audio {
+
 namespace {
 
 class QuietListener : public TagLib::DebugListener {
@@ -88,6 +90,8 @@ SongTags read_song_tags(const std::u16string& path) {
     }
     tags.tagged = !tags.title.empty();
     if (!tags.tagged)
-        tags.title = clean_tag_text(without_extension(file_name_part(path)), kMaxChars);
+        tags.title = clean_tag_text(platform::without_extension(platform::file_name_part(path)), kMaxChars);
     return tags;
 }
+
+}  // namespace audio

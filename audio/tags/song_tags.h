@@ -13,6 +13,8 @@
 // settings are made once, on the first call or by init_song_tags().
 #include <string>
 
+namespace audio {
+
 struct SongTags {
     std::u16string title;   // never empty: without a title tag, the file's name
     std::u16string artist;  // empty when the file names none
@@ -33,3 +35,5 @@ std::u16string clean_tag_text(std::u16string text, size_t max_chars);
 
 constexpr size_t kMaxChars = 256;
 constexpr long long kMaxTagBytes = 64ll * 1024 * 1024;
+
+}  // namespace audio

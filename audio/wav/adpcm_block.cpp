@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace audio {
+
 namespace adpcm {
 namespace {
 
@@ -68,3 +70,5 @@ void decode_block(const uint8_t* block, int channels, int block_align, int spb, 
 }
 
 }  // namespace adpcm
+
+}  // namespace audio

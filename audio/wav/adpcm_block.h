@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace audio {
+
 namespace adpcm {
 
 // Frames one block of `block_align` bytes decodes to, for `channels` (1 or 2)
@@ -16,3 +18,5 @@ int frames_per_block(int channels, int bits, int block_align);
 void decode_block(const uint8_t* block, int channels, int block_align, int spb, int16_t* out);
 
 }  // namespace adpcm
+
+}  // namespace audio

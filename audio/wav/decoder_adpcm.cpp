@@ -4,6 +4,8 @@
 
 #include "audio/wav/adpcm_block.h"
 
+namespace audio {
+
 static_assert(std::endian::native == std::endian::little);
 
 Block DecoderAdpcm::decode(const Block& in) {
@@ -26,3 +28,5 @@ Block DecoderAdpcm::decode(const Block& in) {
     out.sample_rate = in.sample_rate;
     return out;
 }
+
+}  // namespace audio

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+namespace audio {
+
 static_assert(std::endian::native == std::endian::little);
 
 Block DecoderGsm::decode(const Block& in) {
@@ -19,3 +21,5 @@ Block DecoderGsm::decode(const Block& in) {
     out.sample_rate = 8000;
     return out;
 }
+
+}  // namespace audio

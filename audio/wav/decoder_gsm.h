@@ -5,6 +5,8 @@
 #include "audio/flow/decoder_stage.h"
 #include "audio/wav/gsm_decoder.h"
 
+namespace audio {
+
 class DecoderGsm : public DecoderStage {
 public:
     Block decode(const Block& in) override;
@@ -14,3 +16,5 @@ public:
 private:
     GsmDecoder gsm_;
 };
+
+}  // namespace audio

@@ -2,6 +2,8 @@
 
 #include <gsm.h>
 
+namespace audio {
+
 static_assert(sizeof(gsm_signal) == sizeof(int16_t));
 
 GsmDecoder::GsmDecoder() : state_(gsm_create()) {
@@ -24,3 +26,5 @@ bool GsmDecoder::decode_block(const uint8_t* block, int16_t* out) {
     const bool second = gsm_decode(state_, bytes + 33, out + 160) == 0;
     return first && second;
 }
+
+}  // namespace audio

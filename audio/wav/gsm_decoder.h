@@ -5,6 +5,8 @@
 
 struct gsm_state;
 
+namespace audio {
+
 class GsmDecoder {
 public:
     static constexpr int kBlockBytes = 65;
@@ -24,3 +26,5 @@ public:
 private:
     gsm_state* state_;
 };
+
+}  // namespace audio

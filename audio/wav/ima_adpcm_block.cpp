@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace audio {
+
 namespace ima_adpcm {
 
 namespace {
@@ -64,3 +66,5 @@ void decode_block(const uint8_t* block, size_t block_align, int32_t channels, in
 }
 
 }  // namespace ima_adpcm
+
+}  // namespace audio

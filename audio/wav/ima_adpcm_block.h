@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace audio {
+
 namespace ima_adpcm {
 
 // Frames in a block of that size, or 0 when no block of that size is valid.
@@ -17,3 +19,5 @@ int32_t frames_per_block(int32_t channels, size_t block_align);
 void decode_block(const uint8_t* block, size_t block_align, int32_t channels, int16_t* out);
 
 }  // namespace ima_adpcm
+
+}  // namespace audio

@@ -2,11 +2,13 @@
 
 #include "audio/wav/adpcm_block.h"
 
+namespace audio {
+
 namespace {
 constexpr int32_t kPumpBlocks = 5;
 }
 
-bool AdpcmFormat::read_extension(InputStream& file, uint32_t& bytes_read) {
+bool AdpcmFormat::read_extension(platform::InputStream& file, uint32_t& bytes_read) {
     if (format_tag != 2) {
         unsupported = true;
         return false;
@@ -30,7 +32,7 @@ bool AdpcmFormat::read_extension(InputStream& file, uint32_t& bytes_read) {
     return true;
 }
 
-bool AdpcmFormat::read_chunks(InputStream& file) {
+bool AdpcmFormat::read_chunks(platform::InputStream& file) {
     if (!read_fact(file)) return false;
     unsupported = (channels != 1 && channels != 2) || bits_per_sample != 4;
     // A block too small for its header, or no samples per block, would leave
@@ -48,3 +50,5 @@ void WavAdpcmReader::describe(Block& block) const {
     block.sample_rate = static_cast<int32_t>(format_->sample_rate);
     block.block_align = format_->block_align;
 }
+
+}  // namespace audio

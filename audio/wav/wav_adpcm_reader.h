@@ -7,12 +7,14 @@
 
 #include "audio/wav/wav_block_reader.h"
 
+namespace audio {
+
 struct AdpcmFormat : WavBlockFormat {
     uint16_t coefficient_count = 0;
     std::vector<int16_t> coefficients;  // count pairs, coef1 then coef2
 
-    bool read_extension(InputStream& file, uint32_t& bytes_read) override;
-    bool read_chunks(InputStream& file) override;
+    bool read_extension(platform::InputStream& file, uint32_t& bytes_read) override;
+    bool read_chunks(platform::InputStream& file) override;
 };
 
 class WavAdpcmReader : public WavBlockReader {
@@ -22,3 +24,5 @@ public:
 protected:
     void describe(Block& block) const override;
 };
+
+}  // namespace audio

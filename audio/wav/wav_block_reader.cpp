@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+namespace audio {
+
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-bool WavBlockFormat::read_fact(InputStream& file) {
+bool WavBlockFormat::read_fact(platform::InputStream& file) {
     uint32_t size = 0;
     if (!find_chunk(file, "fact", size) || size < 4 || !read_u32(file, fact_samples)) return false;
     // The rest of a longer fact chunk, so the data chunk is found behind it.
@@ -91,3 +93,5 @@ Block WavBlockReader::pull(int32_t n) {
     describe(block);
     return block;
 }
+
+}  // namespace audio

@@ -9,6 +9,8 @@
 // that is not there.
 #include "audio/wav/wav_reader.h"
 
+namespace audio {
+
 // The fields the block formats read behind the basic fmt fields, and the
 // sample count of their fact chunk.
 struct WavBlockFormat : WavFormat {
@@ -17,7 +19,7 @@ struct WavBlockFormat : WavFormat {
     uint32_t fact_samples = 0;
 
     // Finds "fact" and reads its sample count; false when it is missing.
-    bool read_fact(InputStream& file);
+    bool read_fact(platform::InputStream& file);
 };
 
 class WavBlockReader : public WavReader {
@@ -49,3 +51,5 @@ private:
     int64_t block_ = 0;  // the next block to hand out
     int64_t data_blocks_ = 0;
 };
+
+}  // namespace audio

@@ -5,6 +5,8 @@
 #include "audio/wav/ima_adpcm_block.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 namespace {
 
 constexpr uint16_t kTagPcm = 1;
@@ -38,7 +40,7 @@ WavCodec codec_of(uint16_t tag, bool extensible) {
 
 }  // namespace
 
-bool WavCodecFormat::read_extensible(InputStream& file, uint32_t& bytes_read, uint16_t& tag) {
+bool WavCodecFormat::read_extensible(platform::InputStream& file, uint32_t& bytes_read, uint16_t& tag) {
     uint16_t extension_size, valid_bits;
     uint32_t channel_mask;
     uint8_t guid[16];
@@ -56,7 +58,7 @@ bool WavCodecFormat::read_extensible(InputStream& file, uint32_t& bytes_read, ui
     return true;
 }
 
-bool WavCodecFormat::read_extension(InputStream& file, uint32_t& bytes_read) {
+bool WavCodecFormat::read_extension(platform::InputStream& file, uint32_t& bytes_read) {
     uint16_t tag = format_tag;
     const bool extensible = tag == kTagExtensible;
     if (extensible && !read_extensible(file, bytes_read, tag)) return false;
@@ -101,14 +103,14 @@ bool WavCodecFormat::fits_codec() {
 
 // A fact chunk anywhere before the data chunk, or behind it; the file is put
 // back where it was, so the data chunk is still found.
-void WavCodecFormat::read_fact(InputStream& file) {
+void WavCodecFormat::read_fact(platform::InputStream& file) {
     const uint32_t here = file.position();
     uint32_t size = 0;
     if (find_chunk(file, "fact", size) && size >= 4) read_u32(file, fact_samples);
     file.seek_to(here);
 }
 
-bool WavCodecFormat::read_chunks(InputStream& file) {
+bool WavCodecFormat::read_chunks(platform::InputStream& file) {
     if (channels == 0 || sample_rate == 0) return false;
     if (channels > kMaxChannels || sample_rate < kMinRate || sample_rate > kMaxRate) {
         unsupported = true;
@@ -118,3 +120,5 @@ bool WavCodecFormat::read_chunks(InputStream& file) {
     read_fact(file);
     return true;
 }
+
+}  // namespace audio

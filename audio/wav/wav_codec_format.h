@@ -12,6 +12,8 @@
 
 #include "audio/wav/wav_format.h"
 
+namespace audio {
+
 enum class WavCodec { none, pcm, ieee_float, alaw, mulaw, ima_adpcm };
 
 struct WavCodecFormat : WavFormat {
@@ -30,11 +32,13 @@ struct WavCodecFormat : WavFormat {
     uint32_t fact_samples = 0;
 
     bool lenient() const override { return true; }
-    bool read_extension(InputStream& file, uint32_t& bytes_read) override;
-    bool read_chunks(InputStream& file) override;
+    bool read_extension(platform::InputStream& file, uint32_t& bytes_read) override;
+    bool read_chunks(platform::InputStream& file) override;
 
 private:
-    bool read_extensible(InputStream& file, uint32_t& bytes_read, uint16_t& tag);
+    bool read_extensible(platform::InputStream& file, uint32_t& bytes_read, uint16_t& tag);
     bool fits_codec();
-    void read_fact(InputStream& file);
+    void read_fact(platform::InputStream& file);
 };
+
+}  // namespace audio

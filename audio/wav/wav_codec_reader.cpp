@@ -8,6 +8,8 @@
 #include "audio/wav/wav_samples.h"
 #include "host/core/text.h"
 
+namespace audio {
+
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 namespace {
@@ -254,3 +256,5 @@ Block WavCodecReader::pull(int32_t n) {
     last_covered_ = position_locked() - before;
     return Block{std::move(bytes), out_channels_, 16, out_rate_};
 }
+
+}  // namespace audio

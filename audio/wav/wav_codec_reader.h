@@ -20,6 +20,8 @@
 #include "audio/wav/wav_codec_format.h"
 #include "audio/wav/wav_reader.h"
 
+namespace audio {
+
 class PcmConverter;
 
 class WavCodecReader : public WavReader {
@@ -84,3 +86,5 @@ private:
     int64_t ima_block_ = -1;
     std::vector<int16_t> ima_frames_;
 };
+
+}  // namespace audio

@@ -4,14 +4,16 @@
 
 #include "platform/services/file_stream.h"
 
-bool read_u16(InputStream& file, uint16_t& value) {
+namespace audio {
+
+bool read_u16(platform::InputStream& file, uint16_t& value) {
     uint8_t b[2];
     if (file.read(b, 2) != 2) return false;
     value = static_cast<uint16_t>(b[0] | b[1] << 8);
     return true;
 }
 
-bool read_u32(InputStream& file, uint32_t& value) {
+bool read_u32(platform::InputStream& file, uint32_t& value) {
     uint8_t b[4];
     if (file.read(b, 4) != 4) return false;
     value = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
@@ -20,14 +22,14 @@ bool read_u32(InputStream& file, uint32_t& value) {
 
 namespace {
 
-bool read_id(InputStream& file, const char* expected) {
+bool read_id(platform::InputStream& file, const char* expected) {
     char id[4];
     return file.read(id, 4) == 4 && std::memcmp(id, expected, 4) == 0;
 }
 
 }  // namespace
 
-bool find_chunk(InputStream& file, const char* id, uint32_t& size) {
+bool find_chunk(platform::InputStream& file, const char* id, uint32_t& size) {
     for (;;) {
         char name[4];
         if (file.read(name, 4) != 4 || !read_u32(file, size)) return false;
@@ -38,15 +40,15 @@ bool find_chunk(InputStream& file, const char* id, uint32_t& size) {
     }
 }
 
-bool WavFormat::read_extension(InputStream&, uint32_t&) {
+bool WavFormat::read_extension(platform::InputStream&, uint32_t&) {
     return true;
 }
 
-bool WavFormat::read_chunks(InputStream&) {
+bool WavFormat::read_chunks(platform::InputStream&) {
     return true;
 }
 
-bool WavFormat::parse(InputStream& file) {
+bool WavFormat::parse(platform::InputStream& file) {
     failure = OpenFailure::not_audio;
     if (!file.is_open() || !file.seek_to(0)) return false;
     char id[4];
@@ -68,7 +70,7 @@ bool WavFormat::parse(InputStream& file) {
 
 // The ds64 chunk that opens an RF64 file: 64-bit RIFF size, data size and
 // sample count, then a table this parse does not need.
-bool WavFormat::read_ds64(InputStream& file) {
+bool WavFormat::read_ds64(platform::InputStream& file) {
     uint32_t size, low, high;
     if (!read_id(file, "ds64") || !read_u32(file, size) || size < 16) return false;
     if (file.skip(8) != 8 || !read_u32(file, low) || !read_u32(file, high)) return false;
@@ -77,7 +79,7 @@ bool WavFormat::read_ds64(InputStream& file) {
     return rest == 0 || file.skip(rest) == rest;
 }
 
-bool WavFormat::parse_header(InputStream& file) {
+bool WavFormat::parse_header(platform::InputStream& file) {
     if (lenient() ? !find_chunk(file, "fmt ", fmt_size)
                   : !read_id(file, "fmt ") || !read_u32(file, fmt_size)) {
         return false;
@@ -108,3 +110,5 @@ bool WavFormat::parse_header(InputStream& file) {
     data_start = file.position();
     return true;
 }
+
+}  // namespace audio

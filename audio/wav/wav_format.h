@@ -11,7 +11,11 @@
 
 #include "audio/flow/open_failure.h"
 
+namespace platform {
 class InputStream;
+}  // namespace platform
+
+namespace audio {
 
 struct WavFormat {
     uint16_t format_tag = 0;
@@ -42,11 +46,11 @@ struct WavFormat {
     // Reads the fields that follow the 16 basic bytes and checks the format
     // tag; adds the bytes read to `bytes_read`. False refuses the file. The
     // base accepts every format and reads nothing.
-    virtual bool read_extension(InputStream& file, uint32_t& bytes_read);
+    virtual bool read_extension(platform::InputStream& file, uint32_t& bytes_read);
     // Reads what the format needs after the fmt chunk (a fact chunk, say) and
     // validates itself. The file stands right behind the fmt chunk. False
     // refuses the file. The base needs nothing.
-    virtual bool read_chunks(InputStream& file);
+    virtual bool read_chunks(platform::InputStream& file);
     // Whether the parse also takes RF64 / BW64 files (a ds64 chunk first,
     // holding the 64-bit sizes) and chunks before "fmt ". The base does not.
     virtual bool lenient() const { return false; }
@@ -55,19 +59,21 @@ struct WavFormat {
     // size in that order, the basic fields, the extension, the rest of the fmt
     // chunk skipped, read_chunks(), then the "data" chunk. Leaves the file at
     // data_start. False when any step fails.
-    bool parse(InputStream& file);
+    bool parse(platform::InputStream& file);
 
 private:
-    bool parse_header(InputStream& file);
-    bool read_ds64(InputStream& file);
+    bool parse_header(platform::InputStream& file);
+    bool read_ds64(platform::InputStream& file);
 };
 
 // Moves through the chunks from the current position until the one named `id`
 // (4 characters) and leaves the file at its first content byte, with its size
 // in `size`. A chunk of odd size is followed by a pad byte, which is skipped.
 // False when a header cannot be read or a chunk reaches past 4 GiB.
-bool find_chunk(InputStream& file, const char* id, uint32_t& size);
+bool find_chunk(platform::InputStream& file, const char* id, uint32_t& size);
 
 // Little-endian reads; false on a short read.
-bool read_u16(InputStream& file, uint16_t& value);
-bool read_u32(InputStream& file, uint32_t& value);
+bool read_u16(platform::InputStream& file, uint16_t& value);
+bool read_u32(platform::InputStream& file, uint32_t& value);
+
+}  // namespace audio

@@ -1,10 +1,12 @@
 #include "audio/wav/wav_gsm_reader.h"
 
+namespace audio {
+
 namespace {
 constexpr int32_t kPumpBlocks = 10;
 }
 
-bool GsmFormat::read_extension(InputStream& file, uint32_t& bytes_read) {
+bool GsmFormat::read_extension(platform::InputStream& file, uint32_t& bytes_read) {
     if (format_tag != 49) {
         unsupported = true;
         return false;
@@ -14,7 +16,7 @@ bool GsmFormat::read_extension(InputStream& file, uint32_t& bytes_read) {
     return true;
 }
 
-bool GsmFormat::read_chunks(InputStream& file) {
+bool GsmFormat::read_chunks(platform::InputStream& file) {
     if (!read_fact(file)) return false;
     // Other rates and channel counts are GSM too, just not the variant read here.
     unsupported = channels != 1 || sample_rate != 8000;
@@ -23,3 +25,5 @@ bool GsmFormat::read_chunks(InputStream& file) {
 
 WavGsmReader::WavGsmReader(const std::u16string& path)
     : WavBlockReader(path, std::make_unique<GsmFormat>(), kPumpBlocks) {}
+
+}  // namespace audio

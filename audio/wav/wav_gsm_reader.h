@@ -4,9 +4,11 @@
 // samples; hands out whole blocks for DecoderGsm.
 #include "audio/wav/wav_block_reader.h"
 
+namespace audio {
+
 struct GsmFormat : WavBlockFormat {
-    bool read_extension(InputStream& file, uint32_t& bytes_read) override;
-    bool read_chunks(InputStream& file) override;
+    bool read_extension(platform::InputStream& file, uint32_t& bytes_read) override;
+    bool read_chunks(platform::InputStream& file) override;
 };
 
 class WavGsmReader : public WavBlockReader {
@@ -17,3 +19,5 @@ protected:
     // GSM blocks carry no format fields.
     void describe(Block&) const override {}
 };
+
+}  // namespace audio

@@ -6,6 +6,8 @@
 
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 namespace {
 
 constexpr uint16_t kTagPcm = 1;
@@ -21,7 +23,7 @@ constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10,
 // sample, so depths other than 8 and 16 are recognised as PCM and refused by
 // their depth, not taken for another format.
 struct WavPcmFormat : WavFormat {
-    bool read_extension(InputStream& file, uint32_t& bytes_read) override {
+    bool read_extension(platform::InputStream& file, uint32_t& bytes_read) override {
         if (format_tag == kTagPcm) return true;
         if (format_tag != kTagExtensible) {
             unsupported = true;  // a WAV of another codec
@@ -107,3 +109,5 @@ Block WavPcmReader::pull(int32_t n) {
     return Block{std::move(bytes), format_->channels, format_->bits_per_sample,
                  static_cast<int32_t>(std::min<uint32_t>(format_->sample_rate, INT32_MAX))};
 }
+
+}  // namespace audio

@@ -5,6 +5,8 @@
 // passed on as they are.
 #include "audio/wav/wav_reader.h"
 
+namespace audio {
+
 class WavPcmReader : public WavReader {
 public:
     explicit WavPcmReader(const std::u16string& path);
@@ -34,3 +36,5 @@ private:
     int64_t file_size_ = 0;
     int64_t offset_ = 0;
 };
+
+}  // namespace audio

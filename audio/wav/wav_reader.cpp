@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+namespace audio {
+
 WavReader::WavReader(const std::u16string& path, std::unique_ptr<WavFormat> format)
     : format_(std::move(format)) {
-    if (file_.open(path, FileStream::MODE_READ)) valid_ = format_->parse(file_);
+    if (file_.open(path, platform::FileStream::mode_read)) valid_ = format_->parse(file_);
 }
 
 bool WavReader::is_open() const {
@@ -48,3 +50,5 @@ int32_t WavReader::bitrate() const {
 const WavFormat& WavReader::format() const {
     return *format_;
 }
+
+}  // namespace audio

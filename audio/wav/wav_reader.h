@@ -15,6 +15,8 @@
 #include "audio/wav/wav_format.h"
 #include "platform/services/file_stream.h"
 
+namespace audio {
+
 class WavReader : public PumpedReader {
 public:
     bool is_open() const override;
@@ -37,8 +39,10 @@ protected:
     WavReader(const std::u16string& path, std::unique_ptr<WavFormat> format);
 
     mutable std::recursive_mutex lock_;
-    mutable FileStream file_;
+    mutable platform::FileStream file_;
     // The parse succeeded and no read has failed since.
     bool valid_ = false;
     std::unique_ptr<WavFormat> format_;
 };
+
+}  // namespace audio

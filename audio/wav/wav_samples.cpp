@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 
+namespace audio {
+
 namespace wav_samples {
 
 int16_t alaw_to_int16(uint8_t code) {
@@ -66,3 +68,5 @@ void to_float(WavCodec codec, int32_t width, const uint8_t* in, size_t count, fl
 }
 
 }  // namespace wav_samples
+
+}  // namespace audio

@@ -8,6 +8,8 @@
 
 #include "audio/wav/wav_codec_format.h"
 
+namespace audio {
+
 namespace wav_samples {
 
 // ITU-T G.711 expansion to 16-bit linear samples.
@@ -20,3 +22,5 @@ int16_t mulaw_to_int16(uint8_t code);
 void to_float(WavCodec codec, int32_t width, const uint8_t* in, size_t count, float* out);
 
 }  // namespace wav_samples
+
+}  // namespace audio

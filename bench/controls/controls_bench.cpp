@@ -101,7 +101,7 @@ void BM_PaintFormOf30Controls(benchmark::State& state) {
     for (int i = 0; i < 3; ++i)
         made.push_back(std::make_unique<skinner::ControlFrame>(form, u"lblWrap"));
     for (int i = 0; i < 2; ++i) {
-        auto bar = std::make_unique<PositionBar>(form, u"pbPosition");
+        auto bar = std::make_unique<app::PositionBar>(form, u"pbPosition");
         bar->set(0.2, 0.6);
         made.push_back(std::move(bar));
     }

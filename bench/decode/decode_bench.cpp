@@ -31,6 +31,8 @@
 #include "host/core/text.h"
 #include "platform/services/file_stream.h"
 
+using audio::frames;
+
 namespace {
 
 struct Tally {
@@ -58,9 +60,9 @@ std::u16string device_path(const char* path) {
 }
 
 bool chain(const char* path, Tally& t) {
-    auto source = open_audio_source(device_path(path));
+    auto source = audio::open_audio_source(device_path(path));
     if (!source) return false;
-    for (Block b = source->output()->pull(4096); !b.empty(); b = source->output()->pull(4096))
+    for (audio::Block b = source->output()->pull(4096); !b.empty(); b = source->output()->pull(4096))
         t.add(reinterpret_cast<const int16_t*>(b.data.data()), b.length() / 2, b.channels);
     return true;
 }
@@ -201,10 +203,10 @@ void bare_adpcm(const std::vector<uint8_t>& b, Tally& t) {
     size_t at, size;
     int ch, align;
     if (!wav_data(b, at, size, ch, align)) return;
-    const int spb = adpcm::frames_per_block(ch, 4, align);
+    const int spb = audio::adpcm::frames_per_block(ch, 4, align);
     std::vector<int16_t> pcm(static_cast<size_t>(spb) * ch);
     for (size_t p = at; p + align <= at + size; p += align) {
-        adpcm::decode_block(&b[p], ch, align, spb, pcm.data());
+        audio::adpcm::decode_block(&b[p], ch, align, spb, pcm.data());
         t.add(pcm.data(), pcm.size(), ch);
     }
 }
@@ -212,9 +214,9 @@ void bare_adpcm(const std::vector<uint8_t>& b, Tally& t) {
 // AAC in MP4: the library reads no container, so our box reader places the
 // access units; then the library's plain loop over them (no gapless trim).
 void bare_aac(const char* path, const std::vector<uint8_t>& bytes, Tally& t) {
-    FileStream file(device_path(path), FileStream::MODE_READ);
-    const Mp4Result mp4 = read_mp4_file(file);
-    if (mp4.failure != OpenFailure::none) return;
+    platform::FileStream file(device_path(path), platform::FileStream::mode_read);
+    const audio::Mp4Result mp4 = audio::read_mp4_file(file);
+    if (mp4.failure != audio::OpenFailure::none) return;
     NeAACDecHandle h = NeAACDecOpen();
     NeAACDecConfigurationPtr c = NeAACDecGetCurrentConfiguration(h);
     c->outputFormat = FAAD_FMT_16BIT;
@@ -225,7 +227,7 @@ void bare_aac(const char* path, const std::vector<uint8_t>& bytes, Tally& t) {
     unsigned char channels = 0;
     if (NeAACDecInit2(h, config.data(), static_cast<unsigned long>(config.size()), &rate,
                       &channels) >= 0) {
-        for (const AccessUnit& u : mp4.track.samples) {
+        for (const audio::AccessUnit& u : mp4.track.samples) {
             NeAACDecFrameInfo fi;
             const auto* pcm = static_cast<const int16_t*>(
                 NeAACDecDecode(h, &fi, const_cast<uint8_t*>(&bytes[u.offset]), u.size));
@@ -276,7 +278,7 @@ int seek(const char* path, int runs) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        auto source = open_audio_source(device_path(path));
+        auto source = audio::open_audio_source(device_path(path));
         if (!source) return 1;
         source->reader()->seek(source->reader()->length() / 2);
         source->reset();

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         }
         const double c0 = cpu_ms();
         const auto t0 = std::chrono::steady_clock::now();
-        FileReaderMP3 reader(path);
+        audio::FileReaderMp3 reader(path);
         seconds = reader.duration_seconds();
         const auto t1 = std::chrono::steady_clock::now();
         cpu.push_back(cpu_ms() - c0);

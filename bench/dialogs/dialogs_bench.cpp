@@ -78,7 +78,7 @@ Scratch& scratch() {
 
 void BM_OpenFolderOf10000Files(benchmark::State& state) {
     scratch();
-    FolderListing list;
+    app::FolderListing list;
     for (auto _ : state) {
         list.open(u"\\Big");
         benchmark::DoNotOptimize(list.entries().size());
@@ -95,13 +95,13 @@ struct OpenForm {
         skinner::register_standard_controls();
         properties = std::make_unique<skinner::Properties>(u"\\dialogs.skin", host::Size{480, 640},
                                                            host::Size{0, 0});
-        load_language_by_name(*properties, u"English");
-        form = std::make_unique<FormSave>(nullptr, *properties, u"Save in", u"song_001", u"\\");
+        app::load_language_by_name(*properties, u"English");
+        form = std::make_unique<app::FormSave>(nullptr, *properties, u"Save in", u"song_001", u"\\");
         host::set_foreground_window(form->window());
         host::pump_until_idle();
     }
     std::unique_ptr<skinner::Properties> properties;
-    std::unique_ptr<FormSave> form;
+    std::unique_ptr<app::FormSave> form;
 };
 
 void BM_SwitchLanguageWithAFormOpen(benchmark::State& state) {
@@ -109,7 +109,7 @@ void BM_SwitchLanguageWithAFormOpen(benchmark::State& state) {
     bool german = false;
     for (auto _ : state) {
         german = !german;
-        load_language_by_name(*open.properties, german ? u"Deutsch" : u"English");
+        app::load_language_by_name(*open.properties, german ? u"Deutsch" : u"English");
         host::pump_until_idle();
         benchmark::DoNotOptimize(host::compose_screen());
     }

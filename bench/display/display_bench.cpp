@@ -49,7 +49,7 @@ LResult bench_proc(Hwnd h, uint32_t m, WParam w, LParam l) {
     }
     if (m != WM_PAINT) return def_window_proc(h, m, w, l);
     static std::unique_ptr<DeviceFont> font = DeviceFont::create({-24, 700, false, false, u""});
-    PaintDC paint(h);
+    PaintDc paint(h);
     const Rect r = get_client_rect(h);
     for (int y = 0; y < r.height; y += 8)
         paint.dc().fill_rect(Rect(0, y, r.width, 8),

@@ -29,6 +29,8 @@
 #include "tools/skinc/skin_writer.h"
 #include "tools/skinc/source_reader.h"
 
+using audio::frames;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -190,10 +192,10 @@ constexpr std::int64_t kFragment = 30LL * 44100 * 4;  // bytes of the whole tune
 void BM_ConversionBareJob(benchmark::State& state) {
     scratch();
     for (auto _ : state) {
-        ConversionJob job(u"\\tune.wav", u"\\bare.mp3", 0, kFragment);
+        audio::ConversionJob job(u"\\tune.wav", u"\\bare.mp3", 0, kFragment);
         job.start();
         job.wait_for_end();
-        if (job.outcome() != JobOutcome::completed) state.SkipWithError("the job failed");
+        if (job.outcome() != audio::JobOutcome::completed) state.SkipWithError("the job failed");
     }
 }
 BENCHMARK(BM_ConversionBareJob)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -204,7 +206,7 @@ void BM_ConversionUnderProgressForm(benchmark::State& state) {
     scratch();
     skinner::Properties properties(u"/bench.skin", {480, 640}, {0, 0});
     for (auto _ : state) {
-        skinner::FormConverting form(nullptr, properties, u"\\tune.wav", u"\\formed.mp3", 0,
+        app::FormConverting form(nullptr, properties, u"\\tune.wav", u"\\formed.mp3", 0,
                                      kFragment);
         if (form.run() != 1) state.SkipWithError("the form made no ringtone");
     }

@@ -29,13 +29,13 @@ double median(std::vector<double> v) {
 struct Times {
     double first = 0, exact = 0;
     int64_t pairs = 0;
-    PeakOutcome outcome = PeakOutcome::idle;
+    audio::PeakOutcome outcome = audio::PeakOutcome::idle;
 };
 
 Times measure(const std::u16string& path, bool cache) {
-    PeakAnalysis::Options o;
+    audio::PeakAnalysis::Options o;
     o.use_cache = cache;
-    PeakAnalysis analysis(o);
+    audio::PeakAnalysis analysis(o);
     Times t;
     const Clock::time_point start = Clock::now();
     analysis.start(path);
@@ -64,14 +64,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         // The first run misses the cache (the script gives a fresh one) and fills it.
         const Times t = measure(path, i == 0);
-        if (t.outcome == PeakOutcome::cached) std::fprintf(stderr, "note: the cache was not empty\n");
+        if (t.outcome == audio::PeakOutcome::cached) std::fprintf(stderr, "note: the cache was not empty\n");
         first.push_back(t.first);
         exact.push_back(t.exact);
         pairs = t.pairs;
     }
     for (int i = 0; i < runs; ++i) {
         const Times t = measure(path, true);
-        if (t.outcome != PeakOutcome::cached) std::fprintf(stderr, "note: no cache hit\n");
+        if (t.outcome != audio::PeakOutcome::cached) std::fprintf(stderr, "note: no cache hit\n");
         cached.push_back(t.exact);
     }
     std::printf("first %.1f ms, exact %.1f ms, cached %.1f ms, %lld pairs (%lld bytes)\n",

@@ -38,16 +38,16 @@ double cpu_seconds(int who) {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-std::unique_ptr<AudioSource> open_file(const std::filesystem::path& path) {
+std::unique_ptr<audio::AudioSource> open_file(const std::filesystem::path& path) {
     const auto absolute = std::filesystem::absolute(path);
     host::mount(u"\\Bench", absolute.parent_path());
     auto source =
-        open_audio_source(u"\\Bench\\" + host::utf8_to_utf16(absolute.filename().string()));
+        audio::open_audio_source(u"\\Bench\\" + host::utf8_to_utf16(absolute.filename().string()));
     if (!source) std::fprintf(stderr, "cannot open %s\n", path.c_str());
     return source;
 }
 
-void wait_finished(const PlayerPCM& player) {
+void wait_finished(const audio::PlayerPcm& player) {
     while (!player.is_finished()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
@@ -61,10 +61,10 @@ int latency(const std::filesystem::path& path, int runs) {
     host::set_headless_audio(options);
     auto source = open_file(path);
     if (!source) return 1;
-    FadeWindow fade;
-    PlayerPCM player;
-    connect(*source->output(), &fade);
-    connect(fade, &player);
+    audio::FadeWindow fade;
+    audio::PlayerPcm player;
+    audio::connect(*source->output(), &fade);
+    audio::connect(fade, &player);
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         source->reader()->seek(0);
@@ -101,10 +101,10 @@ int cpu(const std::filesystem::path& path, double speed) {
     const auto start = Clock::now();
     auto source = open_file(path);
     if (!source) return 1;
-    FadeWindow fade;
-    PlayerPCM player;
-    connect(*source->output(), &fade);
-    connect(fade, &player);
+    audio::FadeWindow fade;
+    audio::PlayerPcm player;
+    audio::connect(*source->output(), &fade);
+    audio::connect(fade, &player);
     player.play();
     wait_finished(player);
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -121,8 +121,8 @@ int decode(const std::filesystem::path& path) {
     if (!source) return 1;
     uint64_t frames_out = 0;
     int rate = 0;
-    for (Block b = source->output()->pull(16384); !b.empty(); b = source->output()->pull(16384)) {
-        frames_out += uint64_t(frames(b));
+    for (audio::Block b = source->output()->pull(16384); !b.empty(); b = source->output()->pull(16384)) {
+        frames_out += uint64_t(audio::frames(b));
         rate = b.sample_rate;
     }
     const double used = cpu_seconds(RUSAGE_SELF) - cpu_before;

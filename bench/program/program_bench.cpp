@@ -64,7 +64,7 @@ void scratch() {
 
 std::unique_ptr<skinner::Properties> load_skin() {
     return std::make_unique<skinner::Properties>(
-        expand_path_macros(u"%app_path%/skins/default/default.skin"), host::Size{480, 640},
+        platform::expand_path_macros(u"%app_path%/skins/default/default.skin"), host::Size{480, 640},
         host::Size{0, 0});
 }
 
@@ -72,7 +72,7 @@ std::unique_ptr<skinner::Properties> load_skin() {
 struct MainForm {
     MainForm() {
         properties = load_skin();
-        properties->load_language(expand_path_macros(u"%app_path%/English.lng"));
+        properties->load_language(platform::expand_path_macros(u"%app_path%/English.lng"));
         form = std::make_unique<app::FormMain>(*properties);
         form->load_settings();
         host::set_foreground_window(form->window());

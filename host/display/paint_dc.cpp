@@ -55,17 +55,17 @@ void painted(Hwnd hwnd, const Rect& area) {
 
 }  // namespace
 
-PaintDC::PaintDC(Hwnd hwnd) : hwnd_(hwnd), rect_(begin_paint(hwnd)), dc_(make_dc(hwnd, rect_)) {
+PaintDc::PaintDc(Hwnd hwnd) : hwnd_(hwnd), rect_(begin_paint(hwnd)), dc_(make_dc(hwnd, rect_)) {
     if (dc_.surface().empty()) rect_ = {};
 }
 
-PaintDC::~PaintDC() {
+PaintDc::~PaintDc() {
     painted(hwnd_, rect_);
 }
 
-WindowDC::WindowDC(Hwnd hwnd) : hwnd_(hwnd), dc_(make_dc(hwnd, get_client_rect(hwnd))) {}
+WindowDc::WindowDc(Hwnd hwnd) : hwnd_(hwnd), dc_(make_dc(hwnd, get_client_rect(hwnd))) {}
 
-WindowDC::~WindowDC() {
+WindowDc::~WindowDc() {
     if (!dc_.surface().empty()) painted(hwnd_, get_client_rect(hwnd_));
 }
 

@@ -13,12 +13,12 @@ namespace host {
 // onto the window's store, origin at the window's client (0,0), clipped to the
 // invalid area. An invalid or foreign window gives a context onto an empty
 // surface (drawing does nothing) and an empty rect().
-class PaintDC {
+class PaintDc {
 public:
-    explicit PaintDC(Hwnd hwnd);  // validates the window
-    ~PaintDC();                   // ends painting; the display presents the change
-    PaintDC(const PaintDC&) = delete;
-    PaintDC& operator=(const PaintDC&) = delete;
+    explicit PaintDc(Hwnd hwnd);  // validates the window
+    ~PaintDc();                   // ends painting; the display presents the change
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
 
     DeviceContext& dc() { return dc_; }
     Rect rect() const { return rect_; }  // the area to paint, client coordinates
@@ -31,12 +31,12 @@ private:
 
 // A direct DC onto the whole client area, outside WM_PAINT (the "Flicker"
 // path paints this way). The window's invalid area is left as it is.
-class WindowDC {
+class WindowDc {
 public:
-    explicit WindowDC(Hwnd hwnd);
-    ~WindowDC();  // presents the change
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
+    explicit WindowDc(Hwnd hwnd);
+    ~WindowDc();  // presents the change
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
 
     DeviceContext& dc() { return dc_; }
 

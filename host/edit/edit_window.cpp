@@ -106,7 +106,7 @@ void on_key(Hwnd hwnd, int vk) {
 }
 
 void paint(Hwnd hwnd) {
-    PaintDC paint(hwnd);
+    PaintDc paint(hwnd);
     DeviceContext& dc = paint.dc();
     const Rect box = get_client_rect(hwnd);
     const EditState& s = state(hwnd);

@@ -127,7 +127,7 @@ LResult bar_proc(Hwnd bar, uint32_t message, WParam wparam, LParam lparam) {
     if (!s) return def_window_proc(bar, message, wparam, lparam);
     switch (message) {
         case WM_PAINT: {
-            PaintDC paint(bar);
+            PaintDc paint(bar);
             paint_menu_bar(paint.dc(), *s, get_client_rect(bar).size());
             return 0;
         }

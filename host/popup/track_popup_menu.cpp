@@ -90,7 +90,7 @@ public:
     }
 
     void paint(const LevelWindow& w) {
-        PaintDC pdc(w.hwnd);
+        PaintDc pdc(w.hwnd);
         if (w.level < tracker_.levels().size())
             paint_menu_level(pdc.dc(), tracker_.levels()[w.level], font_, tracker_.metrics());
     }

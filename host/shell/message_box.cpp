@@ -46,7 +46,7 @@ LResult box_proc(Hwnd h, uint32_t message, WParam wparam, LParam lparam) {
     if (!s) return def_window_proc(h, message, wparam, lparam);
     switch (message) {
         case WM_PAINT: {
-            PaintDC paint(h);
+            PaintDc paint(h);
             detail::paint_message_box(paint.dc(), s->layout, s->pressed);
             return 0;
         }

@@ -3,6 +3,8 @@
 #include "host/process/run_process.h"
 #include "platform/phone/tool_result.h"
 
+namespace platform {
+
 namespace {
 
 constexpr char kTool[] = "kdeconnect-cli";
@@ -62,3 +64,5 @@ SendResult kde_connect_share(const PhoneTarget& device, const std::string& host_
     return tool_result(
         host::run_process({kTool, "--share", host_file, "--device", device.id}, limits));
 }
+
+}  // namespace platform

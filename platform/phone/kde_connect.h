@@ -10,6 +10,8 @@
 
 #include "platform/phone/phone_target.h"
 
+namespace platform {
+
 // The reachable devices; none when the tool is missing or fails.
 std::vector<PhoneTarget> kde_connect_devices();
 // The devices in the tool's list output; lines that hold no valid id are
@@ -17,3 +19,5 @@ std::vector<PhoneTarget> kde_connect_devices();
 std::vector<PhoneTarget> parse_kde_connect_devices(std::string_view listing);
 
 SendResult kde_connect_share(const PhoneTarget& device, const std::string& host_file);
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 #include "host/process/run_process.h"
 #include "platform/phone/tool_result.h"
 
+namespace platform {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -147,3 +149,5 @@ SendResult mtp_copy(const PhoneTarget& storage, const std::string& host_file) {
     if (!copied.ok() && occupied(target)) run_gio({"remove", target_uri}, kFolderTimeoutMs);
     return copied;
 }
+
+}  // namespace platform

@@ -13,9 +13,13 @@
 
 #include "platform/phone/phone_target.h"
 
+namespace platform {
+
 // The desktop's gvfs mount folder: $XDG_RUNTIME_DIR/gvfs, else ~/.gvfs.
 std::filesystem::path gvfs_folder();
 // One target per storage of every phone mounted there.
 std::vector<PhoneTarget> mtp_storages(const std::filesystem::path& gvfs);
 
 SendResult mtp_copy(const PhoneTarget& storage, const std::string& host_file);
+
+}  // namespace platform

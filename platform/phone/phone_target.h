@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+namespace platform {
+
 struct PhoneTarget {
     enum class Kind {
         kde_connect,  // paired and reachable over KDE Connect
@@ -36,3 +38,5 @@ struct SendResult {
 
     bool ok() const { return failure == Failure::none; }
 };
+
+}  // namespace platform

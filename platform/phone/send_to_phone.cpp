@@ -5,6 +5,8 @@
 #include "platform/phone/kde_connect.h"
 #include "platform/phone/mtp_mount.h"
 
+namespace platform {
+
 std::vector<PhoneTarget> find_phones() {
     std::vector<PhoneTarget> phones = kde_connect_devices();
     for (PhoneTarget& storage : mtp_storages(gvfs_folder())) phones.push_back(std::move(storage));
@@ -25,3 +27,5 @@ SendResult send_to_phone(const PhoneTarget& target, std::u16string_view file) {
     }
     return {SendResult::Failure::refused, ""};
 }
+
+}  // namespace platform

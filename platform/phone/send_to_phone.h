@@ -9,7 +9,11 @@
 
 #include "platform/phone/phone_target.h"
 
+namespace platform {
+
 // Every phone reachable now; empty when there is none (or no tool to ask).
 std::vector<PhoneTarget> find_phones();
 // Sends the file (a device path); the result says why it failed.
 SendResult send_to_phone(const PhoneTarget& target, std::u16string_view file);
+
+}  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/phone/tool_result.h"
 
+namespace platform {
+
 namespace {
 
 constexpr std::size_t kMaxDetail = 200;
@@ -63,3 +65,5 @@ SendResult tool_result(const host::ProcessResult& run) {
     }
     return result;
 }
+
+}  // namespace platform

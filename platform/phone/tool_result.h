@@ -9,6 +9,10 @@
 #include "host/process/run_process.h"
 #include "platform/phone/phone_target.h"
 
+namespace platform {
+
 SendResult tool_result(const host::ProcessResult& run);
 // The last non-blank line of a tool's output, made safe to show.
 std::string last_line(std::string_view output);
+
+}  // namespace platform

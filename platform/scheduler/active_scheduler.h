@@ -4,7 +4,7 @@
 //
 // An object is made pending with set_active(); some party, on any thread, reports
 // completion with notify(); the scheduler then calls the object's run() from the
-// message loop (the hidden window gets WM_USER + 5). One-shot timers (CTimer)
+// message loop (the hidden window gets WM_USER + 5). One-shot timers (Timer)
 // are kept in a list and share one platform timer (id 1) on the hidden window,
 // armed for the shortest remaining delay. Misuse is a programming error and
 // ends the process through report_fatal_error.
@@ -18,13 +18,15 @@
 #include "host/threads/critical_section.h"
 #include "host/window/message.h"
 
-class CActive {
+namespace platform {
+
+class Active {
 public:
-    CActive();
+    Active();
     // Destroying an object that is still active is a fatal error.
-    virtual ~CActive();
-    CActive(const CActive&) = delete;
-    CActive& operator=(const CActive&) = delete;
+    virtual ~Active();
+    Active(const Active&) = delete;
+    Active& operator=(const Active&) = delete;
 
     // Called on the user-interface thread when the completed request is processed.
     virtual void run() = 0;
@@ -38,21 +40,21 @@ public:
     int32_t id() const { return id_; }
 
 private:
-    friend class CActiveScheduler;
+    friend class ActiveScheduler;
     std::atomic<bool> active_{false};
     const int32_t id_;
 };
 
 // An active object with a due time, as the scheduler's timer list holds them.
-class CTimedActive : public CActive {
+class TimedActive : public Active {
 public:
     uint32_t due = 0;  // tick count in milliseconds
 };
 
 // Reports that the object's request is complete; any thread may call it.
-void notify(CActive* object);
+void notify(Active* object);
 
-class CActiveScheduler {
+class ActiveScheduler {
 public:
     // Message numbers of the hidden window.
     static constexpr uint32_t WM_PROCESS_ACTIVES = 0x0400 + 5;  // WM_USER + 5
@@ -60,22 +62,22 @@ public:
     // Delays of this many milliseconds or more never arm the platform timer.
     static constexpr int32_t NO_TIMER = 10000000;
 
-    // Registers the window class "CActive" + instance_name and creates the hidden
+    // Registers the window class "Active" + instance_name and creates the hidden
     // window on the calling thread, which becomes the scheduler's thread.
-    explicit CActiveScheduler(const std::u16string& instance_name = u"Tunelathe");
+    explicit ActiveScheduler(const std::u16string& instance_name = u"Tunelathe");
     // Destroying the scheduler while objects are active is a fatal error.
-    ~CActiveScheduler();
-    CActiveScheduler(const CActiveScheduler&) = delete;
-    CActiveScheduler& operator=(const CActiveScheduler&) = delete;
+    ~ActiveScheduler();
+    ActiveScheduler(const ActiveScheduler&) = delete;
+    ActiveScheduler& operator=(const ActiveScheduler&) = delete;
 
     // The scheduler of the process (the application owns it); null when none exists.
-    static CActiveScheduler* instance();
+    static ActiveScheduler* instance();
 
-    void set_active(CActive* object);
-    void notify(CActive* object);  // any thread
+    void set_active(Active* object);
+    void notify(Active* object);  // any thread
     int process_actives();
-    void cancel(CActive* object);
-    void after(CTimedActive* object, double seconds);
+    void cancel(Active* object);
+    void after(TimedActive* object, double seconds);
     void check_timers();
 
     host::Hwnd window() const { return window_; }
@@ -91,10 +93,12 @@ private:
 
     std::unique_ptr<host::CriticalSection> lock_;
     std::atomic<int32_t> active_counter_{0};
-    std::deque<CActive*> ready_;
-    std::list<CTimedActive*> timers_;  // user-interface thread only
+    std::deque<Active*> ready_;
+    std::list<TimedActive*> timers_;  // user-interface thread only
     std::u16string class_name_;
     host::Hwnd window_ = host::kNoWindow;
     bool registered_class_ = false;
     uint32_t armed_period_ = 0;
 };
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 // until reset, automatic ones release one waiter and reset themselves.
 #include "host/threads/event.h"
 
+namespace platform {
+
 class Event {
 public:
     explicit Event(bool manual_reset) : event_(manual_reset, false) {}
@@ -16,3 +18,5 @@ public:
 private:
     host::Event event_;
 };
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace platform {
+
 namespace {
 
 host::ThreadPriority to_host(int level) {
@@ -54,3 +56,5 @@ void Thread::set_priority(int level) {
     priority_ = std::clamp(level, -2, 2);
     if (thread_) thread_->set_priority(to_host(priority_));
 }
+
+}  // namespace platform

@@ -8,6 +8,8 @@
 
 #include "host/threads/native_thread.h"
 
+namespace platform {
+
 class Thread {
 public:
     Thread();
@@ -38,3 +40,5 @@ private:
     std::atomic<host::ThreadId> id_{0};
     int priority_ = 0;
 };
+
+}  // namespace platform

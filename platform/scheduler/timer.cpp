@@ -4,9 +4,11 @@
 #include "host/core/tick_count.h"
 #include "platform/services/log.h"
 
-class CTimer::Active : public CTimedActive {
+namespace platform {
+
+class Timer::Request : public TimedActive {
 public:
-    explicit Active(CTimer* owner) : owner_(owner) {}
+    explicit Request(Timer* owner) : owner_(owner) {}
 
     void run() override { owner_->listener_->timer_expired(owner_); }
 
@@ -14,30 +16,32 @@ public:
     // scheduler's cancel finds it in the ready queue.
     void abort_request() override {
         due = host::get_tick_count();
-        if (CActiveScheduler* s = CActiveScheduler::instance()) s->check_timers();
+        if (ActiveScheduler* s = ActiveScheduler::instance()) s->check_timers();
     }
 
 private:
-    CTimer* owner_;
+    Timer* owner_;
 };
 
-CTimer::CTimer(TimerListener* listener)
-    : active_(std::make_unique<Active>(this)), listener_(listener) {}
+Timer::Timer(TimerListener* listener)
+    : active_(std::make_unique<Request>(this)), listener_(listener) {}
 
-CTimer::~CTimer() {
+Timer::~Timer() {
     cancel();
 }
 
-void CTimer::after(double seconds) {
-    CActiveScheduler* s = CActiveScheduler::instance();
+void Timer::after(double seconds) {
+    ActiveScheduler* s = ActiveScheduler::instance();
     if (!s) report_fatal_error(u"CTimer::after()", u"no active scheduler");
     s->after(active_.get(), seconds);
 }
 
-void CTimer::cancel() {
+void Timer::cancel() {
     active_->cancel();
 }
 
-bool CTimer::is_active() const {
+bool Timer::is_active() const {
     return active_->is_active();
 }
+
+}  // namespace platform

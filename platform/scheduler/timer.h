@@ -5,27 +5,31 @@
 // cancel() guarantees timer_expired is not called for the pending start.
 #include <memory>
 
-class CTimer;
+namespace platform {
+
+class Timer;
 
 class TimerListener {
 public:
-    virtual void timer_expired(CTimer* timer) = 0;
+    virtual void timer_expired(Timer* timer) = 0;
     virtual ~TimerListener() = default;
 };
 
-class CTimer {
+class Timer {
 public:
-    explicit CTimer(TimerListener* listener);
-    ~CTimer();
-    CTimer(const CTimer&) = delete;
-    CTimer& operator=(const CTimer&) = delete;
+    explicit Timer(TimerListener* listener);
+    ~Timer();
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
 
     void after(double seconds);
     void cancel();
     bool is_active() const;
 
 private:
-    class Active;
-    std::unique_ptr<Active> active_;
+    class Request;
+    std::unique_ptr<Request> active_;
     TimerListener* listener_;
 };
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 #include "host/core/text.h"
 #include "platform/services/path_macros.h"
 
+namespace platform {
+
 using host::File;
 
 FileStream::FileStream() = default;
@@ -20,11 +22,11 @@ FileStream::~FileStream() = default;
 bool FileStream::open(const std::u16string& path, int mode) {
     const std::u16string expanded = expand_path_macros(path);
     switch (mode) {
-        case MODE_READ:
+        case mode_read:
             return file_.open(expanded, File::Access::read, File::Disposition::open_existing);
-        case MODE_CREATE:
+        case mode_create:
             return file_.open(expanded, File::Access::write, File::Disposition::create_always);
-        case MODE_APPEND:
+        case mode_append:
             if (!file_.open(expanded, File::Access::write, File::Disposition::open_always))
                 return false;
             if (file_.seek(0, File::Origin::end) < 0) {
@@ -127,3 +129,5 @@ std::u16string read_text(InputStream& stream, uint32_t max_bytes) {
     if (stream.read(bytes.data() + 2, n - 2) != n - 2) return {};
     return eight_bit(bytes);
 }
+
+}  // namespace platform

@@ -8,6 +8,8 @@
 
 #include "host/fs/file.h"
 
+namespace platform {
+
 class InputStream {
 public:
     // Bytes read; 0 when n is 0, without a file, at the end or on failure.
@@ -38,10 +40,10 @@ class FileStream : public InputStream, public OutputStream {
 public:
     // Open modes.
     enum : int {
-        MODE_READ = 0,    // read; a missing file fails
-        MODE_CREATE = 1,  // write; an existing file is emptied, a missing one created
-        MODE_APPEND = 2,  // write at the end; a missing file is created
-        MODE_UPDATE = 3,  // (any other value) read and write; a missing file is created
+        mode_read = 0,    // read; a missing file fails
+        mode_create = 1,  // write; an existing file is emptied, a missing one created
+        mode_append = 2,  // write at the end; a missing file is created
+        mode_update = 3,  // (any other value) read and write; a missing file is created
     };
 
     FileStream();
@@ -68,3 +70,5 @@ private:
 // Reads up to max_bytes from the stream's position as text: UTF-16LE after the
 // byte-order mark FF FE, otherwise 8-bit text in the ANSI code page.
 std::u16string read_text(InputStream& stream, uint32_t max_bytes);
+
+}  // namespace platform

@@ -8,6 +8,8 @@
 #include "platform/services/log.h"
 #include "platform/services/path_macros.h"
 
+namespace platform {
+
 namespace {
 
 bool is_separator(char16_t c) {
@@ -152,3 +154,5 @@ bool execute_file(const std::u16string& path, const std::u16string& parameters) 
     get_log() << "execute_file(" << expanded << "} {" << parameters << ")\n";
     return host::shell_open(expanded, parameters);
 }
+
+}  // namespace platform

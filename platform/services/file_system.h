@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 // Path texts (no file-system access).
 std::u16string strip_separator(std::u16string_view path);  // without one trailing separator
 std::u16string folder_part(std::u16string_view path);      // up to and with the last separator
@@ -56,3 +58,5 @@ bool walk(FolderVisitor& visitor, const std::u16string& folder, const std::u16st
 
 // Opens the file (or web address) with the desktop's opener; true when it started.
 bool execute_file(const std::u16string& path, const std::u16string& parameters);
+
+}  // namespace platform

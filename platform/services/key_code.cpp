@@ -1,7 +1,9 @@
 #include "platform/services/key_code.h"
 
+namespace platform {
+
 const char* key_name(KeyCode code) {
-    static const char* const names[KEY_COUNT] = {
+    static const char* const names[key_count] = {
         "None",  "Shift",       "Ctrl",       "Alt",       "Left",       "Right",
         "Up",    "Down",        "Esc",        "Enter",     "Space",      "Backspace",
         "Del",   "Insert",      "Home",       "End",       "PageDown",   "PageUp",
@@ -14,5 +16,7 @@ const char* key_name(KeyCode code) {
         "8",     "9",           "*",          "#",         "CALL_MAKE",  "CALL_END",
         "SLIDE", "SOFT_LEFT",   "SOFT_RIGHT", "VOLUME_UP", "VOLUME_DOWN"};
     const int n = static_cast<int>(code);
-    return n >= 0 && n < KEY_COUNT ? names[n] : "";
+    return n >= 0 && n < key_count ? names[n] : "";
 }
+
+}  // namespace platform

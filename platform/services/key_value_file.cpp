@@ -11,6 +11,8 @@
 #include "platform/services/file_stream.h"
 #include "platform/services/path_macros.h"
 
+namespace platform {
+
 namespace {
 
 // The system's space test, Unicode spaces included.
@@ -54,7 +56,7 @@ KeyValueFile::KeyValueFile(const std::u16string& path) {
 
 bool KeyValueFile::reload(const std::u16string& path) {
     FileStream stream;
-    if (!stream.open(path, FileStream::MODE_READ)) return false;
+    if (!stream.open(path, FileStream::mode_read)) return false;
     map_ = parse(read_text(stream, 0x7FFFFFFF));
     path_ = path;
     return true;
@@ -86,3 +88,5 @@ bool KeyValueFile::save(const std::u16string& path) const {
     const std::u16string target = expand_path_macros(path);
     return host::write_file_atomically(host::to_host_path(target), bytes);
 }
+
+}  // namespace platform

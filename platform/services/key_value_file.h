@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+namespace platform {
+
 class KeyValueFile {
 public:
     KeyValueFile() = default;
@@ -43,3 +45,5 @@ private:
     std::map<std::u16string, std::u16string> map_;
     std::u16string path_;
 };
+
+}  // namespace platform

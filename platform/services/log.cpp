@@ -9,6 +9,8 @@
 #include "host/fs/module.h"
 #include "platform/services/registry.h"
 
+namespace platform {
+
 FileTextOutput::FileTextOutput(const std::u16string& path, int mode) : stream_(path, mode) {
     if (stream_.is_open() && stream_.size() == 0) stream_.write("\xFF\xFE", 2);
 }
@@ -28,7 +30,7 @@ void FileTextOutput::flush() {
     if (stream_.is_open()) stream_.flush();
 }
 
-LogFile::LogFile(const std::u16string& path) : FileTextOutput(path, FileStream::MODE_CREATE) {}
+LogFile::LogFile(const std::u16string& path) : FileTextOutput(path, FileStream::mode_create) {}
 
 void LogFile::write(const char16_t* first, const char16_t* last) {
     std::lock_guard guard(lock_);
@@ -126,3 +128,5 @@ void report_fatal_error(const std::u16string& location, const std::u16string& me
     log.flush();
     _exit(kFatalErrorExitCode);
 }
+
+}  // namespace platform

@@ -18,6 +18,8 @@
 #include "platform/services/file_stream.h"
 #include "platform/services/key_code.h"
 
+namespace platform {
+
 // A sink for wide text.
 class TextOutput {
 public:
@@ -107,3 +109,5 @@ constexpr int kFatalErrorExitCode = 3;
 // Writes the line "Gluck: " + message + " @ " + location to the log, flushes it
 // and ends the process at once with kFatalErrorExitCode; no destructor runs.
 [[noreturn]] void report_fatal_error(const std::u16string& location, const std::u16string& message);
+
+}  // namespace platform

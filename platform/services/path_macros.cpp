@@ -4,6 +4,8 @@
 #include "host/fs/special_folder.h"
 #include "platform/services/log.h"
 
+namespace platform {
+
 namespace {
 
 constexpr size_t kMaxPath = 1024;
@@ -87,3 +89,5 @@ std::u16string expand_path_macros(std::u16string_view path) {
     for (size_t i = skip; i < path.size(); ++i) result.push_back(path[i] == u'/' ? u'\\' : path[i]);
     return result;
 }
+
+}  // namespace platform

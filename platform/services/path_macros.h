@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 // The full device path of the running executable, its folder (without the
 // separator) and its file name (extension included). Computed once, on first
 // use, and never changed after.
@@ -27,3 +29,5 @@ std::u16string get_special_folder(int csidl);
 
 // Expands a macro at the very start of the path and converts "/" to "\".
 std::u16string expand_path_macros(std::u16string_view path);
+
+}  // namespace platform

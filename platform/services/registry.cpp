@@ -4,6 +4,8 @@
 
 #include "host/registry/registry.h"
 
+namespace platform {
+
 using namespace host;
 
 bool split_registry_path(std::u16string_view path, uint32_t& root, std::u16string& sub_key) {
@@ -90,3 +92,5 @@ bool is_phone_call_active() {
                                calls) &&
            calls != 0;
 }
+
+}  // namespace platform

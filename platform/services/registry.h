@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+
 // The root key of a path and the sub-key after the root name and one separator;
 // false for an unknown root.
 bool split_registry_path(std::u16string_view path, uint32_t& root, std::u16string& sub_key);
@@ -23,3 +25,5 @@ bool registry_write_dword(std::u16string_view path, std::u16string_view name, ui
 
 // True while the phone system counts an active call.
 bool is_phone_call_active();
+
+}  // namespace platform

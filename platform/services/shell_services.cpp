@@ -6,6 +6,8 @@
 #include "host/sip/input_panel.h"
 #include "host/window/window.h"
 
+namespace platform {
+
 bool shell_sip_info(SipInfo& out) {
     out.up = host::input_panel_up();
     out.visible_desktop = host::visible_desktop_rect();
@@ -47,3 +49,5 @@ bool shell_is_smartphone() {
 host::Hwnd shell_create_menu_bar(const MenuBarInfo& info) {
     return host::create_menu_bar(info.parent, info.resource_id);
 }
+
+}  // namespace platform

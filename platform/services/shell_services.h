@@ -7,6 +7,8 @@
 #include "host/gfx/geometry.h"
 #include "host/window/message.h"
 
+namespace platform {
+
 // Input panel up? and the visible desktop (the work area less the panel).
 struct SipInfo {
     bool up = false;
@@ -40,3 +42,5 @@ struct MenuBarInfo {
     int resource_id = 0;
 };
 host::Hwnd shell_create_menu_bar(const MenuBarInfo& info);  // kNoWindow until the bar exists
+
+}  // namespace platform

@@ -7,6 +7,8 @@
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
 
+namespace platform {
+
 namespace {
 
 struct HookedWindow {
@@ -78,3 +80,5 @@ void remove_hook(WindowHook* hook) {
         table().erase(it);
     }
 }
+
+}  // namespace platform

@@ -5,6 +5,8 @@
 // thread only.
 #include "host/window/message.h"
 
+namespace platform {
+
 class WindowHook {
 public:
     WindowHook() = default;
@@ -29,3 +31,5 @@ private:
 // Appends the hook to the window's list (the hook is then called first).
 void install_hook(WindowHook* hook, host::Hwnd window);
 void remove_hook(WindowHook* hook);
+
+}  // namespace platform

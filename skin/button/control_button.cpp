@@ -161,14 +161,14 @@ void ControlButton::on_pointer_cancel() {
     set_press(kByPointer, false);
 }
 
-bool ControlButton::on_keydown(KeyCode key) {
-    if (key != KEY_ENTER) return false;
+bool ControlButton::on_keydown(platform::KeyCode key) {
+    if (key != platform::key_enter) return false;
     set_press(kByKey, true);
     return true;
 }
 
-bool ControlButton::on_keyup(KeyCode key) {
-    if (key != KEY_ENTER) return false;
+bool ControlButton::on_keyup(platform::KeyCode key) {
+    if (key != platform::key_enter) return false;
     if (set_press(kByKey, false)) click();
     return true;
 }

@@ -50,8 +50,8 @@ public:
     void on_pointer_move(host::Point point) override;
     void on_pointer_down(host::Point point, bool double_click) override;
     void on_pointer_up(host::Point point) override;
-    bool on_keydown(KeyCode key) override;
-    bool on_keyup(KeyCode key) override;
+    bool on_keydown(platform::KeyCode key) override;
+    bool on_keyup(platform::KeyCode key) override;
     void read_properties() override;
     void on_pointer_cancel() override;
 

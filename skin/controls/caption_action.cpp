@@ -16,7 +16,7 @@ CaptionAction::CaptionAction(ControlButton& button, bool smartphone)
 void CaptionAction::text_changed(const std::u16string& text) {
     const host::Hwnd window = button().form().window();
     if (smartphone_) {
-        get_log() << "Setting gext of hwnd=" << static_cast<std::uint32_t>(window) << " to {"
+        platform::get_log() << "Setting gext of hwnd=" << static_cast<std::uint32_t>(window) << " to {"
                   << text << "\n";
     }
     host::set_window_text(window, text);

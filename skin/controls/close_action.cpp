@@ -8,7 +8,7 @@
 namespace skinner {
 
 void post_close(ControlButton& button, const char* line) {
-    get_log() << line;
+    platform::get_log() << line;
     host::post_message(button.form().window(), host::WM_CLOSE, 0, 0);
 }
 

@@ -7,7 +7,7 @@
 namespace skinner {
 
 OkRegistration::OkRegistration(ControlButton& button, bool solid) : button_(button) {
-    get_log() << "ControlButtonImplOKPocket solid=" << solid << "\n";
+    platform::get_log() << "ControlButtonImplOKPocket solid=" << solid << "\n";
     if (Form* form = button_.form().as_form()) form->register_button_ok(&button_);
 }
 

@@ -13,7 +13,7 @@ namespace skinner {
 ActionContext action_context(const ControlButton& button) {
     ActionContext c;
     c.smartphone = is_smartphone();
-    c.system_version = shell_system_version();
+    c.system_version = platform::shell_system_version();
     // The button's own wish, not what its current action allows.
     c.skinned_and_wants_focus = button.mode() == Control::kSkinned && button.Control::wants_focus();
     return c;

@@ -5,7 +5,7 @@
 namespace skinner {
 
 void report_bad_collection_index() {
-    report_fatal_error(u"VBCollection::operator[]", u"pos is invalid");
+    platform::report_fatal_error(u"VBCollection::operator[]", u"pos is invalid");
 }
 
 }  // namespace skinner

@@ -72,7 +72,7 @@ void ControlEdit::read_edit_properties() {
 
 void ControlEdit::make_backend() {
     std::unique_ptr<EditBackend> next;
-    if (shell_is_smartphone())
+    if (platform::shell_is_smartphone())
         next = std::make_unique<ControlEditNativeImpl>(*this);
     else
         next = std::make_unique<EditBackend>(true);
@@ -174,9 +174,9 @@ void ControlEdit::reset_blink() {
 bool ControlEdit::on_char(std::u16string_view text) {
     if (!self_drawn()) return false;
     if (password_char_ != 0)
-        get_log() << "on_text\n";
+        platform::get_log() << "on_text\n";
     else
-        get_log() << "on_text" << text << "\n";
+        platform::get_log() << "on_text" << text << "\n";
     if (read_only_) return false;
     if (!dragging_ && !text.empty()) {
         replace_selection(text);
@@ -185,7 +185,7 @@ bool ControlEdit::on_char(std::u16string_view text) {
     return true;
 }
 
-bool ControlEdit::on_keydown(KeyCode key) {
+bool ControlEdit::on_keydown(platform::KeyCode key) {
     if (!self_drawn() || dragging_) return false;
     const bool ctrl = host::key_down(host::VK_CONTROL);
     const bool shift = host::key_down(host::VK_SHIFT);
@@ -194,27 +194,27 @@ bool ControlEdit::on_keydown(KeyCode key) {
     return true;
 }
 
-bool ControlEdit::move_caret_key(KeyCode key, bool shift, bool ctrl) {
+bool ControlEdit::move_caret_key(platform::KeyCode key, bool shift, bool ctrl) {
     const int length = static_cast<int>(text_.size());
     int target;
     switch (key) {
-        case KEY_LEFT:
+        case platform::key_left:
             target = ctrl ? word_start_left(text_, caret_) : std::max(0, caret_ - 1);
             if (!shift)
                 anchor_ = caret_ = target;
             else if (caret_ > 0)
                 caret_ = target;
             break;
-        case KEY_RIGHT:
+        case platform::key_right:
             target = ctrl ? word_end_right(text_, caret_) : std::min(length, caret_ + 1);
             caret_ = target;
             if (!shift) anchor_ = target;
             break;
-        case KEY_HOME:
+        case platform::key_home:
             caret_ = 0;
             if (!shift) anchor_ = 0;
             break;
-        case KEY_END:
+        case platform::key_end:
             caret_ = length;
             if (!shift) anchor_ = length;
             break;
@@ -226,14 +226,14 @@ bool ControlEdit::move_caret_key(KeyCode key, bool shift, bool ctrl) {
     return true;
 }
 
-bool ControlEdit::edit_key(KeyCode key, bool shift, bool ctrl) {
+bool ControlEdit::edit_key(platform::KeyCode key, bool shift, bool ctrl) {
     const int length = static_cast<int>(text_.size());
     switch (key) {
-        case KEY_C:
+        case platform::key_c:
             if (!ctrl) return false;
             copy();
             return true;
-        case KEY_INSERT:
+        case platform::key_insert:
             if (ctrl)
                 copy();
             else if (shift)
@@ -241,21 +241,21 @@ bool ControlEdit::edit_key(KeyCode key, bool shift, bool ctrl) {
             else
                 return false;
             return true;
-        case KEY_V:
+        case platform::key_v:
             if (!ctrl) return false;
             paste();
             return true;
-        case KEY_X:
+        case platform::key_x:
             if (!ctrl) return false;
             cut();
             return true;
-        case KEY_BACKSPACE:
+        case platform::key_backspace:
             // A selection goes alone; without one, the character before the caret.
             if (read_only_) return true;
             if (anchor_ == caret_ && caret_ > 0) anchor_ = caret_ - 1;
             replace_selection(u"");
             return true;
-        case KEY_DEL:
+        case platform::key_del:
             if (shift) {
                 cut();
                 return true;
@@ -264,7 +264,7 @@ bool ControlEdit::edit_key(KeyCode key, bool shift, bool ctrl) {
             if (anchor_ == caret_ && caret_ < length) ++caret_;
             replace_selection(u"");
             return true;
-        case KEY_CONTEXTMENU: {
+        case platform::key_contextmenu: {
             const host::Point at{
                 position().x + looks_.border_min.x + scroll_ + width_before(caret_),
                 position().y + looks_.border_min.y +
@@ -304,7 +304,7 @@ void ControlEdit::on_pointer_down(host::Point point, bool double_click) {
     if (!self_drawn()) return;
     // A tap into the box raises the input panel even when the box already had
     // the focus (it got it by a key, which left the panel down).
-    if (is_enabled() && !read_only_) shell_sip_preference(form().window(), true);
+    if (is_enabled() && !read_only_) platform::shell_sip_preference(form().window(), true);
     measure();
     dragging_ = true;
     down_point_ = point;
@@ -343,7 +343,7 @@ bool ControlEdit::claim_activation() {
 }
 
 void ControlEdit::on_focus() {
-    if (is_enabled() && !read_only_) shell_sip_preference(form().window(), true);
+    if (is_enabled() && !read_only_) platform::shell_sip_preference(form().window(), true);
     Control::on_focus();
     if (backend_) backend_->focus_gained();
 }
@@ -351,7 +351,7 @@ void ControlEdit::on_focus() {
 void ControlEdit::on_blur() {
     if (blink_ != 0) invalidate();
     reset_blink();
-    shell_sip_preference(form().window(), false);
+    platform::shell_sip_preference(form().window(), false);
     Control::on_blur();
     if (backend_) backend_->focus_lost();
 }

@@ -62,7 +62,7 @@ public:
     void on_pointer_up(host::Point point) override;
     void on_context_up(host::Point point) override;
     bool on_char(std::u16string_view text) override;
-    bool on_keydown(KeyCode key) override;
+    bool on_keydown(platform::KeyCode key) override;
     void on_control_timer() override;
     void set_rect(host::Point position, host::Size size) override;
     void read_properties() override;
@@ -88,8 +88,8 @@ private:
     void measure();
     void replace_selection(std::u16string_view insert);
     void reset_blink();
-    bool move_caret_key(KeyCode key, bool shift, bool ctrl);
-    bool edit_key(KeyCode key, bool shift, bool ctrl);
+    bool move_caret_key(platform::KeyCode key, bool shift, bool ctrl);
+    bool edit_key(platform::KeyCode key, bool shift, bool ctrl);
     bool caret_shows() const;
     void paint_text(host::DeviceContext& dc);
 

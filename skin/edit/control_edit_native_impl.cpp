@@ -32,20 +32,20 @@ ControlEditNativeImpl::ControlEditNativeImpl(ControlEdit& control)
     c.rect = {0, 0, 100, 30};
     c.parent = form_window_;
     window_ = host::create_window(c);
-    install_hook(&own_hook_, window_);
-    install_hook(&form_hook_, form_window_);
-    get_log() << "ControlEditNativeImpl::ControlEditNativeImpl hwnd=" << number(window_)
+    platform::install_hook(&own_hook_, window_);
+    platform::install_hook(&form_hook_, form_window_);
+    platform::get_log() << "ControlEditNativeImpl::ControlEditNativeImpl hwnd=" << number(window_)
               << " form_hwnd=" << number(form_window_) << "\n";
 }
 
 ControlEditNativeImpl::~ControlEditNativeImpl() {
-    remove_hook(&own_hook_);
-    remove_hook(&form_hook_);
+    platform::remove_hook(&own_hook_);
+    platform::remove_hook(&form_hook_);
     host::destroy_window(window_);
 }
 
 void ControlEditNativeImpl::set_input_mode(const std::u16string& mode) {
-    if (!shell_is_smartphone()) return;
+    if (!platform::shell_is_smartphone()) return;
     if (mode == u"TextDefault")
         host::send_message(window_, host::EM_SETINPUTMODE, 0, host::kInputModeText);
     else if (mode == u"Numbers")
@@ -79,7 +79,7 @@ void ControlEditNativeImpl::focus_gained() {
 }
 
 void ControlEditNativeImpl::focus_lost() {
-    get_log() << "FormImpl::set_focus_if_activated\n";
+    platform::get_log() << "FormImpl::set_focus_if_activated\n";
     if (host::get_focus() == window_) host::set_focus(form_window_);
 }
 
@@ -92,22 +92,22 @@ bool ControlEditNativeImpl::ours(host::Hwnd other) const {
 }
 
 void ControlEditNativeImpl::on_set_focus(host::Hwnd previous) {
-    get_log() << "ControlEditNativeImpl::WM_SETFOCUS hwnd=" << number(window_)
+    platform::get_log() << "ControlEditNativeImpl::WM_SETFOCUS hwnd=" << number(window_)
               << " old_hwnd=" << number(previous) << " par=" << number(host::get_parent(previous))
               << "\n";
     if (ours(previous)) {
-        get_log() << "ControlEditNativeImpl::WM_SETFOCUS from us\n";
+        platform::get_log() << "ControlEditNativeImpl::WM_SETFOCUS from us\n";
     } else {
-        get_log() << "ControlEditNativeImpl::WM_SETFOCUS from another app\n";
+        platform::get_log() << "ControlEditNativeImpl::WM_SETFOCUS from another app\n";
         if (Form* form = control_.form().as_form()) form->on_activated();
     }
     if (!control_.container().has_focus(&control_)) control_.container().set_focus(&control_);
 }
 
 void ControlEditNativeImpl::on_kill_focus(host::Hwnd next) {
-    get_log() << "ControlEditNativeImpl::WM_KILLFOCUS hwnd=" << number(window_)
+    platform::get_log() << "ControlEditNativeImpl::WM_KILLFOCUS hwnd=" << number(window_)
               << " new_hwnd=" << number(next) << " par=" << number(host::get_parent(next)) << "\n";
-    get_log() << (ours(next) ? "ControlEditNativeImpl::WM_KILLFOCUS to us\n"
+    platform::get_log() << (ours(next) ? "ControlEditNativeImpl::WM_KILLFOCUS to us\n"
                              : "ControlEditNativeImpl::WM_KILLFOCUS to another app\n");
 }
 
@@ -115,12 +115,12 @@ void ControlEditNativeImpl::on_change() {
     const std::u16string text = host::get_window_text(window_);
     if (text == control_.text()) return;
     control_.take_native_text(text);
-    get_log() << "ControlEditNativeImpl::on_en_change text=" << text << "\n";
+    platform::get_log() << "ControlEditNativeImpl::on_en_change text=" << text << "\n";
 }
 
 host::LResult ControlEditNativeImpl::OwnHook::window_proc(uint32_t message, host::WParam wparam,
                                                           host::LParam, bool&) {
-    if (!shell_is_smartphone()) return 0;
+    if (!platform::shell_is_smartphone()) return 0;
     const host::Hwnd other = static_cast<host::Hwnd>(static_cast<uint32_t>(wparam));
     Form* form = impl_.control_.form().as_form();
     switch (message) {

@@ -31,7 +31,7 @@ public:
 
 private:
     // The native window's own messages: focus and keys.
-    class OwnHook : public WindowHook {
+    class OwnHook : public platform::WindowHook {
     public:
         explicit OwnHook(ControlEditNativeImpl& impl) : impl_(impl) {}
         host::LResult window_proc(uint32_t message, host::WParam wparam, host::LParam lparam,
@@ -41,7 +41,7 @@ private:
         ControlEditNativeImpl& impl_;
     };
     // The form window's messages: the native box's change notice.
-    class FormHook : public WindowHook {
+    class FormHook : public platform::WindowHook {
     public:
         explicit FormHook(ControlEditNativeImpl& impl) : impl_(impl) {}
         host::LResult window_proc(uint32_t message, host::WParam wparam, host::LParam lparam,

@@ -17,17 +17,17 @@ std::vector<std::uint8_t> read_skin_image(const std::u16string& path) {
         if (const ArchiveEntry* entry = archive.find_extension(u"skin")) {
             if (entry->size > max_skin_image_size) return image;
             if (!archive.read(*entry, image))
-                get_log() << "Error: skin [" << path << "] failed to load from archive\n";
+                platform::get_log() << "Error: skin [" << path << "] failed to load from archive\n";
             return image;
         }
     }
-    FileStream file;
-    if (!file.open(path, FileStream::MODE_READ)) return image;
+    platform::FileStream file;
+    if (!file.open(path, platform::FileStream::mode_read)) return image;
     const std::uint32_t size = file.size();
     if (size > max_skin_image_size) return image;
     image.assign(size, 0);
     if (size != 0 && file.read(image.data(), size) != size)
-        get_log() << "Error: skin [" << path << "] failed to load\n";
+        platform::get_log() << "Error: skin [" << path << "] failed to load\n";
     return image;
 }
 
@@ -52,7 +52,7 @@ void log_node_sizes() {
                    {"ColorNode", RecordKind::color},
                    {"StringNode", RecordKind::string},
                    {"PictureNode", RecordKind::picture}};
-    TextOutput& log = get_log();
+    platform::TextOutput& log = platform::get_log();
     for (const auto& r : records) {
         log << "sizeof(" << r.name << ")=" << record_size(r.kind) << "\n";
         log << r.name << "::Size=" << record_size(r.kind) << "\n";

@@ -45,7 +45,7 @@ std::u16string_view extension_of(std::u16string_view name) {
 }  // namespace
 
 // Reads `n` bytes at `at` from the file or the memory block; returns how many arrived.
-static std::size_t read_at(FileStream* file, std::span<const std::uint8_t> memory, std::uint64_t at,
+static std::size_t read_at(platform::FileStream* file, std::span<const std::uint8_t> memory, std::uint64_t at,
                            void* buffer, std::size_t n) {
     if (file) {
         // The file stream addresses 4 GB; nothing past that is read.
@@ -59,8 +59,8 @@ static std::size_t read_at(FileStream* file, std::span<const std::uint8_t> memor
     return available;
 }
 
-StoredArchive::StoredArchive(const std::u16string& path) : file_(std::make_unique<FileStream>()) {
-    if (!file_->open(path, FileStream::MODE_READ)) {
+StoredArchive::StoredArchive(const std::u16string& path) : file_(std::make_unique<platform::FileStream>()) {
+    if (!file_->open(path, platform::FileStream::mode_read)) {
         file_.reset();
         return;
     }

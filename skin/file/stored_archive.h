@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
 class FileStream;
+}  // namespace platform
 
 namespace skinner {
 
@@ -54,7 +56,7 @@ public:
 private:
     void scan(std::uint64_t total);
 
-    std::unique_ptr<FileStream> file_;
+    std::unique_ptr<platform::FileStream> file_;
     std::span<const std::uint8_t> memory_;
     std::vector<ArchiveEntry> entries_;
 };

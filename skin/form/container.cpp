@@ -12,6 +12,8 @@
 #include "skin/properties/device_class.h"
 #include "skin/properties/properties.h"
 
+using platform::key_down;
+
 namespace skinner {
 namespace {
 
@@ -37,7 +39,7 @@ class NestingGuard {
 public:
     explicit NestingGuard(const std::u16string& name) : repeated_(contains(name)) {
         if (repeated_)
-            get_log() << "Container: form " << name << " holds itself\n";
+            platform::get_log() << "Container: form " << name << " holds itself\n";
         else
             forms().push_back(name);
     }
@@ -243,22 +245,22 @@ bool Container::on_char(std::u16string_view text) {
     return focused_ ? focused_->on_char(text) : false;
 }
 
-bool Container::on_keydown(KeyCode key) {
+bool Container::on_keydown(platform::KeyCode key) {
     if (focused_ && focused_->on_keydown(key)) return true;
     switch (key) {
-        case KEY_TAB:
+        case platform::key_tab:
             if (host::key_down(host::VK_CONTROL) || host::key_down(host::VK_MENU)) return false;
             return move_focus(!host::key_down(host::VK_SHIFT));
-        case KEY_DOWN:
+        case key_down:
             return move_focus(true);
-        case KEY_UP:
+        case platform::key_up:
             return move_focus(false);
         default:
             return false;
     }
 }
 
-bool Container::on_keyup(KeyCode key) {
+bool Container::on_keyup(platform::KeyCode key) {
     return focused_ ? focused_->on_keyup(key) : false;
 }
 

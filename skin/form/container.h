@@ -52,8 +52,8 @@ public:
     virtual void on_gesture(host::Point point, int value);
     // 40-43: true when consumed.
     virtual bool on_char(std::u16string_view text);
-    virtual bool on_keydown(KeyCode key);
-    virtual bool on_keyup(KeyCode key);
+    virtual bool on_keydown(platform::KeyCode key);
+    virtual bool on_keyup(platform::KeyCode key);
     virtual void on_timer(std::uint32_t id);
 
     // Asks the control factory for the skin form's automatic controls.

@@ -217,7 +217,7 @@ void Control::reject_text_property(std::u16string_view property) {
 void Control::report_unsupported(std::u16string_view kind, std::u16string_view property) {
     const std::u16string text = u"Form {" + container_->name() + u"}\n" + u"Control {" + name_ +
                                 u"}\n" + std::u16string(kind) + std::u16string(property) + u"}\n";
-    get_log() << "Unsupported: " << text;
+    platform::get_log() << "Unsupported: " << text;
     host::message_box(form().window(), text, u"Unsupported", host::MB_OK);
 }
 

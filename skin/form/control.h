@@ -71,8 +71,8 @@ public:
     virtual void on_gesture(host::Point /*point*/, int /*value*/) {}
     // 48-50: true when consumed.
     virtual bool on_char(std::u16string_view /*text*/) { return false; }
-    virtual bool on_keydown(KeyCode /*key*/) { return false; }
-    virtual bool on_keyup(KeyCode /*key*/) { return false; }
+    virtual bool on_keydown(platform::KeyCode /*key*/) { return false; }
+    virtual bool on_keyup(platform::KeyCode /*key*/) { return false; }
     // 51, 52
     virtual void on_control_timer() {}
     virtual void on_timer_event(std::uint32_t id);

@@ -126,10 +126,10 @@ void ControlPanel::on_gesture(host::Point point, int value) {
 bool ControlPanel::on_char(std::u16string_view text) {
     return inner_->on_char(text);
 }
-bool ControlPanel::on_keydown(KeyCode key) {
+bool ControlPanel::on_keydown(platform::KeyCode key) {
     return inner_->on_keydown(key);
 }
-bool ControlPanel::on_keyup(KeyCode key) {
+bool ControlPanel::on_keyup(platform::KeyCode key) {
     return inner_->on_keyup(key);
 }
 void ControlPanel::on_timer_event(std::uint32_t id) {

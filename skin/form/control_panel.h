@@ -46,8 +46,8 @@ public:
     void on_context_up(host::Point point) override;
     void on_gesture(host::Point point, int value) override;
     bool on_char(std::u16string_view text) override;
-    bool on_keydown(KeyCode key) override;
-    bool on_keyup(KeyCode key) override;
+    bool on_keydown(platform::KeyCode key) override;
+    bool on_keyup(platform::KeyCode key) override;
     void on_timer_event(std::uint32_t id) override;
     void set_rect(host::Point position, host::Size size) override;
     host::Size minimum_size() const override;

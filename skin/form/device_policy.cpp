@@ -7,7 +7,7 @@ namespace skinner {
 
 MenuLayout DevicePolicy::menu_layout() const {
     if (smartphone) return MenuLayout::smartphone;
-    return shell_system_version() >= 5 ? MenuLayout::pocket : MenuLayout::pocket_older;
+    return platform::shell_system_version() >= 5 ? MenuLayout::pocket : MenuLayout::pocket_older;
 }
 
 const DevicePolicy& device_policy() {

@@ -20,6 +20,8 @@
 #include "skin/properties/device_class.h"
 #include "skin/properties/work_area.h"
 
+using platform::shell_sip_info;
+
 namespace skinner {
 namespace {
 
@@ -45,7 +47,7 @@ host::Rect work_area() {
     const bool fullscreen = global_fullscreen();
     const int bar = host::top_bar_height(screen, is_smartphone(), fullscreen);
     host::Rect area(0, bar, screen.width, screen.height - 2 * bar);
-    SipInfo sip;
+    platform::SipInfo sip;
     if (!is_smartphone() && !fullscreen && shell_sip_info(sip) && sip.up &&
         !sip.visible_desktop.empty())
         area = sip.visible_desktop;
@@ -123,17 +125,17 @@ void Form::reload() {
     layout(origin(), size());
 }
 
-bool Form::on_keydown(KeyCode key) {
+bool Form::on_keydown(platform::KeyCode key) {
     if (Container::on_keydown(key)) return true;
-    if (key == KEY_ESC) press_first(cancel_buttons_, true);
-    if (key == KEY_ENTER) press_first(default_buttons_, true);
+    if (key == platform::key_esc) press_first(cancel_buttons_, true);
+    if (key == platform::key_enter) press_first(default_buttons_, true);
     return false;
 }
 
-bool Form::on_keyup(KeyCode key) {
+bool Form::on_keyup(platform::KeyCode key) {
     if (Container::on_keyup(key)) return true;
-    if (key == KEY_ESC) press_first(cancel_buttons_, false);
-    if (key == KEY_ENTER) {
+    if (key == platform::key_esc) press_first(cancel_buttons_, false);
+    if (key == platform::key_enter) {
         press_first(default_buttons_, false);
         press_first(cancel_buttons_, false);
     }
@@ -144,7 +146,7 @@ FormButton* Form::first_live(const std::vector<FormButton*>& list) {
     for (FormButton* b : list) {
         const Control& c = b->button_control();
         if (c.is_visible() && c.is_enabled()) {
-            get_log() << "Button found!!!\n";
+            platform::get_log() << "Button found!!!\n";
             return b;
         }
     }
@@ -186,8 +188,8 @@ void Form::place_window() {
                                {reference.y, reference.height}});
     if (modal_form == this) {
         const bool hide = global_fullscreen();
-        shell_full_screen(hwnd, hide ? SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON
-                                     : SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON);
+        platform::shell_full_screen(hwnd, hide ? platform::SHFS_HIDETASKBAR | platform::SHFS_HIDESIPBUTTON
+                                     : platform::SHFS_SHOWTASKBAR | platform::SHFS_SHOWSIPBUTTON);
     }
     host::move_window(hwnd, {x.position, y.position, x.length, y.length});
 }
@@ -231,20 +233,20 @@ void Form::do_modal() {
     modal_form = this;
     in_modal_ = true;
     end_requested_ = false;
-    get_log() << "Form::do_modal " << name() << "\n";
-    get_log() << elapsed_seconds() << " Form::do_modal: 1\n";
-    get_log() << elapsed_seconds() << " Form::do_modal: 2\n";
+    platform::get_log() << "Form::do_modal " << name() << "\n";
+    platform::get_log() << elapsed_seconds() << " Form::do_modal: 1\n";
+    platform::get_log() << elapsed_seconds() << " Form::do_modal: 2\n";
     set_global_full_screen(full_screen_);
     host::show_window(window(), true);
     host::set_foreground_window(window());
     activate(true);
-    get_log() << elapsed_seconds() << " Form::do_modal: 3\n";
+    platform::get_log() << elapsed_seconds() << " Form::do_modal: 3\n";
     run_modal_loop(previous != nullptr);
     activate(false);
     in_modal_ = false;
     modal_form = previous;
     // The shell's bars come back with the form that hid them.
-    if (full_screen_) shell_full_screen(window(), SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON);
+    if (full_screen_) platform::shell_full_screen(window(), platform::SHFS_SHOWTASKBAR | platform::SHFS_SHOWSIPBUTTON);
     if (!previous) {
         set_global_full_screen(false);
         return;
@@ -288,7 +290,7 @@ void Form::close() {
         host::release_capture();
         return;
     }
-    get_log() << "Form WM_CLOSE sent\n";
+    platform::get_log() << "Form WM_CLOSE sent\n";
     host::post_message(window(), host::WM_CLOSE, 0, 0);
 }
 
@@ -314,29 +316,29 @@ void Form::kill_timer(std::uint32_t id) {
 }
 
 void Form::register_menu_main(Control* control) {
-    if (menu_main_) report_fatal_error(u"Form::register_menu_main", u"Menu main is already exists");
+    if (menu_main_) platform::report_fatal_error(u"Form::register_menu_main", u"Menu main is already exists");
     menu_main_ = control;
     if (menu_manager()) menu_manager()->invalidate();
 }
 
 void Form::unregister_menu_main(Control* control) {
     if (control != menu_main_)
-        report_fatal_error(u"Form::unregister_menu_main", u"Menus do not match");
+        platform::report_fatal_error(u"Form::unregister_menu_main", u"Menus do not match");
     menu_main_ = nullptr;
     if (menu_manager()) menu_manager()->invalidate();
 }
 
 void Form::register_button_ok(FormButton* button) {
     ok_buttons_.push_back(button);
-    get_log() << "FormImpl::register_button_ok size=" << std::to_string(ok_buttons_.size()) << "\n";
-    shell_done_button(window(), ok_buttons_.empty() ? SHDB_HIDE : SHDB_SHOW);
+    platform::get_log() << "FormImpl::register_button_ok size=" << std::to_string(ok_buttons_.size()) << "\n";
+    platform::shell_done_button(window(), ok_buttons_.empty() ? platform::SHDB_HIDE : platform::SHDB_SHOW);
 }
 
 void Form::unregister_button_ok(FormButton* button) {
     ok_buttons_.erase(std::remove(ok_buttons_.begin(), ok_buttons_.end(), button),
                       ok_buttons_.end());
-    get_log() << "FormImpl::register_button_ok size=" << std::to_string(ok_buttons_.size()) << "\n";
-    shell_done_button(window(), ok_buttons_.empty() ? SHDB_HIDE : SHDB_SHOW);
+    platform::get_log() << "FormImpl::register_button_ok size=" << std::to_string(ok_buttons_.size()) << "\n";
+    platform::shell_done_button(window(), ok_buttons_.empty() ? platform::SHDB_HIDE : platform::SHDB_SHOW);
 }
 
 void Form::add_default_button(FormButton* button) {

@@ -42,8 +42,8 @@ public:
     void reload() override;
     // The container's routing, then Esc and Enter press the first visible,
     // enabled cancel and default button (reported as not consumed).
-    bool on_keydown(KeyCode key) override;
-    bool on_keyup(KeyCode key) override;
+    bool on_keydown(platform::KeyCode key) override;
+    bool on_keyup(platform::KeyCode key) override;
 
     // 44-49
     virtual void on_activated() {}

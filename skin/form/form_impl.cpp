@@ -15,6 +15,8 @@
 #include "skin/form/form_button.h"
 #include "skin/form/key_map.h"
 
+using platform::shell_recognize_hold;
+
 namespace skinner {
 namespace {
 
@@ -35,7 +37,7 @@ host::Point pointer_point(LParam lparam) {
 
 bool read_flicker() {
     std::uint32_t value = 0;
-    return registry_read_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Flicker", value) &&
+    return platform::registry_read_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Flicker", value) &&
            value != 0;
 }
 
@@ -48,9 +50,9 @@ std::u16string hwnd_text(host::Hwnd h) {
 void log_focus(host::Hwnd hwnd, bool gained, host::Hwnd other) {
     const bool ours = host::window_thread(other) == host::current_thread_id();
     const char* what = gained ? "WM_SETFOCUS" : "WM_KILLFOCUS";
-    get_log() << what << " hwnd=" << hwnd_text(hwnd) << (gained ? " old_hwnd=" : " new_hwnd=")
+    platform::get_log() << what << " hwnd=" << hwnd_text(hwnd) << (gained ? " old_hwnd=" : " new_hwnd=")
               << hwnd_text(other) << " par=" << hwnd_text(host::get_parent(other)) << "\n";
-    get_log() << what
+    platform::get_log() << what
               << (gained ? (ours ? " from us\n" : " from another app\n")
                          : (ours ? " to us\n" : " to another app\n"));
 }
@@ -71,12 +73,12 @@ FormImpl::FormImpl(Form& form) : form_(form), device_(device_policy()), flicker_
     create.rect = {host::CW_USEDEFAULT, host::CW_USEDEFAULT, host::CW_USEDEFAULT,
                    host::CW_USEDEFAULT};
     hwnd_ = host::create_window(create);
-    if (!host::is_null(hwnd_)) install_hook(this, hwnd_);
+    if (!host::is_null(hwnd_)) platform::install_hook(this, hwnd_);
 }
 
 FormImpl::~FormImpl() {
     menu_manager_.reset();
-    remove_hook(this);
+    platform::remove_hook(this);
     if (!host::is_null(hwnd_)) host::destroy_window(hwnd_);
 }
 
@@ -290,7 +292,7 @@ bool FormImpl::on_paint(const Message&) {
     // into the back buffer even when the window shows nothing now.
     host::Rect invalid;
     host::get_update_rect(hwnd_, invalid);
-    host::PaintDC paint(hwnd_);
+    host::PaintDc paint(hwnd_);
     const host::Size size = form_.size();
     const host::Rect client = host::get_client_rect(hwnd_);
     if (flicker_) {
@@ -318,7 +320,7 @@ bool FormImpl::on_paint(const Message&) {
 }
 
 bool FormImpl::on_close(const Message&) {
-    get_log() << std::to_string(host::get_tick_count()) << " WM_CLOSE received\n";
+    platform::get_log() << std::to_string(host::get_tick_count()) << " WM_CLOSE received\n";
     if (combo_) {
         if (form_.owner()) host::set_focus(form_.owner()->window());
         host::post_message(hwnd_, WM_END_MODAL, 0, 0);
@@ -334,7 +336,7 @@ bool FormImpl::on_close(const Message&) {
 bool FormImpl::on_copy_data(const Message& m) {
     const auto text = copy_data_text(reinterpret_cast<const host::CopyData*>(m.lparam));
     if (!text) {
-        get_log() << "FormImpl::window_proc WM_COPYDATA refused\n";
+        platform::get_log() << "FormImpl::window_proc WM_COPYDATA refused\n";
         m.result = 0;
         return true;
     }
@@ -381,7 +383,7 @@ bool FormImpl::on_form_key(const Message& m) {
 bool FormImpl::on_command(const Message& m) {
     const bool ok = (m.wparam & 0xFFFF) == static_cast<WParam>(host::IDOK);
     if (ok) {
-        get_log() << "FormImpl::window_proc WM_COMMAND IDOK\n";
+        platform::get_log() << "FormImpl::window_proc WM_COMMAND IDOK\n";
         if (FormButton* b = Form::first_live(form_.ok_buttons_)) b->click();
     }
     if (!menu_manager_) return ok;
@@ -439,12 +441,12 @@ bool FormImpl::on_wheel(const Message& m) {
 }
 
 bool FormImpl::on_capture_changed(const Message& m) {
-    get_log() << "WM_CAPTURECHANGED\n";
+    platform::get_log() << "WM_CAPTURECHANGED\n";
     // Whatever was held is let go without a click: the pointer went elsewhere.
     pressed_[kPointerPrimary] = pressed_[kPointerContext] = false;
     form_.cancel_pointer();
     if (combo_ && static_cast<host::Hwnd>(m.lparam) != hwnd_) {
-        get_log() << "ComboForm WM_CLOSE sent\n";
+        platform::get_log() << "ComboForm WM_CLOSE sent\n";
         form_.close();
     }
     return true;

@@ -20,7 +20,7 @@ namespace skinner {
 
 class Form;
 
-class FormImpl : public WindowHook {
+class FormImpl : public platform::WindowHook {
 public:
     // Registers the form window class when needed, creates the (visible)
     // window and hooks it. The window stays top-level even for a form with an

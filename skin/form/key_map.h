@@ -8,7 +8,7 @@ namespace skinner {
 
 // Backspace, Tab, Enter, Shift, Ctrl, Alt, Esc, Space, Page Up/Down, End,
 // Home, the arrows, Insert, Delete, digits, letters, the context-menu key and
-// F3/F4 (call, end call) have keys; everything else is KEY_NONE.
-KeyCode key_from_virtual(std::uintptr_t vk);
+// F3/F4 (call, end call) have keys; everything else is key_none.
+platform::KeyCode key_from_virtual(std::uintptr_t vk);
 
 }  // namespace skinner

@@ -175,7 +175,7 @@ void ControlGrid::paint_cells(host::DeviceContext& dc) {
     GridModel& m = model();
     const int columns = m.columns();
     if (static_cast<int>(offsets_.size()) != columns + 1)
-        report_fatal_error(
+        platform::report_fatal_error(
             u"ControlGrid::Painter::paint",
             u"Number of items in grid " + name() + u" had changed, but no refresh was called");
     const host::Rect area = cells_.rect();
@@ -272,20 +272,20 @@ void ControlGrid::context_for_current() {
     cell_context(cell);
 }
 
-bool ControlGrid::on_keydown(KeyCode key) {
+bool ControlGrid::on_keydown(platform::KeyCode key) {
     if (ControlScrollView::on_keydown(key)) return true;
     if (editor_) {
-        if (key == KEY_ESC || key == KEY_ENTER) {
-            end_edit(key == KEY_ENTER);
+        if (key == platform::key_esc || key == platform::key_enter) {
+            end_edit(key == platform::key_enter);
             return true;
         }
         return editor_->on_keydown(key);
     }
-    if (key == KEY_CONTEXTMENU) {
+    if (key == platform::key_contextmenu) {
         context_for_current();
         return true;
     }
-    if (key == KEY_ENTER) {
+    if (key == platform::key_enter) {
         if (!long_press_.is_active()) long_press_.after(0.5);
         return false;
     }
@@ -294,12 +294,12 @@ bool ControlGrid::on_keydown(KeyCode key) {
     return true;
 }
 
-bool ControlGrid::on_keyup(KeyCode key) {
-    if (key == KEY_ENTER) long_press_.cancel();
+bool ControlGrid::on_keyup(platform::KeyCode key) {
+    if (key == platform::key_enter) long_press_.cancel();
     return ControlScrollView::on_keyup(key);
 }
 
-void ControlGrid::timer_expired(CTimer*) {
+void ControlGrid::timer_expired(platform::Timer*) {
     context_for_current();
 }
 

@@ -21,7 +21,7 @@
 
 namespace skinner {
 
-class ControlGrid : public ControlScrollView, public GridHost, private TimerListener {
+class ControlGrid : public ControlScrollView, public GridHost, private platform::TimerListener {
 public:
     ControlGrid(Container& container, std::u16string name, int mode = kSkinned);
     ~ControlGrid() override;
@@ -52,8 +52,8 @@ public:
     void relayout();
     void set_rect(host::Point position, host::Size size) override;
     void paint(host::DeviceContext& dc, host::Point dirty_origin, host::Size dirty_size) override;
-    bool on_keydown(KeyCode key) override;
-    bool on_keyup(KeyCode key) override;
+    bool on_keydown(platform::KeyCode key) override;
+    bool on_keyup(platform::KeyCode key) override;
     void on_gesture(host::Point point, int value) override;
     void on_blur() override;
     void on_enabled_changed(bool enabled) override;
@@ -97,7 +97,7 @@ private:
     GridCell cell_at(host::Point p) const;
     void context_for_current();
     void place_editor();
-    void timer_expired(CTimer* timer) override;
+    void timer_expired(platform::Timer* timer) override;
     ButtonLook read_look(std::u16string_view name, const ButtonLook& fallback) const;
 
     int item_height_ = 40;
@@ -111,7 +111,7 @@ private:
     int edit_column_ = -1, edit_row_ = -1;
     Area down_area_ = Area::outside;
     bool context_pressed_ = false;
-    CTimer long_press_;
+    platform::Timer long_press_;
 };
 
 }  // namespace skinner

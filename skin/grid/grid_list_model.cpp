@@ -39,25 +39,25 @@ void GridListModel::rows_removed(int position, int count) {
         current_ = -1;
 }
 
-bool GridListModel::key(KeyCode key) {
+bool GridListModel::key(platform::KeyCode key) {
     const int n = rows();
     if (n <= 0) return false;
     int row = current_;
     switch (key) {
-        case KEY_UP:
-        case KEY_PAGEUP:
+        case platform::key_up:
+        case platform::key_pageup:
             if (current_ == 0) return false;
             row = current_ < 0 ? 0 : current_ - 1;
             break;
-        case KEY_DOWN:
-        case KEY_PAGEDOWN:
+        case platform::key_down:
+        case platform::key_pagedown:
             if (current_ == n - 1) return false;
             row = current_ < 0 ? 0 : current_ + 1;
             break;
-        case KEY_HOME:
+        case platform::key_home:
             row = 0;
             break;
-        case KEY_END:
+        case platform::key_end:
             row = n - 1;
             break;
         default:

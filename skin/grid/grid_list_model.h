@@ -15,7 +15,7 @@ public:
     bool highlighted(int column, int row) const override;
     GridCell current_cell() const override { return {-1, current_, {}, 0}; }
     void set_hot(int column, int row) override;
-    bool key(KeyCode key) override;
+    bool key(platform::KeyCode key) override;
     // A tap on a row makes it current.
     void pointer_down(const GridCell& cell) override { choose(cell.row); }
 

@@ -34,7 +34,7 @@ public:
     virtual void context_down(const GridCell&) {}
     virtual void context_up(const GridCell&) {}
     // True when the key was consumed.
-    virtual bool key(KeyCode key) = 0;
+    virtual bool key(platform::KeyCode key) = 0;
 };
 
 // What a model tells its grid.

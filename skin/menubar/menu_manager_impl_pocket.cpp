@@ -40,7 +40,7 @@ MenuManagerImplPocket::~MenuManagerImplPocket() {
     if (host::is_window(bar_)) host::destroy_window(bar_);
     if (info_.resource_id != 0) {
         return_menu_bar_id(soft_keys_, info_.resource_id);
-        get_log() << "~MenuManagerImplPocket() returning id" << info_.resource_id << "\n";
+        platform::get_log() << "~MenuManagerImplPocket() returning id" << info_.resource_id << "\n";
     }
 }
 
@@ -49,23 +49,23 @@ void MenuManagerImplPocket::build(Form& form) {
     info_.parent = form.window();
     info_.resource_id = take_menu_bar_id(soft_keys_);
     if (info_.resource_id == 0)
-        report_fatal_error(u"ControlMenuMainImpl", u"Add more tolbar ids to the resource file! :)");
-    get_log() << "MenuManagerImplPocket::build() creating " << info_.resource_id << "\n";
-    bar_ = shell_create_menu_bar(info_);
-    if (host::is_null(bar_)) get_log() << "ERROR: SHCreateMenuBar failed\n";
+        platform::report_fatal_error(u"ControlMenuMainImpl", u"Add more tolbar ids to the resource file! :)");
+    platform::get_log() << "MenuManagerImplPocket::build() creating " << info_.resource_id << "\n";
+    bar_ = platform::shell_create_menu_bar(info_);
+    if (host::is_null(bar_)) platform::get_log() << "ERROR: SHCreateMenuBar failed\n";
     if (soft_keys_) {
-        get_log() << "MenuManagerImplPocket::build() creating softbuttons\n";
+        platform::get_log() << "MenuManagerImplPocket::build() creating softbuttons\n";
         for (int command : {40000, 40001}) {
             host::menu_bar_set_text(bar_, command, u"");
             host::menu_bar_set_state(bar_, command, host::TBSTATE_INDETERMINATE);
         }
         return;
     }
-    get_log() << "MenuManagerImplPocket::build() loading bitmaps\n";
+    platform::get_log() << "MenuManagerImplPocket::build() loading bitmaps\n";
     // The program carries neither toolbar bitmap (115: 16-pixel images, 125:
     // 32-pixel images), so the bar has no images and the buttons show text.
-    get_log() << "ERROR: LoadBitmap failed\n";
-    get_log() << "ERROR: Toolbar image failed to load\n";
+    platform::get_log() << "ERROR: LoadBitmap failed\n";
+    platform::get_log() << "ERROR: Toolbar image failed to load\n";
     reset();
 }
 
@@ -100,15 +100,15 @@ void MenuManagerImplPocket::rebuild(Form& form) {
 }
 
 void MenuManagerImplPocket::add_button(const MenuItem& item, bool drop_down, bool not_last) {
-    get_log() << "wince_bug_resource_id=" << item.image_index << " text=" << item.caption
+    platform::get_log() << "wince_bug_resource_id=" << item.image_index << " text=" << item.caption
               << " id=" << item.id << "\n";
     host::MenuBarButton b;
     if (item.image_index >= 0 && first_image_ >= 0) {
         if (item.image_index < image_count_) {
             b.image = first_image_ + item.image_index;
-            get_log() << "Using bitmap with wince_bug_resource_id=" << item.image_index << "\n";
+            platform::get_log() << "Using bitmap with wince_bug_resource_id=" << item.image_index << "\n";
         } else {
-            get_log() << "ERROR: invalid toolbar image requested. wince_bug_resource_id="
+            platform::get_log() << "ERROR: invalid toolbar image requested. wince_bug_resource_id="
                       << item.image_index << "\n";
         }
     }
@@ -165,14 +165,14 @@ host::LResult MenuManagerImplPocket::on_init_menu_popup(Form& form, host::WParam
 }
 
 void MenuManagerImplPocket::set_visible(Form&, bool show) {
-    get_log() << "@@@4_1 " << show << "\n";
+    platform::get_log() << "@@@4_1 " << show << "\n";
     if (show) {
         dirty_ = true;
-        get_log() << "@@@4_2\n";
+        platform::get_log() << "@@@4_2\n";
     }
     if (host::is_null(bar_)) return;
-    get_log() << "@@@4_3\n";
-    get_log() << "MenuManagerImplPocket::set_visible=" << show << "\n";
+    platform::get_log() << "@@@4_3\n";
+    platform::get_log() << "MenuManagerImplPocket::set_visible=" << show << "\n";
     host::show_window(bar_, show);
 }
 

@@ -39,7 +39,7 @@ private:
     void add_button(const MenuItem& item, bool drop_down, bool not_last);
 
     bool soft_keys_;
-    MenuBarInfo info_;
+    platform::MenuBarInfo info_;
     host::Hwnd bar_ = host::kNoWindow;
     bool dirty_ = false;
     std::vector<std::u16string> ids_;

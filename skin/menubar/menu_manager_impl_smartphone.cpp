@@ -31,7 +31,7 @@ void MenuManagerImplSmartphone::build(Form& form) {
     if (!host::is_null(bar_) || host::is_null(form.window())) return;
     info_.parent = form.window();
     info_.resource_id = kBarResource;
-    bar_ = shell_create_menu_bar(info_);
+    bar_ = platform::shell_create_menu_bar(info_);
     if (host::is_null(bar_)) return;
     for (int key : {kLeftKey, kRightKey}) {
         host::menu_bar_set_text(bar_, key, u"");
@@ -84,19 +84,19 @@ host::LResult MenuManagerImplSmartphone::on_hotkey(Form& form, host::WParam wpar
         return 0;
     }
     if (lparam & host::MOD_KEYUP) {
-        form.on_keyup(KEY_ESC);
-        form.on_keyup(KEY_BACKSPACE);
+        form.on_keyup(platform::key_esc);
+        form.on_keyup(platform::key_backspace);
         if (want_to_go_back_) {
             want_to_go_back_ = false;
-            get_log() << "SHSendBackToFocusWindow\n";
+            platform::get_log() << "SHSendBackToFocusWindow\n";
             host::shell_go_back();
         }
         return 0;
     }
-    const bool esc = form.on_keydown(KEY_ESC);
-    const bool backspace = form.on_keydown(KEY_BACKSPACE);
+    const bool esc = form.on_keydown(platform::key_esc);
+    const bool backspace = form.on_keydown(platform::key_backspace);
     if (!esc && !backspace && form.owner() == nullptr) {
-        get_log() << "want_to_go_back = true\n";
+        platform::get_log() << "want_to_go_back = true\n";
         want_to_go_back_ = true;
     }
     return 0;

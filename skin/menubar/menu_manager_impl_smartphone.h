@@ -28,7 +28,7 @@ public:
     host::Hwnd bar() const { return bar_; }
 
 private:
-    MenuBarInfo info_;
+    platform::MenuBarInfo info_;
     host::Hwnd bar_ = host::kNoWindow;
     bool dirty_ = false;
     bool want_to_go_back_ = false;

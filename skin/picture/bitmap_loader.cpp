@@ -30,7 +30,7 @@ struct Search {
 };
 
 std::optional<std::vector<std::uint8_t>> read_file(const std::u16string& path) {
-    FileStream file(path, FileStream::MODE_READ);
+    platform::FileStream file(path, platform::FileStream::mode_read);
     if (!file.is_open()) return std::nullopt;
     const std::uint32_t size = file.size();
     std::vector<std::uint8_t> bytes(size <= kMaxPictureFile ? size : 0);
@@ -53,7 +53,7 @@ public:
             host::Surface s = host::decode_image(*bytes);
             if (s.empty()) {
                 BmpPixels direct = read_bmp(*bytes);
-                get_log() << "load_zipped_image: " << name << u".bmp - " << direct.byte_count
+                platform::get_log() << "load_zipped_image: " << name << u".bmp - " << direct.byte_count
                           << "\n";
                 s = std::move(direct.surface);
             }
@@ -83,7 +83,7 @@ private:
         host::FileFind find;
         host::FindData data;
         listing_.emplace();
-        for (bool more = find.first(expand_path_macros(folder_ + name + u"*"), data); more;
+        for (bool more = find.first(platform::expand_path_macros(folder_ + name + u"*"), data); more;
              more = find.next(data)) {
             listing_->push_back(host::to_lower(data.name));
         }
@@ -142,7 +142,7 @@ bool inside_skin(std::u16string_view name) {
 
 BitmapRep load_bitmaps(const BitmapKey& key) {
     if (!inside_skin(key.name)) {
-        get_log() << "load_bitmaps: refused " << key.name << "\n";
+        platform::get_log() << "load_bitmaps: refused " << key.name << "\n";
         return {};
     }
     PictureFinder finder(key.path, key.name);
@@ -155,11 +155,11 @@ BitmapRep load_bitmaps(const BitmapKey& key) {
     BitmapRep rep = load_name(finder, key.name);
     if (key.scale <= 1 || rep.color.empty()) return rep;
     rep.color = enlarge(rep.color, key.scale);
-    get_log() << "bmp: Width=" << rep.color.width() << " Height=" << rep.color.height()
+    platform::get_log() << "bmp: Width=" << rep.color.width() << " Height=" << rep.color.height()
               << " bmBitsPixel=" << 32 << " bmPlanes=" << 1 << "\n";
     if (!rep.mask.empty()) {
         rep.mask = enlarge(rep.mask, key.scale);
-        get_log() << "bitmap_info_a: bmBitsPixel=" << 32 << " bmPlanes=" << 1 << "\n";
+        platform::get_log() << "bitmap_info_a: bmBitsPixel=" << 32 << " bmPlanes=" << 1 << "\n";
     }
     return rep;
 }

@@ -9,8 +9,8 @@ namespace skinner {
 // taken once: forms, skins and controls then agree for the whole run.
 bool is_smartphone() {
     static const bool smartphone = [] {
-        const bool phone = shell_is_smartphone();
-        get_log() << "static_capability_is_smartphone=" << (phone ? "Smartphone" : "PocketPC")
+        const bool phone = platform::shell_is_smartphone();
+        platform::get_log() << "static_capability_is_smartphone=" << (phone ? "Smartphone" : "PocketPC")
                   << "\n";
         return phone;
     }();

@@ -111,7 +111,7 @@ private:
     [[noreturn]] void report_no_form(std::u16string_view form) const;
 
     std::unique_ptr<PropertiesImpl> impl_;
-    KeyValueFile dictionary_;
+    platform::KeyValueFile dictionary_;
     std::vector<PropertiesListener*> listeners_;
 };
 

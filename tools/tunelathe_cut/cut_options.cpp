@@ -46,7 +46,7 @@ bool parse_size(const std::string& text, int& width, int& height) {
 }
 
 bool apply_fade(double& field, const std::string& value) {
-    const auto seconds = fade_from_text(value);
+    const auto seconds = audio::fade_from_text(value);
     if (seconds) field = *seconds;
     return seconds.has_value();
 }
@@ -79,7 +79,7 @@ const Option kOptions[] = {
     {"level", 'L', "normal|louder|unchanged",
      "normal: peak raised to 75 %; louder: -12 LUFS, true peak under -1 dB; unchanged: no gain",
      [](CutOptions& o, const std::string& v) {
-         const auto level = level_from_text(v);
+         const auto level = audio::level_from_text(v);
          if (level) o.save.level = *level;
          return level.has_value();
      }},

@@ -17,7 +17,7 @@ struct CutOptions {
     bool force = false;  // --output may replace an existing file
     bool play = false;    // play the fragment instead of saving it
     std::string preview;  // "start" or "end": play that preview instead of saving
-    SaveOptions save;     // fades, de-click, level, Info frame of the ringtone
+    audio::SaveOptions save;     // fades, de-click, level, Info frame of the ringtone
     bool quiet = false;
     bool info = false;    // print what INPUT holds and stop
     std::string peaks;     // --peaks: the overview as a JSON peaks file

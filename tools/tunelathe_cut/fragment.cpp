@@ -8,7 +8,7 @@ namespace cut {
 namespace {
 
 // The units and the exact time at which a seek to `seconds` lands.
-void land(AudioReader& reader, double seconds, int64_t& units, double& at) {
+void land(audio::AudioReader& reader, double seconds, int64_t& units, double& at) {
     reader.seek_seconds(seconds);
     units = reader.position();
     at = reader.position_seconds();
@@ -16,7 +16,7 @@ void land(AudioReader& reader, double seconds, int64_t& units, double& at) {
 
 }  // namespace
 
-bool locate_fragment(AudioReader& reader, double start, double end, const std::string& shown_name,
+bool locate_fragment(audio::AudioReader& reader, double start, double end, const std::string& shown_name,
                      Fragment& fragment, std::string& error) {
     if (!(start < end)) {
         error = "the start (" + format_seconds(start) + ") must come before the end (" +

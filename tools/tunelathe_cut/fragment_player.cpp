@@ -25,7 +25,7 @@ struct Span {
     double from, to;
 };
 
-Span span_of(const Fragment& f, Listen what, double length, FadeWindow& fade) {
+Span span_of(const Fragment& f, Listen what, double length, audio::FadeWindow& fade) {
     switch (what) {
         case Listen::preview_start:
             fade.set(kFadeSeconds, kPreviewSeconds, false);
@@ -42,9 +42,9 @@ Span span_of(const Fragment& f, Listen what, double length, FadeWindow& fade) {
 
 }  // namespace
 
-int listen(AudioSource& source, const Fragment& fragment, Listen what, bool quiet) {
-    AudioReader& reader = *source.reader();
-    FadeWindow fade;
+int listen(audio::AudioSource& source, const Fragment& fragment, Listen what, bool quiet) {
+    audio::AudioReader& reader = *source.reader();
+    audio::FadeWindow fade;
     Span span = span_of(fragment, what, reader.duration_seconds(), fade);
     if (what == Listen::fragment) {
         reader.seek(fragment.start);
@@ -52,7 +52,7 @@ int listen(AudioSource& source, const Fragment& fragment, Listen what, bool quie
         reader.seek_seconds(span.from);
         span.from = reader.position_seconds();
     }
-    FrameLimit limit(std::llround(std::max(span.to - span.from, 0.0) * reader.sample_rate()));
+    audio::FrameLimit limit(std::llround(std::max(span.to - span.from, 0.0) * reader.sample_rate()));
 
     // Blocked before the player's threads start, which inherit it: signals are
     // taken here only, with sigtimedwait.
@@ -62,10 +62,10 @@ int listen(AudioSource& source, const Fragment& fragment, Listen what, bool quie
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     // The player goes first when this returns, so nothing pulls from a gone chain.
-    connect(*source.output(), &limit);
-    connect(limit, &fade);
-    PlayerPCM player;
-    connect(fade, &player);
+    audio::connect(*source.output(), &limit);
+    audio::connect(limit, &fade);
+    audio::PlayerPcm player;
+    audio::connect(fade, &player);
 
     if (!player.play()) return 1;
     if (!quiet) {

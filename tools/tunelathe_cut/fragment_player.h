@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+namespace audio {
 class AudioSource;
+}  // namespace audio
 
 namespace cut {
 
@@ -22,6 +24,6 @@ enum class Listen {
 // Plays once and returns the exit status: 0 when it has played, 1 when it
 // could not play, 130 when a signal (Ctrl-C) stopped it. Says what it plays
 // on standard output unless quiet.
-int listen(AudioSource& source, const Fragment& fragment, Listen what, bool quiet);
+int listen(audio::AudioSource& source, const Fragment& fragment, Listen what, bool quiet);
 
 }  // namespace cut

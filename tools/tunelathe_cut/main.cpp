@@ -41,12 +41,12 @@ int fail(const std::string& message, int status = kFailed) {
 }
 
 // Wakes the main thread when the job's worker is done.
-class EndSignal : public ConversionListener {
+class EndSignal : public audio::ConversionListener {
 public:
-    void on_job_ended(JobOutcome) override { kill(getpid(), SIGUSR1); }
+    void on_job_ended(audio::JobOutcome) override { kill(getpid(), SIGUSR1); }
 };
 
-std::string gain_text(const Fraction& gain) {
+std::string gain_text(const audio::Fraction& gain) {
     if (gain.denominator == 0 || gain.numerator == gain.denominator) return "no gain";
     const double factor = double(gain.numerator) / gain.denominator;
     char text[64];
@@ -55,18 +55,18 @@ std::string gain_text(const Fraction& gain) {
 }
 
 // What else was done to the ringtone, each part led by ", ".
-std::string shaping_text(const ConversionJob& job) {
-    const SaveOptions& o = job.options();
+std::string shaping_text(const audio::ConversionJob& job) {
+    const audio::SaveOptions& o = job.options();
     std::string text;
-    if (o.level == SaveOptions::Level::louder) {
+    if (o.level == audio::SaveOptions::Level::louder) {
         char loudness[64];
         std::snprintf(loudness, sizeof loudness, " (from %.1f LUFS)", job.measured_loudness());
         text += ", louder: -12 LUFS";
         if (std::isfinite(job.measured_loudness())) text += loudness;
     }
-    if (o.level == SaveOptions::Level::unchanged) text += ", level unchanged";
-    if (o.fade_in_seconds > 0) text += ", fade in " + fade_text(o.fade_in_seconds) + " s";
-    if (o.fade_out_seconds > 0) text += ", fade out " + fade_text(o.fade_out_seconds) + " s";
+    if (o.level == audio::SaveOptions::Level::unchanged) text += ", level unchanged";
+    if (o.fade_in_seconds > 0) text += ", fade in " + audio::fade_text(o.fade_in_seconds) + " s";
+    if (o.fade_out_seconds > 0) text += ", fade out " + audio::fade_text(o.fade_out_seconds) + " s";
     if (o.declick) text += ", de-click ramps";
     if (o.info_frame) text += ", Info frame";
     return text;
@@ -88,11 +88,11 @@ bool find_input(const std::string& name, std::u16string& input, std::string& err
 }
 
 // The source and the fragment in it; null with a message when either is bad.
-std::unique_ptr<AudioSource> open_fragment(const cut::CutOptions& options,
+std::unique_ptr<audio::AudioSource> open_fragment(const cut::CutOptions& options,
                                            const std::u16string& input, cut::Fragment& fragment,
                                            std::string& error) {
-    OpenFailure why = OpenFailure::none;
-    auto source = open_audio_source(input, &why);
+    audio::OpenFailure why = audio::OpenFailure::none;
+    auto source = audio::open_audio_source(input, &why);
     std::error_code ec;
     if (!source && fs::file_size(options.input, ec) == 0 && !ec) {
         error = options.input + " is empty: it holds no audio to cut";
@@ -102,7 +102,7 @@ std::unique_ptr<AudioSource> open_fragment(const cut::CutOptions& options,
         error = "cannot read " + options.input + ": " + cut::refusal_reason(why);
         return nullptr;
     }
-    AudioReader& reader = *source->reader();
+    audio::AudioReader& reader = *source->reader();
     if (reader.channels() == 0 || reader.sample_rate() == 0 || reader.length() == 0) {
         error = options.input + " holds no audio: there is nothing to cut";
         return nullptr;
@@ -118,7 +118,7 @@ std::unique_ptr<AudioSource> open_fragment(const cut::CutOptions& options,
     return source;
 }
 
-int play(const cut::CutOptions& options, AudioSource& source, const cut::Fragment& fragment) {
+int play(const cut::CutOptions& options, audio::AudioSource& source, const cut::Fragment& fragment) {
     const cut::Listen what = options.play                 ? cut::Listen::fragment
                              : options.preview == "start" ? cut::Listen::preview_start
                                                           : cut::Listen::preview_end;
@@ -127,17 +127,17 @@ int play(const cut::CutOptions& options, AudioSource& source, const cut::Fragmen
 }
 
 // Why the job cannot start, as the user should read it; empty when it can.
-std::string refusal(const ConversionJob& job, const cut::OutputTarget& target) {
+std::string refusal(const audio::ConversionJob& job, const cut::OutputTarget& target) {
     switch (job.cannot_start()) {
-        case JobFailure::none:
+        case audio::JobFailure::none:
             return "";
-        case JobFailure::no_source:
+        case audio::JobFailure::no_source:
             return "the input cannot be read";
-        case JobFailure::unsupported_format:
+        case audio::JobFailure::unsupported_format:
             return "the input's samples cannot be mixed (only 8-bit and 16-bit PCM)";
-        case JobFailure::empty_fragment:
+        case audio::JobFailure::empty_fragment:
             return "the fragment is empty";
-        case JobFailure::no_room:
+        case audio::JobFailure::no_room:
             return "not enough room for " + target.host_path.string() + ": it needs about " +
                    std::to_string(int64_t(job.estimated_bytes() / 1024) + 1) + " kB";
         default:
@@ -147,7 +147,7 @@ std::string refusal(const ConversionJob& job, const cut::OutputTarget& target) {
 
 // Runs the job to its end with a progress bar; Ctrl-C and the like stop it.
 // Returns false when it was cancelled.
-bool run(ConversionJob& job, bool quiet) {
+bool run(audio::ConversionJob& job, bool quiet) {
     // Signals come to this thread only, through sigtimedwait: Ctrl-C and the
     // like cancel, SIGUSR1 says the worker is done. A write beyond the file
     // size limit must fail as a write, not end the process.
@@ -180,12 +180,12 @@ bool run(ConversionJob& job, bool quiet) {
 }
 
 // What went wrong with a job that ran, or empty when it made the ringtone.
-std::string failure_of(const ConversionJob& job, const cut::OutputTarget& target) {
+std::string failure_of(const audio::ConversionJob& job, const cut::OutputTarget& target) {
     switch (job.outcome()) {
-        case JobOutcome::completed:
+        case audio::JobOutcome::completed:
             return "";
-        case JobOutcome::failed:
-            if (job.failure() == JobFailure::write_failed) {
+        case audio::JobOutcome::failed:
+            if (job.failure() == audio::JobFailure::write_failed) {
                 return "writing " + target.host_path.string() +
                        " failed (a full disk, or no permission to write there); no file was made";
             }
@@ -195,13 +195,13 @@ std::string failure_of(const ConversionJob& job, const cut::OutputTarget& target
     }
 }
 
-int make_ringtone(const cut::CutOptions& options, std::unique_ptr<AudioSource> source,
+int make_ringtone(const cut::CutOptions& options, std::unique_ptr<audio::AudioSource> source,
                   const cut::Fragment& fragment, const std::u16string& input) {
     std::string error;
     cut::OutputTarget target;
     if (!cut::prepare_output(options, input, target, error)) return fail(error);
 
-    ConversionJob job(std::move(source), target.write_path, fragment.start, fragment.end);
+    audio::ConversionJob job(std::move(source), target.write_path, fragment.start, fragment.end);
     job.set_options(options.save);
     if (const std::string why = refusal(job, target); !why.empty()) {
         cut::discard_output(target);

@@ -30,9 +30,9 @@ std::string refusal(const fs::path& file) {
 
 // A temporary name beside `path`, claimed like a ringtone's.
 bool claim_temporary(const std::u16string& path, std::u16string& claimed) {
-    const std::u16string base = u"." + file_name_part(path) + u".part-" +
+    const std::u16string base = u"." + platform::file_name_part(path) + u".part-" +
                                 host::utf8_to_utf16(std::to_string(getpid()));
-    return claim_ringtone_path(folder_part(path), base, u"tmp", claimed) == Claim::claimed;
+    return audio::claim_ringtone_path(platform::folder_part(path), base, u"tmp", claimed) == audio::Claim::claimed;
 }
 
 bool prepare_named(const CutOptions& options, const std::u16string& input, OutputTarget& target,
@@ -48,14 +48,14 @@ bool prepare_named(const CutOptions& options, const std::u16string& input, Outpu
         return false;
     }
     target.path = device_file_of(target.host_path, u"\\tunelathe-cut-output");
-    switch (claim_file(target.path)) {
-        case Claim::claimed:
+    switch (audio::claim_file(target.path)) {
+        case audio::Claim::claimed:
             target.write_path = target.path;
             return true;
-        case Claim::failed:
+        case audio::Claim::failed:
             error = "cannot write " + options.output + ": " + refusal(target.host_path);
             return false;
-        case Claim::taken:
+        case audio::Claim::taken:
             break;
     }
     if (!options.force) {
@@ -76,16 +76,16 @@ bool prepare_named(const CutOptions& options, const std::u16string& input, Outpu
 
 bool prepare_proposed(const std::u16string& input, OutputTarget& target, std::string& error) {
     const std::u16string folder = device_folder_of(fs::current_path(), u"\\tunelathe-cut-output");
-    switch (claim_ringtone_path(folder, base_name(input), u"mp3", target.path)) {
-        case Claim::claimed:
+    switch (audio::claim_ringtone_path(folder, platform::base_name(input), u"mp3", target.path)) {
+        case audio::Claim::claimed:
             target.write_path = target.path;
             target.host_path = host::to_host_path(target.path);
             return true;
-        case Claim::taken:
-            error = "every name from " + host::utf16_to_utf8(base_name(input)) + "_001.mp3 to _999.mp3 "
+        case audio::Claim::taken:
+            error = "every name from " + host::utf16_to_utf8(platform::base_name(input)) + "_001.mp3 to _999.mp3 "
                     "is taken in " + fs::current_path().string() + "; give --output";
             return false;
-        case Claim::failed:
+        case audio::Claim::failed:
             break;
     }
     error = "cannot write in " + fs::current_path().string() + ": " +
@@ -106,14 +106,14 @@ bool commit_output(const OutputTarget& target, std::string& error) {
     std::error_code ec;
     fs::rename(host::to_host_path(target.write_path), target.host_path, ec);
     if (!ec) return true;
-    delete_file(target.write_path);
+    platform::delete_file(target.write_path);
     error = "cannot replace " + target.host_path.string() + ": " + ec.message() +
             "; the old file is left as it was";
     return false;
 }
 
 void discard_output(const OutputTarget& target) {
-    if (!target.write_path.empty()) delete_file(target.write_path);
+    if (!target.write_path.empty()) platform::delete_file(target.write_path);
 }
 
 }  // namespace cut

@@ -30,7 +30,7 @@ int row_of(int value, int height) {
     return std::clamp(y, 0, height - 1);
 }
 
-host::Surface draw_waveform(const std::vector<PeakPair>& pairs, int width, int height) {
+host::Surface draw_waveform(const std::vector<audio::PeakPair>& pairs, int width, int height) {
     host::Surface surface(width, height, kBackground);
     const int axis = row_of(0, height);
     for (int x = 0; x < width; ++x) surface.set(x, axis, kAxis);
@@ -59,7 +59,7 @@ bool write(const std::string& name, std::string_view bytes) {
 
 }  // namespace
 
-std::string peaks_json(const std::vector<PeakPair>& pairs, int sample_rate, int samples_per_pixel) {
+std::string peaks_json(const std::vector<audio::PeakPair>& pairs, int sample_rate, int samples_per_pixel) {
     std::string out =
         "{\"version\":2,\"channels\":1,\"sample_rate\":" + std::to_string(sample_rate) +
         ",\"samples_per_pixel\":" + std::to_string(samples_per_pixel) +
@@ -76,20 +76,20 @@ std::string peaks_json(const std::vector<PeakPair>& pairs, int sample_rate, int 
 }
 
 int write_peaks_outputs(const CutOptions& options, const std::u16string& input) {
-    PeakAnalysis::Options settings;
+    audio::PeakAnalysis::Options settings;
     settings.pairs_per_second = options.pixels_per_second;
     settings.whole_samples = true;
     settings.use_cache = false;
     settings.rough_first = false;
     settings.background = false;
-    PeakAnalysis analysis(settings);
+    audio::PeakAnalysis analysis(settings);
     analysis.start(input);
     analysis.wait();
     switch (analysis.outcome()) {
-        case PeakOutcome::unreadable:
+        case audio::PeakOutcome::unreadable:
             return fail("cannot read " + options.input +
                         ": no reader accepts it (or it cannot be read); no file was made");
-        case PeakOutcome::cut_short:
+        case audio::PeakOutcome::cut_short:
             std::fprintf(stderr,
                          "tunelathe-cut: %s could not be read to its end; the peaks stop there\n",
                          options.input.c_str());
@@ -97,7 +97,7 @@ int write_peaks_outputs(const CutOptions& options, const std::u16string& input) 
         default:
             break;
     }
-    const std::vector<PeakPair> pairs = analysis.track().snapshot();
+    const std::vector<audio::PeakPair> pairs = analysis.track().snapshot();
     const int rate = analysis.sample_rate();
     const int per_pixel = std::max(rate / std::max(options.pixels_per_second, 1), 1);
     if (!options.peaks.empty() && !write(options.peaks, peaks_json(pairs, rate, per_pixel)))
@@ -114,7 +114,7 @@ int write_peaks_outputs(const CutOptions& options, const std::u16string& input) 
 }
 
 void print_song_tags(const std::u16string& input) {
-    const SongTags tags = read_song_tags(input);
+    const audio::SongTags tags = audio::read_song_tags(input);
     std::printf("title:       %s%s\n", host::utf16_to_utf8(tags.title).c_str(),
                 tags.tagged ? "" : " (the file name: no title tag)");
     std::printf("artist:      %s\n", host::utf16_to_utf8(tags.artist).c_str());

@@ -2,17 +2,17 @@
 
 namespace cut {
 
-std::string refusal_reason(OpenFailure why) {
+std::string refusal_reason(audio::OpenFailure why) {
     switch (why) {
-        case OpenFailure::unreadable:
+        case audio::OpenFailure::unreadable:
             return "the file could not be read";
-        case OpenFailure::not_audio:
+        case audio::OpenFailure::not_audio:
             return "it is not an audio file";
-        case OpenFailure::unsupported:
+        case audio::OpenFailure::unsupported:
             return "its format or codec is not one tunelathe-cut reads";
-        case OpenFailure::damaged:
+        case audio::OpenFailure::damaged:
             return "the file is damaged";
-        case OpenFailure::none:
+        case audio::OpenFailure::none:
             break;
     }
     return "no reader accepts it";

@@ -8,6 +8,6 @@ namespace cut {
 
 // "it is not an audio file", "the file is damaged" ... for a refusal of kind
 // `why` as open_audio_source reports it.
-std::string refusal_reason(OpenFailure why);
+std::string refusal_reason(audio::OpenFailure why);
 
 }  // namespace cut

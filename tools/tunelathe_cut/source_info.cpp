@@ -21,14 +21,14 @@ const char* unit_name(const std::u16string& format) {
 }  // namespace
 
 int print_source_info(const std::string& shown_name, const std::u16string& device_path) {
-    OpenFailure why = OpenFailure::none;
-    auto source = open_audio_source(device_path, &why);
+    audio::OpenFailure why = audio::OpenFailure::none;
+    auto source = audio::open_audio_source(device_path, &why);
     if (!source) {
         std::fprintf(stderr, "tunelathe-cut: no reader accepts %s: %s\n", shown_name.c_str(),
                      refusal_reason(why).c_str());
         return 1;
     }
-    const AudioReader& r = *source->reader();
+    const audio::AudioReader& r = *source->reader();
     const std::u16string& format = source->format_name();
     std::printf("file:        %s\n", shown_name.c_str());
     std::printf("format:      %s\n", host::utf16_to_utf8(format).c_str());

@@ -43,7 +43,7 @@ protected:
             testing_support::write_file(home.root() / f, "x");
         std::filesystem::create_directories(home.root() / "Music" / "zz");
         form = std::make_unique<form_tests::TestForm>(nullptr, *properties, u"FormFiles");
-        browser = std::make_unique<FileBrowser>(*form);
+        browser = std::make_unique<app::FileBrowser>(*form);
         show(*form);
         browser->set_focus();
     }
@@ -52,9 +52,9 @@ protected:
         form.reset();
         FormFixture::TearDown();
     }
-    CActiveScheduler scheduler;  // the grid's long press on Enter
+    platform::ActiveScheduler scheduler;  // the grid's long press on Enter
     std::unique_ptr<form_tests::TestForm> form;
-    std::unique_ptr<FileBrowser> browser;
+    std::unique_ptr<app::FileBrowser> browser;
 };
 
 }  // namespace
@@ -78,6 +78,6 @@ TEST_F(Browser, KeysAndTapsSendTheEntrysCommand) {
 TEST_F(Browser, EscAtTheRootIsNotConsumed) {
     browser->open(u"\\");
     EXPECT_TRUE(browser->at_root());
-    EXPECT_FALSE(browser->on_keydown(KEY_ESC));
+    EXPECT_FALSE(browser->on_keydown(platform::key_esc));
     EXPECT_TRUE(form->commands.empty());
 }

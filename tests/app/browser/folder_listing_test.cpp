@@ -14,13 +14,13 @@ namespace {
 class Listing : public ::testing::Test {
 protected:
     IsolatedHome home;
-    FolderListing list;
+    app::FolderListing list;
 
     void file(const std::string& path) { write_file(home.root() / path, "x"); }
     std::vector<std::u16string> names() const {
         std::vector<std::u16string> out;
         for (const auto& e : list.entries())
-            out.push_back(e.kind == FolderListing::kUp ? u".." : e.name);
+            out.push_back(e.kind == app::FolderListing::up ? u".." : e.name);
         return out;
     }
 };
@@ -55,7 +55,7 @@ TEST_F(Listing, TheRootHasNoUpEntryAndAMissingFolderGivesTheRoot) {
     EXPECT_TRUE(list.at_root());
     EXPECT_EQ(list.current_folder(), u"/");
     ASSERT_FALSE(list.entries().empty());
-    for (const auto& e : list.entries()) EXPECT_NE(e.kind, FolderListing::kUp);
+    for (const auto& e : list.entries()) EXPECT_NE(e.kind, app::FolderListing::up);
     list.open(u"");
     EXPECT_TRUE(list.at_root());
 }
@@ -90,19 +90,19 @@ TEST_F(Listing, AVanishedSelectionFallsToTheNearestEntryBeforeIt) {
 }
 
 TEST(FolderListingNames, AudioFilesByExtension) {
-    EXPECT_TRUE(FolderListing::is_audio_file(u"\\a\\tune.Mp3"));
-    EXPECT_TRUE(FolderListing::is_audio_file(u"x.WAV"));
-    EXPECT_FALSE(FolderListing::is_audio_file(u"\\a\\mp3"));
-    EXPECT_FALSE(FolderListing::is_audio_file(u"\\a.mp3\\notes"));
+    EXPECT_TRUE(app::FolderListing::is_audio_file(u"\\a\\tune.Mp3"));
+    EXPECT_TRUE(app::FolderListing::is_audio_file(u"x.WAV"));
+    EXPECT_FALSE(app::FolderListing::is_audio_file(u"\\a\\mp3"));
+    EXPECT_FALSE(app::FolderListing::is_audio_file(u"\\a.mp3\\notes"));
     for (const char16_t* name : {u"a.flac", u"a.OPUS", u"a.oga", u"a.m4a", u"a.m4b", u"a.M4R",
                                  u"a.mp4", u"a.aac"})
-        EXPECT_TRUE(FolderListing::is_audio_file(name)) << host::utf16_to_utf8(name);
-    EXPECT_FALSE(FolderListing::is_audio_file(u"song.wma"));
+        EXPECT_TRUE(app::FolderListing::is_audio_file(name)) << host::utf16_to_utf8(name);
+    EXPECT_FALSE(app::FolderListing::is_audio_file(u"song.wma"));
 }
 
 TEST_F(Listing, TheFirstRunOpensTheMusicFolderElseHome) {
     // On an emulated device the music folder is "\Windows".
-    EXPECT_FALSE(FolderListing::first_run_folder().empty());
+    EXPECT_FALSE(app::FolderListing::first_run_folder().empty());
     std::filesystem::create_directories(home.root() / "Windows");
-    EXPECT_EQ(FolderListing::first_run_folder(), u"\\Windows");
+    EXPECT_EQ(app::FolderListing::first_run_folder(), u"\\Windows");
 }

@@ -33,7 +33,7 @@ TEST_F(About, TheAboutFormShowsTheProductAndItsLinksOpenThroughTheOpener) {
     const std::string path = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
 
-    AboutBox box;
+    app::AboutBox box;
     int saved = 0;
     steps.post([&] {
         host::pump_until_idle();
@@ -48,7 +48,7 @@ TEST_F(About, TheAboutFormShowsTheProductAndItsLinksOpenThroughTheOpener) {
     box.show_about(*main, *properties, u"English", [&] { ++saved; });
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(saved, 1);
-    EXPECT_EQ(product_line(), u"Tunelathe 0.1");
+    EXPECT_EQ(app::product_line(), u"Tunelathe 0.1");
     // The opener runs detached: give it a moment.
     std::string opened;
     for (int i = 0; i < 200 && opened.size() < 40; ++i) {
@@ -69,7 +69,7 @@ TEST_F(About, EnterClosesItWithoutOpeningALink) {
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
     const std::string path = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
-    AboutBox box;
+    app::AboutBox box;
     int saved = 0;
     bool still_open = false;
     steps.post([&] {
@@ -91,7 +91,7 @@ TEST_F(About, EnterClosesItWithoutOpeningALink) {
 TEST_F(About, WithoutTheDialogsSkinEveryAboutShowsTheSkinMessage) {
     const std::filesystem::path aside = skin.string() + ".aside";
     std::filesystem::rename(skin, aside);
-    AboutBox box;
+    app::AboutBox box;
     int saved = 0, boxes = 0;
     for (int i = 0; i < 2; ++i) {
         std::thread answer([&] {

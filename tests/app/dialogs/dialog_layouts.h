@@ -89,12 +89,12 @@ protected:
             skinner::Form owner(nullptr, *owner_skin, u"FormOwner", nullptr);
             show(owner);
             for (const char16_t* language : {u"English", u"Русский"}) {
-                ASSERT_TRUE(load_language_by_name(skin, language));
-                ASSERT_TRUE(load_language_by_name(about, language));
+                ASSERT_TRUE(app::load_language_by_name(skin, language));
+                ASSERT_TRUE(app::load_language_by_name(about, language));
                 place_ = std::string(layout.name) + "_" + host::utf16_to_utf8(language) + "_";
                 check_dialogs(owner, skin, layout.dialog_width);
-                FormAbout form(&owner, about);
-                form.set_product(product_line());
+                app::FormAbout form(&owner, about);
+                form.set_product(app::product_line());
                 // About is a page: it fills the work area.
                 check(form, "FormAbout", layout.screen.width,
                       {about.translate(u"txtAboutTitle"), about.translate(u"txtClose"),
@@ -120,11 +120,11 @@ private:
         const std::u16string ok = skin.translate(u"txtOk"), cancel = skin.translate(u"Cancel");
         {
             // The longest message: the form grows with it.
-            FormReport form(&owner, skin, skin.translate(u"Same_name"));
+            app::FormReport form(&owner, skin, skin.translate(u"Same_name"));
             check(form, "FormReport", width, {skin.translate(u"txtReportTitle"), ok, u"", {}});
         }
         {
-            FormYesNo form(&owner, skin, skin.translate(u"Replace_existing_file"));
+            app::FormYesNo form(&owner, skin, skin.translate(u"Replace_existing_file"));
             check(form, "FormYesNo", width,
                   {skin.translate(u"txtQuestionTitle"),
                    skin.translate(u"txtYes"),
@@ -132,13 +132,13 @@ private:
                    {}});
         }
         {
-            FormSave form(&owner, skin,
+            app::FormSave form(&owner, skin,
                           skin.translate(u"Ringtone_will_be_assigned") + u" \\Windows\\Rings",
                           u"Song_001", u"\\Windows\\Rings");
             check(form, "FormSave", width, {skin.translate(u"txtSaveTitle"), ok, cancel, {}});
         }
         {
-            skinner::FormConverting form(&owner, skin, u"\\none.wav", u"\\ring.mp3", 0, 0);
+            app::FormConverting form(&owner, skin, u"\\none.wav", u"\\ring.mp3", 0, 0);
             check(form, "FormConverting", width,
                   {skin.translate(u"skin_ProgramName"), u"", cancel, {}});
         }

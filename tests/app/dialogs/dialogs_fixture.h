@@ -31,7 +31,7 @@ protected:
         dialogs = std::make_unique<skinner::Properties>(u"/skins/default.skin",
                                                         host::Size{480, 640}, host::Size{0, 0});
         ASSERT_TRUE(dialogs->check_version(u"Tunelathe_1.1", {480, 640}));
-        ASSERT_TRUE(load_language_by_name(*dialogs, u"English"));
+        ASSERT_TRUE(app::load_language_by_name(*dialogs, u"English"));
         main = std::make_unique<form_tests::TestForm>(nullptr, *properties, u"FormTest");
         show(*main);
     }

@@ -33,11 +33,11 @@ TEST(FormSaveNames, TheChecksOfTheName) {
         {u"a\\b", u"Bad_name"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FormSave::refusal(folder, c.name), c.refusal) << c.name.size();
+        EXPECT_EQ(app::FormSave::refusal(folder, c.name), c.refusal) << c.name.size();
 }
 
 TEST_F(DialogsFixture, AReportShowsItsMessageAndClosesOnOk) {
-    FormReport report(main.get(), *dialogs, u"The ringtone could not be made.");
+    app::FormReport report(main.get(), *dialogs, u"The ringtone could not be made.");
     bool seen = false;
     steps.post([&] {
         host::pump_until_idle();
@@ -56,7 +56,7 @@ TEST_F(DialogsFixture, TheQuestionAnswersYesOnlyThroughYes) {
         int answer;
     } cases[] = {{"key Enter", 1}, {"key Esc", 0}, {"yes", 1}, {"no", 0}, {"close", 0}};
     for (const Case& c : cases) {
-        FormYesNo question(main.get(), *dialogs, u"A file of this name exists. Replace it?");
+        app::FormYesNo question(main.get(), *dialogs, u"A file of this name exists. Replace it?");
         steps.post([&] {
             host::pump_until_idle();
             if (c.answer == 1 && std::string(c.action) == "key Enter") shot("form_yes_no");
@@ -75,7 +75,7 @@ TEST_F(DialogsFixture, TheQuestionAnswersYesOnlyThroughYes) {
 }
 
 TEST_F(DialogsFixture, TheNameFormSelectsTheProposalAndAcceptsAGoodName) {
-    FormSave save(main.get(), *dialogs, u"The ringtone will be saved in \\Music\\Rings",
+    app::FormSave save(main.get(), *dialogs, u"The ringtone will be saved in \\Music\\Rings",
                   u"song_001", u"\\Music\\Rings");
     EXPECT_EQ(save.edit().anchor(), 0);
     EXPECT_EQ(save.edit().caret(), 8);
@@ -93,7 +93,7 @@ TEST_F(DialogsFixture, TheNameFormSelectsTheProposalAndAcceptsAGoodName) {
 }
 
 TEST_F(DialogsFixture, ARefusedNameIsReportedAndLeavesTheNameEmpty) {
-    FormSave save(main.get(), *dialogs, u"Save in", u"a+b", u"\\Music");
+    app::FormSave save(main.get(), *dialogs, u"Save in", u"a+b", u"\\Music");
     bool reported = false;
     int waits = 0;
     // Runs once the report is up on top of the name form (the Enter below
@@ -118,7 +118,7 @@ TEST_F(DialogsFixture, ARefusedNameIsReportedAndLeavesTheNameEmpty) {
 }
 
 TEST_F(DialogsFixture, CancelLeavesTheNameEmpty) {
-    FormSave save(main.get(), *dialogs, u"Save in", u"fine", u"\\Music");
+    app::FormSave save(main.get(), *dialogs, u"Save in", u"fine", u"\\Music");
     steps.post([&] { automate("key Esc"); });
     save.do_modal();
     EXPECT_EQ(save.name(), u"");
@@ -128,7 +128,7 @@ TEST_F(DialogsFixture, CancelLeavesTheNameEmpty) {
 TEST_F(DialogsFixture, ALanguageSwitchRewritesTheVisibleTexts) {
     testing_support::write_file(home.root() / "Deutsch.lng",
                                 "txtOk Gut\nCancel Abbrechen\nEmpty_name Bitte einen Namen\n");
-    FormSave save(main.get(), *dialogs, u"Save in", u"tone", u"\\Music");
+    app::FormSave save(main.get(), *dialogs, u"Save in", u"tone", u"\\Music");
     host::pump_until_idle();
     const host::Surface before = host::compose_screen().clone();
     ASSERT_TRUE(load_language_by_name(*dialogs, u"\\Deutsch.lng"));

@@ -10,28 +10,28 @@ namespace {
 
 using dialogs_tests::DialogsFixture;
 using dialogs_tests::find_control;
-using Level = SaveOptions::Level;
+using Level = audio::SaveOptions::Level;
 
 TEST(FormOptionsSteps, EachChoiceStepsThroughItsValuesAndWraps) {
     const struct {
         double from, to;
     } fades[] = {{0, 0.5}, {0.5, 1}, {1, 2}, {2, 3}, {3, 0}, {1.5, 0}, {-1, 0}};
-    for (const auto& f : fades) EXPECT_EQ(FormOptions::next_fade(f.from), f.to) << f.from;
-    EXPECT_EQ(FormOptions::next_level(Level::normal), Level::louder);
-    EXPECT_EQ(FormOptions::next_level(Level::louder), Level::unchanged);
-    EXPECT_EQ(FormOptions::next_level(Level::unchanged), Level::normal);
+    for (const auto& f : fades) EXPECT_EQ(app::FormOptions::next_fade(f.from), f.to) << f.from;
+    EXPECT_EQ(app::FormOptions::next_level(Level::normal), Level::louder);
+    EXPECT_EQ(app::FormOptions::next_level(Level::louder), Level::unchanged);
+    EXPECT_EQ(app::FormOptions::next_level(Level::unchanged), Level::normal);
 }
 
-std::u16string caption(FormOptions& form, std::u16string_view name) {
+std::u16string caption(app::FormOptions& form, std::u16string_view name) {
     auto* button = dynamic_cast<skinner::ControlButton*>(find_control(form, name));
     return button ? button->text() : u"(none)";
 }
 
 // Taps on every choice, then OK, Cancel, Esc or a close: only OK keeps them.
 TEST_F(DialogsFixture, OnlyOkKeepsTheChoices) {
-    SaveOptions given;
+    audio::SaveOptions given;
     given.fade_out_seconds = 3;  // steps on to Off
-    SaveOptions chosen = given;
+    audio::SaveOptions chosen = given;
     chosen.fade_in_seconds = 0.5;
     chosen.fade_out_seconds = 0;
     chosen.level = Level::louder;
@@ -42,7 +42,7 @@ TEST_F(DialogsFixture, OnlyOkKeepsTheChoices) {
         bool kept;
     } cases[] = {{"ok", true}, {"cancel", false}, {"key Esc", false}, {"close", false}};
     for (const auto& c : cases) {
-        FormOptions form(main.get(), *dialogs, given);
+        app::FormOptions form(main.get(), *dialogs, given);
         EXPECT_EQ(caption(form, u"btnFadeOut"), u"Fade out: 3 s");
         steps.post([&] {
             host::pump_until_idle();
@@ -64,15 +64,15 @@ TEST_F(DialogsFixture, OnlyOkKeepsTheChoices) {
                 automate(c.end);
             }
         });
-        const DialogResult result = form.exec();
-        EXPECT_EQ(result == DialogResult::ok, c.kept) << c.end;
+        const app::DialogResult result = form.exec();
+        EXPECT_EQ(result == app::DialogResult::ok, c.kept) << c.end;
         EXPECT_EQ(form.options(), c.kept ? chosen : given) << c.end;
     }
 }
 
 // Enter presses the choice that has the focus (the fade in, at first), not OK.
 TEST_F(DialogsFixture, EnterStepsTheFocusedChoice) {
-    FormOptions form(main.get(), *dialogs, SaveOptions{});
+    app::FormOptions form(main.get(), *dialogs, audio::SaveOptions{});
     steps.post([&] {
         host::pump_until_idle();
         automate("key Enter");
@@ -81,7 +81,7 @@ TEST_F(DialogsFixture, EnterStepsTheFocusedChoice) {
         EXPECT_EQ(caption(form, u"btnFadeIn"), u"Fade in: 1 s");
         tap(form, u"btnOk");
     });
-    ASSERT_EQ(form.exec(), DialogResult::ok);
+    ASSERT_EQ(form.exec(), app::DialogResult::ok);
     EXPECT_EQ(form.options().fade_in_seconds, 1);
 }
 

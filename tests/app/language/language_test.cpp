@@ -60,7 +60,7 @@ TEST_F(LanguageFolder, NamesAreSortedByCodeUnitsAndTheCurrentOneIsChecked) {
     add("Zulu.lng", "x y\n");
     add("notes.txt", "");
     // Other language files may lie there too: ours come in code-unit order.
-    const std::vector<std::u16string> names = language_names();
+    const std::vector<std::u16string> names = app::language_names();
     const std::vector<std::u16string> ours = {u"Deutsch", u"English", u"Zulu", u"albanian"};
     std::vector<std::u16string> seen;
     for (const auto& n : names)
@@ -69,7 +69,7 @@ TEST_F(LanguageFolder, NamesAreSortedByCodeUnitsAndTheCurrentOneIsChecked) {
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 
     skinner::MenuItem menu(u"Menu", u"Menu");
-    add_language_menu(menu, u"Language", u"English");
+    app::add_language_menu(menu, u"Language", u"English");
     ASSERT_EQ(menu.children.size(), 1u);
     const skinner::MenuItem& sub = menu.children[0];
     EXPECT_EQ(sub.id, u"Language");
@@ -86,31 +86,31 @@ TEST_F(LanguageFolder, NamesAreSortedByCodeUnitsAndTheCurrentOneIsChecked) {
 TEST_F(LanguageFolder, ANameFindsItsFileElseEnglish) {
     add("Deutsch.lng", "Menu_Language Sprache\n");
     write_file(home.root() / "elsewhere" / "mine.lng", "Menu_Language Mine\n");
-    EXPECT_EQ(language_file(u"Deutsch"), expand_path_macros(u"%app_path%/Deutsch.lng"));
-    EXPECT_EQ(language_file(u"Klingon"), expand_path_macros(u"%app_path%/English.lng"));
-    EXPECT_EQ(language_file(u""), expand_path_macros(u"%app_path%/English.lng"));
-    EXPECT_EQ(language_file(u"\\elsewhere\\mine.lng"), u"\\elsewhere\\mine.lng");
+    EXPECT_EQ(app::language_file(u"Deutsch"), platform::expand_path_macros(u"%app_path%/Deutsch.lng"));
+    EXPECT_EQ(app::language_file(u"Klingon"), platform::expand_path_macros(u"%app_path%/English.lng"));
+    EXPECT_EQ(app::language_file(u""), platform::expand_path_macros(u"%app_path%/English.lng"));
+    EXPECT_EQ(app::language_file(u"\\elsewhere\\mine.lng"), u"\\elsewhere\\mine.lng");
 
     auto properties = skin();
-    ASSERT_TRUE(load_language_by_name(*properties, u"Deutsch"));
+    ASSERT_TRUE(app::load_language_by_name(*properties, u"Deutsch"));
     EXPECT_EQ(properties->translate(u"Menu_Language"), u"Sprache");
-    ASSERT_TRUE(load_language_by_name(*properties, u"\\elsewhere\\mine.lng"));
+    ASSERT_TRUE(app::load_language_by_name(*properties, u"\\elsewhere\\mine.lng"));
     EXPECT_EQ(properties->translate(u"Menu_Language"), u"Mine");
-    ASSERT_TRUE(load_language_by_name(*properties, u"Klingon"));
+    ASSERT_TRUE(app::load_language_by_name(*properties, u"Klingon"));
     EXPECT_EQ(properties->translate(u"Menu_Language"), u"Language");
 }
 
 TEST(Language, CommandsAreRecognisedByTheirPrefix) {
-    EXPECT_EQ(language_of_command(u"Language_Deutsch"), u"Deutsch");
-    EXPECT_EQ(language_of_command(u"Language_"), u"");
-    EXPECT_EQ(language_of_command(u"Language"), u"");
-    EXPECT_EQ(language_of_command(u"language_Deutsch"), u"");
+    EXPECT_EQ(app::language_of_command(u"Language_Deutsch"), u"Deutsch");
+    EXPECT_EQ(app::language_of_command(u"Language_"), u"");
+    EXPECT_EQ(app::language_of_command(u"Language"), u"");
+    EXPECT_EQ(app::language_of_command(u"language_Deutsch"), u"");
 }
 
 // Every key the program's own code looks up has an English text.
 TEST(Language, EnglishHoldsEveryKeyTheProgramUses) {
     IsolatedHome home;
-    const KeyValueFile english(expand_path_macros(u"%app_path%/English.lng"));
+    const platform::KeyValueFile english(platform::expand_path_macros(u"%app_path%/English.lng"));
     for (const char16_t* key : {u"Menu_Language",
                                 u"Menu_Help",
                                 u"Menu_About",

@@ -15,20 +15,20 @@ using app::Effects;
 using app::main_flow;
 using app::MainEvent;
 using app::Panel;
-using E = MainEvent;
-using F = Effect;
-using P = Panel;
+using E = app::MainEvent;
+using F = app::Effect;
+using P = app::Panel;
 
 // Every event there is, and then some: a new event's rows must be listed here.
-std::vector<MainEvent> all_events() {
-    std::vector<MainEvent> events;
-    for (int e = 0; e < 64; ++e) events.push_back(MainEvent(e));
+std::vector<app::MainEvent> all_events() {
+    std::vector<app::MainEvent> events;
+    for (int e = 0; e < 64; ++e) events.push_back(app::MainEvent(e));
     return events;
 }
 
-std::vector<Effect> effects_of(const Effects& effects) {
-    std::vector<Effect> out;
-    for (Effect e : effects) {
+std::vector<app::Effect> effects_of(const app::Effects& effects) {
+    std::vector<app::Effect> out;
+    for (app::Effect e : effects) {
         if (e == F::none) break;
         out.push_back(e);
     }
@@ -36,14 +36,14 @@ std::vector<Effect> effects_of(const Effects& effects) {
 }
 
 struct Case {
-    Panel on;
-    MainEvent event;
-    std::optional<Panel> next;  // empty: the panel stays
-    std::vector<Effect> effects;
+    app::Panel on;
+    app::MainEvent event;
+    std::optional<app::Panel> next;  // empty: the panel stays
+    std::vector<app::Effect> effects;
 };
 
 // Events that mean the same on every panel.
-const std::vector<std::pair<MainEvent, Case>> kEverywhere = {
+const std::vector<std::pair<app::MainEvent, Case>> kEverywhere = {
     {E::file_chosen,
      {P::file,
       E::file_chosen,
@@ -109,13 +109,13 @@ void expect_case(const Case& c) {
 }
 
 TEST(MainFlow, EveryRowAndNothingElse) {
-    std::set<std::pair<Panel, MainEvent>> handled;
+    std::set<std::pair<app::Panel, app::MainEvent>> handled;
     for (const Case& c : kOwn) {
         expect_case(c);
         handled.insert({c.on, c.event});
     }
     for (const auto& [event, c] : kEverywhere) {
-        for (Panel p : app::kPanels) {
+        for (app::Panel p : app::kPanels) {
             Case here = c;
             here.on = p;
             expect_case(here);
@@ -124,8 +124,8 @@ TEST(MainFlow, EveryRowAndNothingElse) {
     }
     // Esc on the file panel, Start on the save panel, a stray Confirm ...:
     // every pair the road does not name is ignored.
-    for (Panel p : app::kPanels) {
-        for (MainEvent e : all_events()) {
+    for (app::Panel p : app::kPanels) {
+        for (app::MainEvent e : all_events()) {
             if (handled.count({p, e})) continue;
             EXPECT_EQ(main_flow(p, e), nullptr) << app::panel_view(p).name << " event " << int(e);
         }
@@ -137,12 +137,12 @@ TEST(MainFlow, EveryRowAndNothingElse) {
 // moves on nor goes back). A row after a two-way outcome is never reached.
 TEST(MainFlow, EveryOutcomeHasItsRow) {
     for (const app::FlowRow& row : app::main_flow_rows()) {
-        const std::vector<Panel> panels =
-            row.on ? std::vector<Panel>{*row.on}
-                   : std::vector<Panel>(std::begin(app::kPanels), std::end(app::kPanels));
-        for (Effect effect : effects_of(row.effects)) {
-            for (MainEvent outcome : app::outcomes_of(effect)) {
-                for (Panel p : panels) {
+        const std::vector<app::Panel> panels =
+            row.on ? std::vector<app::Panel>{*row.on}
+                   : std::vector<app::Panel>(std::begin(app::kPanels), std::end(app::kPanels));
+        for (app::Effect effect : effects_of(row.effects)) {
+            for (app::MainEvent outcome : app::outcomes_of(effect)) {
+                for (app::Panel p : panels) {
                     EXPECT_NE(main_flow(p, outcome), nullptr)
                         << app::panel_view(p).name << " outcome " << int(outcome);
                 }
@@ -150,7 +150,7 @@ TEST(MainFlow, EveryOutcomeHasItsRow) {
         }
     }
     // One row per pair: a second would never be reached.
-    std::set<std::pair<int, MainEvent>> seen;
+    std::set<std::pair<int, app::MainEvent>> seen;
     for (const app::FlowRow& row : app::main_flow_rows())
         EXPECT_TRUE(seen.insert({row.on ? int(*row.on) : -1, row.event}).second) << int(row.event);
 }

@@ -14,7 +14,7 @@ namespace {
 const std::string kHeader = "Tunelathe marks 1\n";
 
 TEST(MarksFile, PathsOfAnyBytesRoundTripWithoutBreakingLines) {
-    const std::vector<MarkedSong> songs = {
+    const std::vector<app::MarkedSong> songs = {
         {{"/music/plain.mp3", 1234, 1700000000123456789}, {0.1, 30.1}},
         {{"/music/line\nbreak\tand %41 percent\r.mp3", 0, -5}, {12.345678901234567, 86400}},
         {{std::string("/music/\x7F\x01\xFF\xD0\xB6.wav"), UINT64_MAX, INT64_MIN}, {0, 1e-9}},
@@ -24,7 +24,7 @@ TEST(MarksFile, PathsOfAnyBytesRoundTripWithoutBreakingLines) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
     EXPECT_EQ(app::parse_marks_file(text), songs);
     // Songs that would not read back are not written.
-    const std::vector<MarkedSong> bad = {
+    const std::vector<app::MarkedSong> bad = {
         {{"relative.mp3", 1, 1}, {0, 1}},
         {{std::string("/nul\0inside", 11), 1, 1}, {0, 1}},
         {{"/x.mp3", 1, 1}, {2, 1}},

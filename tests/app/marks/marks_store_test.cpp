@@ -28,8 +28,8 @@ protected:
     }
     fs::path marks_file() const { return home.config() / "Marks.txt"; }
     // A store read afresh from the file, as the next run of the program reads it.
-    MarksStore reloaded() {
-        MarksStore store;
+    app::MarksStore reloaded() {
+        app::MarksStore store;
         EXPECT_TRUE(store.load());
         return store;
     }
@@ -40,7 +40,7 @@ protected:
 TEST_F(MarksStoreTest, MarksSurviveARestartInTheConfigFolder) {
     const std::u16string a = song("a.mp3"), b = song("b b%\tc.wav");
     {
-        MarksStore store;
+        app::MarksStore store;
         ASSERT_TRUE(store.load());  // no file yet
         EXPECT_FALSE(store.find(a));
         ASSERT_TRUE(store.remember(a, {1.5, 31.5}));
@@ -49,9 +49,9 @@ TEST_F(MarksStoreTest, MarksSurviveARestartInTheConfigFolder) {
         ASSERT_TRUE(store.save());
     }
     EXPECT_TRUE(fs::is_regular_file(marks_file()));
-    MarksStore store = reloaded();
-    EXPECT_EQ(store.find(a), (Marks{2.3, 32.4}));
-    EXPECT_EQ(store.find(b), (Marks{0, 0.1}));
+    app::MarksStore store = reloaded();
+    EXPECT_EQ(store.find(a), (app::Marks{2.3, 32.4}));
+    EXPECT_EQ(store.find(b), (app::Marks{0, 0.1}));
     EXPECT_EQ(store.songs().size(), 2u);
     // No temporary file is left beside it.
     for (const auto& entry : fs::directory_iterator(home.config()))
@@ -70,18 +70,18 @@ TEST_F(MarksStoreTest, AChangedSongForgetsItsMarks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         const std::u16string s = song("changed.mp3");
-        MarksStore store;
+        app::MarksStore store;
         ASSERT_TRUE(store.remember(s, {1, 2}));
         ASSERT_TRUE(store.save());
         c.apply(home.root() / "songs" / "changed.mp3");
-        MarksStore next = reloaded();
+        app::MarksStore next = reloaded();
         EXPECT_FALSE(next.find(s));
         // Forgotten for good, even once saved and read again.
         ASSERT_TRUE(next.save());
         EXPECT_TRUE(reloaded().songs().empty());
     }
     // A song that is gone, or a folder, has no marks and takes none.
-    MarksStore store;
+    app::MarksStore store;
     EXPECT_FALSE(store.remember(u"\\songs\\missing.mp3", {1, 2}));
     EXPECT_FALSE(store.remember(u"\\songs", {1, 2}));
     EXPECT_FALSE(store.find(u"\\songs\\missing.mp3"));
@@ -89,9 +89,9 @@ TEST_F(MarksStoreTest, AChangedSongForgetsItsMarks) {
 
 TEST_F(MarksStoreTest, InvalidMarksAreNotTaken) {
     const std::u16string s = song("a.mp3");
-    MarksStore store;
-    for (const Marks& m : {Marks{2, 2}, Marks{3, 2}, Marks{-1, 2}, Marks{0, NAN},
-                           Marks{0, INFINITY}, Marks{0, 90000}})
+    app::MarksStore store;
+    for (const app::Marks& m : {app::Marks{2, 2}, app::Marks{3, 2}, app::Marks{-1, 2}, app::Marks{0, NAN},
+                           app::Marks{0, INFINITY}, app::Marks{0, 90000}})
         EXPECT_FALSE(store.remember(s, m)) << m.start << " " << m.end;
     EXPECT_TRUE(store.songs().empty());
 }
@@ -99,25 +99,25 @@ TEST_F(MarksStoreTest, InvalidMarksAreNotTaken) {
 TEST_F(MarksStoreTest, TheLeastRecentlyUsedSongIsDroppedPastTheLimit) {
     const std::size_t n = app::kMaxMarkedSongs;
     std::vector<std::u16string> songs;
-    MarksStore store;
+    app::MarksStore store;
     for (std::size_t i = 0; i < n; ++i) {
         songs.push_back(song(std::to_string(i) + ".mp3", 10));
         ASSERT_TRUE(store.remember(songs.back(), {0, 1.0 + static_cast<double>(i)}));
     }
     ASSERT_TRUE(store.save());
     // Song 0 is used again, so song 1 is now the least recently used.
-    MarksStore next = reloaded();
+    app::MarksStore next = reloaded();
     ASSERT_EQ(next.songs().size(), n);
-    EXPECT_EQ(next.find(songs[0]), (Marks{0, 1}));
+    EXPECT_EQ(next.find(songs[0]), (app::Marks{0, 1}));
     ASSERT_TRUE(next.remember(song("one more.mp3", 10), {5, 6}));
     ASSERT_TRUE(next.save());
 
-    MarksStore last = reloaded();
+    app::MarksStore last = reloaded();
     EXPECT_EQ(last.songs().size(), n);
     EXPECT_FALSE(last.find(songs[1]));
     EXPECT_TRUE(last.find(songs[0]));
     EXPECT_TRUE(last.find(songs[2]));
-    EXPECT_EQ(last.find(u"\\songs\\one more.mp3"), (Marks{5, 6}));
+    EXPECT_EQ(last.find(u"\\songs\\one more.mp3"), (app::Marks{5, 6}));
 }
 
 // Whatever lies in the file's place, loading never fails on it nor trusts it,
@@ -136,18 +136,18 @@ TEST_F(MarksStoreTest, ADamagedOrForeignFileIsIgnored) {
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.substr(0, 20));
         testing_support::write_file(marks_file(), bytes);
-        MarksStore store;
+        app::MarksStore store;
         store.load();
         EXPECT_TRUE(store.songs().empty());
         EXPECT_FALSE(store.find(s));
         ASSERT_TRUE(store.remember(s, {1, 2}));
         ASSERT_TRUE(store.save());
-        EXPECT_EQ(reloaded().find(s), (Marks{1, 2}));
+        EXPECT_EQ(reloaded().find(s), (app::Marks{1, 2}));
     }
     // A folder in the file's place: nothing loads and the save fails, keeping it.
     fs::remove(marks_file());
     fs::create_directories(marks_file() / "inside");
-    MarksStore store;
+    app::MarksStore store;
     EXPECT_FALSE(store.load());
     ASSERT_TRUE(store.remember(s, {1, 2}));
     EXPECT_FALSE(store.save());

@@ -62,7 +62,7 @@ protected:
         options.speed = speed;
         host::set_headless_audio(options);
     }
-    bool wait_finished(FragmentPlayback& p) {
+    bool wait_finished(app::FragmentPlayback& p) {
         for (int i = 0; i < 500 && !p.player().is_finished(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return p.player().is_finished();
@@ -74,9 +74,9 @@ protected:
 
 TEST_F(FragmentPlaybackTest, NudgesStepByATenthAndKeepTheBounds) {
     paced(0);
-    FragmentPlayback p(host);
+    app::FragmentPlayback p(host);
     p.choose(u"\\Songs\\song.wav", 882000);
-    for (Nudge n : {Nudge::start_left, Nudge::end_right}) p.nudge(n);  // no source: nothing
+    for (app::Nudge n : {app::Nudge::start_left, app::Nudge::end_right}) p.nudge(n);  // no source: nothing
     EXPECT_EQ(p.start(), -1);
     ASSERT_TRUE(p.play_from(p.file(), 0));
     EXPECT_TRUE(host.checked);
@@ -84,18 +84,18 @@ TEST_F(FragmentPlaybackTest, NudgesStepByATenthAndKeepTheBounds) {
 
     struct Case {
         int64_t start, end;
-        Nudge nudge;
+        app::Nudge nudge;
         int64_t want_start, want_end;
     };
     const Case cases[] = {
-        {100000, 500000, Nudge::start_left, 91180, 500000},
-        {8000, 500000, Nudge::start_left, 0, 500000},  // below 1: 0
-        {100000, 500000, Nudge::start_right, 108820, 500000},
-        {450000, 500000, Nudge::start_right, 455900, 500000},  // reaches END - 0.5 s
-        {100000, 500000, Nudge::end_left, 100000, 491180},
-        {100000, 150000, Nudge::end_left, 100000, 144100},  // keeps START + 0.5 s
-        {100000, 500000, Nudge::end_right, 100000, 508820},
-        {100000, 880000, Nudge::end_right, 100000, 882000},  // stops at the length
+        {100000, 500000, app::Nudge::start_left, 91180, 500000},
+        {8000, 500000, app::Nudge::start_left, 0, 500000},  // below 1: 0
+        {100000, 500000, app::Nudge::start_right, 108820, 500000},
+        {450000, 500000, app::Nudge::start_right, 455900, 500000},  // reaches END - 0.5 s
+        {100000, 500000, app::Nudge::end_left, 100000, 491180},
+        {100000, 150000, app::Nudge::end_left, 100000, 144100},  // keeps START + 0.5 s
+        {100000, 500000, app::Nudge::end_right, 100000, 508820},
+        {100000, 880000, app::Nudge::end_right, 100000, 882000},  // stops at the length
     };
     for (const Case& c : cases) {
         p.set_fragment(c.start, c.end);
@@ -116,42 +116,42 @@ TEST_F(FragmentPlaybackTest, NudgesStepByATenthAndKeepTheBounds) {
     EXPECT_FALSE(host.checked);
     EXPECT_FALSE(p.has_source());
     p.set_fragment(100000, 500000);
-    p.nudge(Nudge::start_right);
+    p.nudge(app::Nudge::start_right);
     EXPECT_EQ(p.start(), 100000);
 }
 
 TEST_F(FragmentPlaybackTest, TheEndOfTheFileIsReportedOnlyWhileMarking) {
     paced(0);
-    FragmentPlayback p(host);
+    app::FragmentPlayback p(host);
     p.choose(u"\\Songs\\short.wav", 88200);
     // The start panel with no start marked: back to the file panel.
     ASSERT_TRUE(p.play_from(p.file(), 0));
     ASSERT_TRUE(wait_finished(p));
     const uint64_t resets = host::idle_timer_resets();
-    EXPECT_TRUE(p.tick(PlaybackMode::marking_start));
+    EXPECT_TRUE(p.tick(app::PlaybackMode::marking_start));
     EXPECT_GT(host::idle_timer_resets(), resets);
     EXPECT_FALSE(p.has_source());
     EXPECT_FALSE(host.checked);
-    EXPECT_FALSE(p.tick(PlaybackMode::marking_start));  // nothing open: nothing happens
+    EXPECT_FALSE(p.tick(app::PlaybackMode::marking_start));  // nothing open: nothing happens
 
     // Marking the end: reported too, END stays the length.
     ASSERT_TRUE(p.play_from(p.file(), 0));
     ASSERT_TRUE(wait_finished(p));
-    EXPECT_TRUE(p.tick(PlaybackMode::marking_end));
+    EXPECT_TRUE(p.tick(app::PlaybackMode::marking_end));
     EXPECT_FALSE(p.has_source());
     EXPECT_EQ(p.end(), 88200);
 
     // The fragment played once stops without a report.
     ASSERT_TRUE(p.preview_fragment());
     ASSERT_TRUE(wait_finished(p));
-    EXPECT_FALSE(p.tick(PlaybackMode::fragment));
+    EXPECT_FALSE(p.tick(app::PlaybackMode::fragment));
     EXPECT_FALSE(p.has_source());
 
     // The start preview loops: a finished preview starts again at START.
     p.set_fragment(20000, 80000);
     ASSERT_TRUE(p.preview_start());
     ASSERT_TRUE(wait_finished(p));
-    EXPECT_FALSE(p.tick(PlaybackMode::preview_start));
+    EXPECT_FALSE(p.tick(app::PlaybackMode::preview_start));
     EXPECT_TRUE(p.has_source());
     EXPECT_EQ(host.bar.first, 20000.0 / 88200);
     EXPECT_EQ(host.bar.second, 80000.0 / 88200);
@@ -159,7 +159,7 @@ TEST_F(FragmentPlaybackTest, TheEndOfTheFileIsReportedOnlyWhileMarking) {
 
 TEST_F(FragmentPlaybackTest, SeeksByKeyAndBar) {
     paced(1);  // real time: the source stays ahead of what was heard
-    FragmentPlayback p(host);
+    app::FragmentPlayback p(host);
     // 60 s: a twentieth (3 s) is more than the player holds ahead (its six
     // 0.2 s buffers and the block it took last; 2 s is ample).
     constexpr int64_t kHeld = 176400;
@@ -191,7 +191,7 @@ TEST_F(FragmentPlaybackTest, SeeksByKeyAndBar) {
 // detached before it goes (run under the sanitizers to see the difference).
 TEST_F(FragmentPlaybackTest, ASourceReplacedWhilePlayingIsDetachedFirst) {
     paced(8);
-    FragmentPlayback p(host);
+    app::FragmentPlayback p(host);
     p.choose(u"\\Songs\\song.wav", 882000);
     for (int i = 0; i < 40; ++i) {
         ASSERT_TRUE(p.play_from(p.file(), i * 10000));

@@ -27,10 +27,10 @@ protected:
         picture("bar", 12, 4, [&](int x, int) { return cells[x / 4]; });
         load(kSkin);
         form_ = form(u"FormMain");
-        bar = std::make_unique<PositionBar>(*form_, u"pbPosition");
+        bar = std::make_unique<app::PositionBar>(*form_, u"pbPosition");
     }
     std::unique_ptr<skinner::Form> form_;
-    std::unique_ptr<PositionBar> bar;
+    std::unique_ptr<app::PositionBar> bar;
 };
 
 TEST_F(PositionBarTest, TapsReportTheValueUnderTheStylus) {

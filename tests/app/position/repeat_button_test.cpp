@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         load(kSkin);
         form_ = form(u"FormMain");
-        button = std::make_unique<RepeatButton>(*form_, u"btnLeftStart");
+        button = std::make_unique<app::RepeatButton>(*form_, u"btnLeftStart");
         button->set_timing(0.5, 0.1, 0);  // as the exact panels set it
     }
 
@@ -47,9 +47,9 @@ protected:
             times.push_back(host::get_tick_count() - start);
     }
 
-    CActiveScheduler scheduler;
+    platform::ActiveScheduler scheduler;
     std::unique_ptr<skinner::Form> form_;
-    std::unique_ptr<RepeatButton> button;
+    std::unique_ptr<app::RepeatButton> button;
     std::uint32_t start = 0;
     std::vector<std::uint32_t> times;
 };

@@ -16,7 +16,7 @@ namespace form_tests {
 namespace {
 
 namespace fs = std::filesystem;
-using skinner::FormConverting;
+using app::FormConverting;
 
 // The progress form of the default skin, from its source and pictures.
 const fs::path kSkinFolder = fs::path(TL_SOURCE_DIR) / "skins" / "progress";
@@ -56,14 +56,14 @@ protected:
         return n;
     }
     // Runs the form over [0, seconds) with `step` performed inside its loop.
-    std::uint8_t run(FormConverting& form, std::function<void()> step = nullptr) {
+    std::uint8_t run(app::FormConverting& form, std::function<void()> step = nullptr) {
         Steps steps;
         if (step) steps.post(std::move(step));
         return form.run();
     }
     // A stylus tap in the middle of "btnCancel" (96 x 26 at 64, 74 of a
     // 224 x 110 form; scale 2).
-    static void tap_cancel(FormConverting& form) {
+    static void tap_cancel(app::FormConverting& form) {
         const host::Rect w = host::get_window_rect(form.window());
         automate("tap " + std::to_string(w.x + 220) + " " +
                  std::to_string(w.y + w.height - 20 - 24));
@@ -77,11 +77,11 @@ protected:
 
 TEST_F(ProgressFixture, ARingtoneIsMadeUnderTheFormAndTheBarRunsTwice) {
     const std::u16string source = tune(4);
-    FormConverting form(nullptr, *skin, source, u"\\ring.mp3", 0, 4 * 44100 * 4);
+    app::FormConverting form(nullptr, *skin, source, u"\\ring.mp3", 0, 4 * 44100 * 4);
     EXPECT_EQ(form.label_text(), u"Converting1");
     EXPECT_TRUE(form.has_room());
     EXPECT_EQ(run(form), 1);
-    EXPECT_EQ(form.job().outcome(), JobOutcome::completed);
+    EXPECT_EQ(form.job().outcome(), audio::JobOutcome::completed);
     EXPECT_EQ(form.label_text(), u"Converting2");
     ASSERT_TRUE(fs::exists(ring()));
     EXPECT_GT(fs::file_size(ring()), 1000u);
@@ -92,7 +92,7 @@ TEST_F(ProgressFixture, CancelInEitherPassKeepsAnExistingRingtoneAndLeavesNoFile
     const std::u16string source = tune(120);
     for (int pass : {1, 2}) {
         std::ofstream(ring(), std::ios::binary) << "OLD RINGTONE";
-        FormConverting form(nullptr, *skin, source, u"\\ring.mp3", 0, 120 * 44100 * 4);
+        app::FormConverting form(nullptr, *skin, source, u"\\ring.mp3", 0, 120 * 44100 * 4);
         int seen = 0;
         const std::uint8_t result = run(form, [&] {
             wait_until([&] {
@@ -114,13 +114,13 @@ TEST_F(ProgressFixture, CancelInEitherPassKeepsAnExistingRingtoneAndLeavesNoFile
 
 TEST_F(ProgressFixture, TheDesktopsCloseDuringTheRunActsAsCancel) {
     const std::u16string source = tune(120);
-    FormConverting form(nullptr, *skin, source, u"\\ring.mp3", 0, 120 * 44100 * 4);
+    app::FormConverting form(nullptr, *skin, source, u"\\ring.mp3", 0, 120 * 44100 * 4);
     const std::uint8_t result = run(form, [&] {
         wait_until([&] { return form.job().pass() == 2; });
         automate("close");
     });
     EXPECT_EQ(result, 0);
-    EXPECT_NE(form.job().outcome(), JobOutcome::completed);
+    EXPECT_NE(form.job().outcome(), audio::JobOutcome::completed);
     EXPECT_FALSE(fs::exists(ring()));
     EXPECT_EQ(strays(), 0);
 }

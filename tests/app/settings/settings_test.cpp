@@ -23,14 +23,14 @@ std::string utf16le(const std::string& ascii) {
 
 TEST(Settings, FileHoldsTheByteOrderMarkAndThreeLinesEndedByLineFeeds) {
     IsolatedHome home;
-    const std::u16string path = settings_path();
+    const std::u16string path = app::settings_path();
     EXPECT_EQ(host::to_host_path(path), home.config() / "Settings.ini");
-    ASSERT_TRUE(save_settings(path, {u"English", u"\\My Documents", u"\\My Documents\\a.mp3"}));
+    ASSERT_TRUE(app::save_settings(path, {u"English", u"\\My Documents", u"\\My Documents\\a.mp3"}));
     EXPECT_EQ(read_file(home.config() / "Settings.ini"),
               utf16le("Language English\nCurrentFolder \\My Documents\n"
                       "SelectedPath \\My Documents\\a.mp3\n"));
 
-    const Settings back = load_settings(path);
+    const app::Settings back = app::load_settings(path);
     EXPECT_EQ(back.language, u"English");
     EXPECT_EQ(back.current_folder, u"\\My Documents");
     EXPECT_EQ(back.selected_path, u"\\My Documents\\a.mp3");
@@ -38,19 +38,19 @@ TEST(Settings, FileHoldsTheByteOrderMarkAndThreeLinesEndedByLineFeeds) {
 
 TEST(Settings, ValuesRoundTripAndEmptyOnesAreLeftOut) {
     IsolatedHome home;
-    const std::u16string path = settings_path();
-    ASSERT_TRUE(save_settings(path, {u"Deutsch", u"\\Storage Card\\My Music", u""}));
+    const std::u16string path = app::settings_path();
+    ASSERT_TRUE(app::save_settings(path, {u"Deutsch", u"\\Storage Card\\My Music", u""}));
     EXPECT_EQ(read_file(home.config() / "Settings.ini"),
               utf16le("Language Deutsch\nCurrentFolder \\Storage Card\\My Music\n"));
-    const Settings back = load_settings(path);
+    const app::Settings back = app::load_settings(path);
     EXPECT_EQ(back.current_folder, u"\\Storage Card\\My Music");
     EXPECT_EQ(back.selected_path, u"");
 }
 
 TEST(Settings, HandWrittenFilesAndMissingValuesGiveTheDefaults) {
     IsolatedHome home;
-    const std::u16string path = settings_path();
-    EXPECT_EQ(load_settings(path).language, u"English");  // no file at all
+    const std::u16string path = app::settings_path();
+    EXPECT_EQ(app::load_settings(path).language, u"English");  // no file at all
     struct Case {
         std::string text;
         std::u16string language;
@@ -66,38 +66,38 @@ TEST(Settings, HandWrittenFilesAndMissingValuesGiveTheDefaults) {
     };
     for (const Case& c : cases) {
         write_file(home.config() / "Settings.ini", c.text);
-        EXPECT_EQ(load_settings(path).language, c.language) << c.text;
+        EXPECT_EQ(app::load_settings(path).language, c.language) << c.text;
     }
 }
 
 TEST(Settings, SaveOptionsRoundTripAndUnreadableOnesKeepTheirDefaults) {
     IsolatedHome home;
-    const std::u16string path = settings_path();
-    Settings settings{u"English", u"", u""};
+    const std::u16string path = app::settings_path();
+    app::Settings settings{u"English", u"", u""};
     settings.save.fade_in_seconds = 0.5;
     settings.save.fade_out_seconds = 3;
     settings.save.declick = false;
-    settings.save.level = SaveOptions::Level::louder;
+    settings.save.level = audio::SaveOptions::Level::louder;
     settings.save.info_frame = false;
-    ASSERT_TRUE(save_settings(path, settings));
+    ASSERT_TRUE(app::save_settings(path, settings));
     EXPECT_EQ(read_file(home.config() / "Settings.ini"),
               utf16le("Language English\nFadeIn 0.5\nFadeOut 3\nDeclick 0\nLevel louder\n"
                       "InfoFrame 0\n"));
-    EXPECT_EQ(load_settings(path).save, settings.save);
+    EXPECT_EQ(app::load_settings(path).save, settings.save);
 
     write_file(home.config() / "Settings.ini",
                utf16le("FadeIn 7\nFadeOut 2\nDeclick maybe\nLevel LOUDER\nInfoFrame\n"));
-    SaveOptions expected;
+    audio::SaveOptions expected;
     expected.fade_out_seconds = 2;
-    expected.level = SaveOptions::Level::louder;
-    EXPECT_EQ(load_settings(path).save, expected);
+    expected.level = audio::SaveOptions::Level::louder;
+    EXPECT_EQ(app::load_settings(path).save, expected);
 }
 
 TEST(Settings, NothingToStoreLeavesTheOldFileAlone) {
     IsolatedHome home;
     write_file(home.config() / "Settings.ini", "Language Deutsch\n");
     {
-        SettingsFile file(settings_path());
+        app::SettingsFile file(app::settings_path());
         file.set(u"Language", u"");
         file.set(u"CurrentFolder", u" ");
     }
@@ -106,21 +106,21 @@ TEST(Settings, NothingToStoreLeavesTheOldFileAlone) {
 
 TEST(Settings, AValueWithALineBreakIsNotStored) {
     IsolatedHome home;
-    const std::u16string path = settings_path();
-    ASSERT_TRUE(save_settings(path, {u"English", u"\\evil\nLanguage Klingon", u"\\a\rb"}));
+    const std::u16string path = app::settings_path();
+    ASSERT_TRUE(app::save_settings(path, {u"English", u"\\evil\nLanguage Klingon", u"\\a\rb"}));
     EXPECT_EQ(read_file(home.config() / "Settings.ini"), utf16le("Language English\n"));
-    EXPECT_EQ(load_settings(path).language, u"English");
+    EXPECT_EQ(app::load_settings(path).language, u"English");
 }
 
 TEST(Settings, AFailedWriteKeepsTheOldFile) {
     IsolatedHome home;
-    const std::u16string path = settings_path();
-    ASSERT_TRUE(save_settings(path, {u"Deutsch", u"\\Music", u""}));
+    const std::u16string path = app::settings_path();
+    ASSERT_TRUE(app::save_settings(path, {u"Deutsch", u"\\Music", u""}));
     const std::string before = read_file(home.config() / "Settings.ini");
     // A folder stands where the temporary file would go, so it cannot be made.
     const auto blocker = home.config() / ("Settings.ini." + std::to_string(getpid()) + ".tmp");
     std::filesystem::create_directories(blocker / "inside");
-    EXPECT_FALSE(save_settings(path, {u"English", u"\\Other", u""}));
+    EXPECT_FALSE(app::save_settings(path, {u"English", u"\\Other", u""}));
     EXPECT_EQ(read_file(home.config() / "Settings.ini"), before);
     std::filesystem::remove_all(blocker);
     // No temporary file stays behind either way.
@@ -132,10 +132,10 @@ TEST(Settings, AFailedWriteKeepsTheOldFile) {
 
 TEST(Settings, WritingReplacesTheFileWithoutEmptyingItFirst) {
     IsolatedHome home;
-    const std::u16string path = settings_path();
-    ASSERT_TRUE(save_settings(path, {u"Deutsch", u"\\Music", u""}));
+    const std::u16string path = app::settings_path();
+    ASSERT_TRUE(app::save_settings(path, {u"Deutsch", u"\\Music", u""}));
     const std::string before = read_file(home.config() / "Settings.ini");
-    SettingsFile file(path);
+    app::SettingsFile file(path);
     file.set(u"Language", u"English");
     // Until written, the old settings stand whole.
     EXPECT_EQ(read_file(home.config() / "Settings.ini"), before);

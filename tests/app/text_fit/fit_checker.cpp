@@ -116,7 +116,7 @@ void FitChecker::check_control(skinner::Control& control, const skinner::Contain
         if (!button->drawn()) return;
         check_inside(control, container);
         check_button(control);
-    } else if (dynamic_cast<FileBrowser*>(&control)) {
+    } else if (dynamic_cast<app::FileBrowser*>(&control)) {
         check_inside(control, container);
         check_file_names(control);
     }
@@ -191,7 +191,7 @@ void FitChecker::check_button(skinner::Control& control) {
 // margins, shortened with "…" when it is wider: the row must be tall enough
 // for the name's font.
 void FitChecker::check_file_names(skinner::Control& control) {
-    auto& browser = static_cast<FileBrowser&>(control);
+    auto& browser = static_cast<app::FileBrowser&>(control);
     const auto& entries = browser.listing().entries();
     for (std::size_t row = 0; row < entries.size(); ++row) {
         const host::Rect cell = browser.cell_rect(2, static_cast<int>(row));

@@ -191,13 +191,13 @@ protected:
             if (label->lines().size() > lines || label->lines().back().ends_with(u"\u2026"))
                 ADD_FAILURE() << place << utf8(name) << " cuts \"" << utf8(text) << "\"";
         };
-        SaveOptions longest;
+        audio::SaveOptions longest;
         longest.fade_in_seconds = 0.5;
         longest.fade_out_seconds = 2;
-        longest.level = SaveOptions::Level::unchanged;
+        longest.level = audio::SaveOptions::Level::unchanged;
         const auto word = [&](const char16_t* key) { return properties.translate(key); };
         whole_line(u"lblOptions",
-                   save_options_summary(longest, {word(u"txtFade"), word(u"txtSecondsUnit"),
+                   audio::save_options_summary(longest, {word(u"txtFade"), word(u"txtSecondsUnit"),
                                                   word(u"txtNoFade"), word(u"txtLouder"),
                                                   word(u"txtLevelUnchanged"),
                                                   word(u"txtDecimalPoint")}),
@@ -207,11 +207,11 @@ protected:
                    app::fill_in(properties.translate(u"Saved_in"), {u"Song_001.mp3", u"~/Music/Rings"}),
                    2);
         report(panel);
-        SaveOptions off = longest;
+        audio::SaveOptions off = longest;
         off.declick = off.info_frame = false;
-        for (const SaveOptions& options : {SaveOptions{}, off})
-            measure<FormOptions>(place + "FormOptions", [&] {
-                return std::make_unique<FormOptions>(&main, properties, options);
+        for (const audio::SaveOptions& options : {audio::SaveOptions{}, off})
+            measure<app::FormOptions>(place + "FormOptions", [&] {
+                return std::make_unique<app::FormOptions>(&main, properties, options);
             });
         using Reason = app::FolderProblem::Reason;
         std::vector<std::u16string> messages;
@@ -221,18 +221,18 @@ protected:
                 app::folder_problem_text(properties, kRingtoneFolder, {reason, 122}));
         messages.push_back(app::fill_in(properties.translate(u"No_phone_found"), {kRingtoneFolder}));
         messages.push_back(app::fill_in(properties.translate(u"Sent_to"), {kLongPhone}));
-        using Failure = SendResult::Failure;
+        using Failure = platform::SendResult::Failure;
         for (Failure failure : {Failure::no_file, Failure::no_program, Failure::timed_out,
                                 Failure::exists, Failure::no_folder})
             messages.push_back(app::send_failure_text(properties, {failure, ""}));
         messages.push_back(app::send_failure_text(
             properties, {Failure::refused, "error: the device is not reachable"}));
         for (const std::u16string& message : messages)
-            measure<FormReport>(place + "FormReport \"" + utf8(message) + "\"", [&] {
-                return std::make_unique<FormReport>(&main, properties, message);
+            measure<app::FormReport>(place + "FormReport \"" + utf8(message) + "\"", [&] {
+                return std::make_unique<app::FormReport>(&main, properties, message);
             });
-        measure<FormYesNo>(place + "FormYesNo Send_question", [&] {
-            return std::make_unique<FormYesNo>(
+        measure<app::FormYesNo>(place + "FormYesNo Send_question", [&] {
+            return std::make_unique<app::FormYesNo>(
                 &main, properties,
                 app::fill_in(properties.translate(u"Send_question"), {kLongRingtone, kLongPhone}));
         });
@@ -246,7 +246,7 @@ protected:
 TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
     const std::u16string skin = u"\\skins\\default\\default.skin";
     const std::vector<Layout> layouts = layouts_for(skin, u"Tunelathe_1.1");
-    const std::vector<std::u16string> languages = language_names();
+    const std::vector<std::u16string> languages = app::language_names();
     ASSERT_GE(languages.size(), 5u);
     for (const Layout& layout : layouts) {
         host::change_screen_size(layout.screen);
@@ -257,12 +257,12 @@ TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
               u"FormOptions"})
             all_fit = fits(properties, form, layout.name) && all_fit;
         if (!all_fit) continue;
-        ASSERT_TRUE(load_language_by_name(properties, u"English"));
+        ASSERT_TRUE(app::load_language_by_name(properties, u"English"));
         app::FormMain main(properties);
         main.open_folder(u"\\music");
         show(main);
         for (const std::u16string& language : languages) {
-            ASSERT_TRUE(load_language_by_name(properties, language));
+            ASSERT_TRUE(app::load_language_by_name(properties, language));
             const std::string place = std::string(layout.name) + ", " + utf8(language) + ", ";
             for (int p = 0; p < 6; ++p) {
                 main.show_panel(static_cast<app::Panel>(p));
@@ -291,36 +291,36 @@ TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
             report(times);
             main.show_panel(app::Panel::save);
             for (const char16_t* key : kMessages)
-                measure<FormReport>(place + "FormReport " + utf8(key), [&] {
-                    return std::make_unique<FormReport>(&main, properties,
+                measure<app::FormReport>(place + "FormReport " + utf8(key), [&] {
+                    return std::make_unique<app::FormReport>(&main, properties,
                                                         properties.translate(key));
                 });
             // A file refused shows the general sentence and the reason below it.
-            for (OpenFailure why : {OpenFailure::unreadable, OpenFailure::not_audio,
-                                    OpenFailure::unsupported, OpenFailure::damaged})
-                measure<FormReport>(place + "FormReport " + utf8(refusal_reason_key(why)), [&] {
-                    return std::make_unique<FormReport>(&main, properties,
-                                                        refusal_text(properties, why));
+            for (audio::OpenFailure why : {audio::OpenFailure::unreadable, audio::OpenFailure::not_audio,
+                                    audio::OpenFailure::unsupported, audio::OpenFailure::damaged})
+                measure<app::FormReport>(place + "FormReport " + utf8(app::refusal_reason_key(why)), [&] {
+                    return std::make_unique<app::FormReport>(&main, properties,
+                                                        app::refusal_text(properties, why));
                 });
             measure_save_road(main, properties, place);
-            measure<FormYesNo>(place + "FormYesNo", [&] {
-                return std::make_unique<FormYesNo>(&main, properties,
+            measure<app::FormYesNo>(place + "FormYesNo", [&] {
+                return std::make_unique<app::FormYesNo>(&main, properties,
                                                    properties.translate(u"Replace_existing_file"));
             });
             for (const char16_t* key : {u"Ringtone_will_be_saved", u"Ringtone_will_be_assigned"})
-                measure<FormSave>(place + "FormSave " + utf8(key), [&] {
-                    return std::make_unique<FormSave>(
+                measure<app::FormSave>(place + "FormSave " + utf8(key), [&] {
+                    return std::make_unique<app::FormSave>(
                         &main, properties, properties.translate(key) + u" " + kRingtoneFolder,
                         u"Moonlight Serenade - Live in Vienna_001", kRingtoneFolder);
                 });
-            measure<skinner::FormConverting>(
+            measure<app::FormConverting>(
                 place + "FormConverting",
                 [&] {
-                    return std::make_unique<skinner::FormConverting>(
+                    return std::make_unique<app::FormConverting>(
                         &main, properties, std::u16string(u"\\music\\") + kLongSong,
                         u"\\Windows\\Rings\\Moonlight Serenade - Live in Vienna_001.mp3", 0, 0);
                 },
-                [&](skinner::FormConverting& form, text_fit::FitChecker& checker) {
+                [&](app::FormConverting& form, text_fit::FitChecker& checker) {
                     auto* label = dynamic_cast<skinner::ControlFrame*>(
                         text_fit::find_control(form, u"frmConverting"));
                     ASSERT_NE(label, nullptr);
@@ -333,17 +333,17 @@ TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
 // The program opens About on every screen its main skin runs on.
 TEST_F(TextFit, AboutFormOfTheDialogsSkin) {
     const std::u16string skin = u"\\skins\\settings\\dialogs.skin";
-    const std::vector<std::u16string> languages = language_names();
+    const std::vector<std::u16string> languages = app::language_names();
     for (const Layout& layout : layouts_for(u"\\skins\\default\\default.skin", u"Tunelathe_1.1")) {
         host::change_screen_size(layout.screen);
         skinner::Properties properties(skin, layout.screen, {0, 0});
         if (!fits(properties, u"FormAbout", layout.name)) continue;
         for (const std::u16string& language : languages) {
-            ASSERT_TRUE(load_language_by_name(properties, language));
-            measure<FormAbout>(std::string(layout.name) + ", " + utf8(language) + ", FormAbout",
+            ASSERT_TRUE(app::load_language_by_name(properties, language));
+            measure<app::FormAbout>(std::string(layout.name) + ", " + utf8(language) + ", FormAbout",
                                [&] {
-                                   auto about = std::make_unique<FormAbout>(nullptr, properties);
-                                   about->set_product(product_line());
+                                   auto about = std::make_unique<app::FormAbout>(nullptr, properties);
+                                   about->set_product(app::product_line());
                                    return about;
                                });
         }

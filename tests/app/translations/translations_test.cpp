@@ -36,7 +36,7 @@ Dictionary dictionary_of(const fs::path& path) {
     const std::string bytes = bytes_of(path);
     EXPECT_EQ(host::utf16_to_utf8(host::utf8_to_utf16(bytes)), bytes)
         << path << " is not valid UTF-8";
-    return KeyValueFile::parse(host::ansi_to_wide(bytes));
+    return platform::KeyValueFile::parse(host::ansi_to_wide(bytes));
 }
 
 std::map<std::string, Dictionary> shipped_languages() {
@@ -111,10 +111,10 @@ TEST(Translations, ALanguageIsLoadedByItsNameBesideTheProgram) {
                  {u"Español", u"Cancelar"},
                  {u"English", u"Cancel"}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(load_language_by_name(properties, c.language));
+        ASSERT_TRUE(app::load_language_by_name(properties, c.language));
         EXPECT_EQ(properties.translate(u"Cancel"), c.cancel);
     }
-    const auto names = language_names();
+    const auto names = app::language_names();
     for (const auto& c : cases)
         EXPECT_NE(std::find(names.begin(), names.end(), c.language), names.end());
 }

@@ -24,18 +24,18 @@ const char* const kSkin = R"({
   }}}
 })";
 
-std::vector<PeakPair> pairs(int count, std::int8_t level) {
-    return std::vector<PeakPair>(count, PeakPair{static_cast<std::int8_t>(-level), level});
+std::vector<audio::PeakPair> pairs(int count, std::int8_t level) {
+    return std::vector<audio::PeakPair>(count, audio::PeakPair{static_cast<std::int8_t>(-level), level});
 }
 
 TEST(PeakWaveSource, FollowsTheTrackAsItFillsAndIsReplaced) {
-    PeakTrack track;
-    PeakWaveSource source(track);
+    audio::PeakTrack track;
+    app::PeakWaveSource source(track);
     EXPECT_TRUE(source.update());  // the first look takes the empty track
     EXPECT_EQ(source.length(), 0);
 
     track.reset(100, 400);
-    const std::vector<PeakPair> quiet = pairs(100, 10);
+    const std::vector<audio::PeakPair> quiet = pairs(100, 10);
     track.append(quiet.data(), 100);
     ASSERT_TRUE(source.update());
     const std::uint32_t first = source.generation();
@@ -43,7 +43,7 @@ TEST(PeakWaveSource, FollowsTheTrackAsItFillsAndIsReplaced) {
     EXPECT_EQ(source.filled(), 100);
     EXPECT_FALSE(source.update());  // nothing new
 
-    const std::vector<PeakPair> loud = pairs(50, 100);
+    const std::vector<audio::PeakPair> loud = pairs(50, 100);
     track.append(loud.data(), 50);
     ASSERT_TRUE(source.update());
     EXPECT_EQ(source.generation(), first);  // more pairs: the same generation
@@ -81,10 +81,10 @@ TEST_F(PartialOverview, TheViewDrawsTheFilledPartOfARealTrack) {
     load(kSkin);
     std::unique_ptr<skinner::Form> form = this->form(u"FormWave");
     skinner::ControlWaveform view(*form, u"pbPosition");
-    PeakTrack track;
-    PeakWaveSource source(track);
+    audio::PeakTrack track;
+    app::PeakWaveSource source(track);
     track.reset(100, 2000);  // 20 s, 10 pairs for each of the 200 columns
-    const std::vector<PeakPair> loud = pairs(500, 127);
+    const std::vector<audio::PeakPair> loud = pairs(500, 127);
     track.append(loud.data(), 500);
     source.update();
     view.set_source(&source);

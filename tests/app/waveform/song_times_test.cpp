@@ -35,12 +35,12 @@ TEST(SongTimes, ClockTextToATenthWithTheLanguagesPoint) {
         {std::numeric_limits<double>::infinity(), u".", "0:00.0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(utf8(clock_text(c.seconds, c.point)), c.text) << c.seconds;
+        EXPECT_EQ(utf8(app::clock_text(c.seconds, c.point)), c.text) << c.seconds;
 }
 
 TEST(SongTimes, PositionFragmentAndSongLines) {
-    EXPECT_EQ(utf8(position_text(62.5, 225, u",")), "1:02,5 / 3:45,0");
-    EXPECT_EQ(utf8(position_text(4000, 7384.2, u".")), "1:06:40.0 / 2:03:04.2");
+    EXPECT_EQ(utf8(app::position_text(62.5, 225, u",")), "1:02,5 / 3:45,0");
+    EXPECT_EQ(utf8(app::position_text(4000, 7384.2, u".")), "1:06:40.0 / 2:03:04.2");
     struct Case {
         const char16_t* pattern;
         double start, end;
@@ -56,10 +56,10 @@ TEST(SongTimes, PositionFragmentAndSongLines) {
         {u"", 0, 1, "0:00,0 0:01,0 1,0 с"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(utf8(fragment_text(c.pattern, c.start, c.end, u",", u"\u0441")), c.text)
+        EXPECT_EQ(utf8(app::fragment_text(c.pattern, c.start, c.end, u",", u"\u0441")), c.text)
             << utf8(c.pattern);
-    EXPECT_EQ(utf8(song_text(u"Serenade", u"")), "Serenade");
-    EXPECT_EQ(utf8(song_text(u"Serenade", u"Orchestra")), "Serenade \u2014 Orchestra");
+    EXPECT_EQ(utf8(app::song_text(u"Serenade", u"")), "Serenade");
+    EXPECT_EQ(utf8(app::song_text(u"Serenade", u"Orchestra")), "Serenade \u2014 Orchestra");
 }
 
 }  // namespace

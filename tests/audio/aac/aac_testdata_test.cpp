@@ -16,6 +16,8 @@
 #include "audio/aac/file_reader_aac.h"
 #include "codec_support.h"
 
+using audio::frames;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -51,12 +53,12 @@ struct Drive {
     bool stalled = false;
 };
 
-Drive drive(FileReaderAac& r) {
-    struct Count : DataSink {
-        void on_data(const Block& b) override { frames += ::frames(b); }
+Drive drive(audio::FileReaderAac& r) {
+    struct Count : audio::DataSink {
+        void on_data(const audio::Block& b) override { frames += ::frames(b); }
         int64_t frames = 0;
     } sink;
-    connect(r, &sink);
+    audio::connect(r, &sink);
     Drive d;
     for (int step = 0; step < 100000 && !r.at_end(); ++step) {
         const int64_t before = r.position();
@@ -69,17 +71,17 @@ Drive drive(FileReaderAac& r) {
     d.frames = sink.frames;
     r.seek(r.length() / 2);
     r.pump(3000);
-    connect(r, nullptr);
+    audio::connect(r, nullptr);
     return d;
 }
 
 // Rows of the formats this reader covers, and the reason when a valid one is
 // refused on purpose.
-const std::map<std::string, OpenFailure> kRefusedOnPurpose = {
-    {"mp4parse-rust/short-cenc.mp4", OpenFailure::unsupported},                  // encrypted
-    {"mp4parse-rust/sine-3s-xhe-aac-44khz-mono.mp4", OpenFailure::unsupported},  // USAC
-    {"tinytag/mp3_audio.m4a", OpenFailure::unsupported},                         // MP3 in MP4
-    {"mutagen/adif.aac", OpenFailure::not_audio},  // ADIF: no frames to index
+const std::map<std::string, audio::OpenFailure> kRefusedOnPurpose = {
+    {"mp4parse-rust/short-cenc.mp4", audio::OpenFailure::unsupported},                  // encrypted
+    {"mp4parse-rust/sine-3s-xhe-aac-44khz-mono.mp4", audio::OpenFailure::unsupported},  // USAC
+    {"tinytag/mp3_audio.m4a", audio::OpenFailure::unsupported},                         // MP3 in MP4
+    {"mutagen/adif.aac", audio::OpenFailure::not_audio},  // ADIF: no frames to index
 };
 
 TEST(AacTestdata, EveryFileIsJudgedByItsRow) {
@@ -90,7 +92,7 @@ TEST(AacTestdata, EveryFileIsJudgedByItsRow) {
         SCOPED_TRACE(row.file + " [" + row.validity + "] " +
                      row.what.substr(row.what.size() > 160 ? row.what.size() - 160 : 0));
         const fs::path path = fs::path(TL_TESTDATA_DIR) / row.file;
-        FileReaderAac r(codec_support::device_path(path));
+        audio::FileReaderAac r(codec_support::device_path(path));
         const bool mp4 = row.what.find("MP4: atoms") != std::string::npos;
         const bool adts = row.what.find("AAC: ") != std::string::npos;
         const bool aac = row.what.find("mov/aac,") != std::string::npos ||
@@ -108,7 +110,7 @@ TEST(AacTestdata, EveryFileIsJudgedByItsRow) {
         }
         if (row.validity.rfind("other-codec", 0) == 0) {
             EXPECT_FALSE(r.is_open());
-            EXPECT_EQ(r.open_failure(), OpenFailure::unsupported);
+            EXPECT_EQ(r.open_failure(), audio::OpenFailure::unsupported);
             continue;
         }
         if (row.validity == "no-audio") {
@@ -163,7 +165,7 @@ TEST(AacTestdata, RegressionFixturesOpenOrRefuseSoundly) {
     ASSERT_TRUE(fs::exists(folder));
     for (const auto& entry : fs::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().filename().string());
-        FileReaderAac r(codec_support::device_path(entry.path()));
+        audio::FileReaderAac r(codec_support::device_path(entry.path()));
         if (!r.is_open()) continue;
         const int64_t length = r.length();
         const Drive d = drive(r);

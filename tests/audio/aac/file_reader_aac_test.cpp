@@ -122,7 +122,7 @@ TEST_F(AacFiles, GaplessLengthAndOnsetMatchTheSource) {
                  {"onset.aac", 431 * 1024}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FileReaderAac r(device_path(fixture(c.name)));
+        audio::FileReaderAac r(device_path(fixture(c.name)));
         ASSERT_TRUE(r.is_open());
         EXPECT_EQ(r.channels(), 2);
         EXPECT_EQ(r.sample_rate(), 44100);
@@ -160,7 +160,7 @@ TEST_F(AacFiles, SeekEqualsTheLinearDecode) {
                  {"fragmented.m4a", 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FileReaderAac r(device_path(fixture(c.name)));
+        audio::FileReaderAac r(device_path(fixture(c.name)));
         ASSERT_TRUE(r.is_open());
         const int ch = r.channels();
         const std::vector<int16_t> linear = pull_all(r, 3000).samples;
@@ -174,7 +174,7 @@ TEST_F(AacFiles, SeekEqualsTheLinearDecode) {
             const size_t want = std::min<size_t>(2500u * ch, linear.size() - p * ch);
             std::vector<int16_t> got;
             while (got.size() < want) {
-                const Block b = r.pull(std::min<int32_t>(700, (want - got.size()) / ch));
+                const audio::Block b = r.pull(std::min<int32_t>(700, (want - got.size()) / ch));
                 if (b.empty()) break;
                 const auto* s = reinterpret_cast<const int16_t*>(b.data.data());
                 got.insert(got.end(), s, s + b.length() / 2);
@@ -206,7 +206,7 @@ TEST_F(AacFiles, ChannelsAndRatesComeOutAsTheChainTakesThem) {
     } cases[] = {{"m22.m4a", 1, 22050, 3}, {"surround.m4a", 2, 48000, 2}, {"s96.m4a", 2, 48000, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FileReaderAac r(device_path(fixture(c.name)));
+        audio::FileReaderAac r(device_path(fixture(c.name)));
         ASSERT_TRUE(r.is_open());
         EXPECT_EQ(r.channels(), c.channels);
         EXPECT_EQ(r.sample_rate(), c.rate);
@@ -214,7 +214,7 @@ TEST_F(AacFiles, ChannelsAndRatesComeOutAsTheChainTakesThem) {
         const Pulled ours = pull_all(r, 5000);
         EXPECT_EQ(ours.channels, c.channels);
         EXPECT_EQ(ours.sample_rate, c.rate);
-        EXPECT_LE(ours.max_block_frames, FileReaderAac::kMaxPullFrames);
+        EXPECT_LE(ours.max_block_frames, audio::FileReaderAac::kMaxPullFrames);
         EXPECT_EQ(static_cast<int64_t>(ours.samples.size()), r.length() * c.channels);
         EXPECT_TRUE(r.at_end());
         if (c.channels == 1) {
@@ -222,7 +222,7 @@ TEST_F(AacFiles, ChannelsAndRatesComeOutAsTheChainTakesThem) {
         }
     }
     // A seek in converted units lands where the decode from the start is.
-    FileReaderAac r(device_path(fixture("s96.m4a")));
+    audio::FileReaderAac r(device_path(fixture("s96.m4a")));
     r.seek(48000);
     EXPECT_EQ(r.position(), 48000);
     EXPECT_EQ(static_cast<int64_t>(pull_all(r, 4096).samples.size()), 2 * (r.length() - 48000));
@@ -230,7 +230,7 @@ TEST_F(AacFiles, ChannelsAndRatesComeOutAsTheChainTakesThem) {
 
 TEST_F(AacFiles, OpenAudioSourceNamesTheFormat) {
     for (const char* name : {"edit_list.m4a", "onset.aac"}) {
-        auto source = open_audio_source(device_path(fixture(name)));
+        auto source = audio::open_audio_source(device_path(fixture(name)));
         ASSERT_TRUE(source) << name;
         EXPECT_EQ(host::utf16_to_utf8(source->format_name()), "AAC");
     }

@@ -22,7 +22,7 @@ TEST(GaplessTrim, PrimingAndDurationInTheDecodersTerms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const GaplessTrim t = gapless_trim(c.decoded, 1024, c.priming, c.duration);
+        const audio::GaplessTrim t = audio::gapless_trim(c.decoded, 1024, c.priming, c.duration);
         EXPECT_EQ(t.skip, c.skip);
         EXPECT_EQ(t.length, c.length);
     }
@@ -37,34 +37,34 @@ namespace {
 // Which of the track's records says where the music lies, converted to the
 // decoder's output rate.
 TEST(TrackTiming, TheMostTellingRecordWins) {
-    const ItunesGapless itunes{2112, 500, 400000};
+    const audio::ItunesGapless itunes{2112, 500, 400000};
     struct Case {
         const char* what;
-        std::optional<EditTrim> edit;
-        std::optional<ItunesGapless> itunes;
+        std::optional<audio::EditTrim> edit;
+        std::optional<audio::ItunesGapless> itunes;
         int32_t rate;
         std::optional<int64_t> priming, duration;
     } cases[] = {
-        {"an edit list skipping priming beats the iTunes record", EditTrim{1024, 10000}, itunes,
+        {"an edit list skipping priming beats the iTunes record", audio::EditTrim{1024, 10000}, itunes,
          44100, 1024, 441000},
-        {"the iTunes record beats a plain edit list", EditTrim{0, 10000}, itunes, 44100, 2112,
+        {"the iTunes record beats a plain edit list", audio::EditTrim{0, 10000}, itunes, 44100, 2112,
          400000},
-        {"a plain edit list", EditTrim{0, 10000}, std::nullopt, 44100, 0, 441000},
-        {"an open edit runs to the end of the media", EditTrim{1024, 0}, std::nullopt, 44100, 1024,
+        {"a plain edit list", audio::EditTrim{0, 10000}, std::nullopt, 44100, 0, 441000},
+        {"an open edit runs to the end of the media", audio::EditTrim{1024, 0}, std::nullopt, 44100, 1024,
          442024 - 1024},
         {"nothing: the track's whole duration", std::nullopt, std::nullopt, 44100, 0, 442024},
-        {"a doubled output rate doubles the media's counts", EditTrim{1024, 10000}, std::nullopt,
+        {"a doubled output rate doubles the media's counts", audio::EditTrim{1024, 10000}, std::nullopt,
          88200, 2048, 882000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Mp4AudioTrack t;
+        audio::Mp4AudioTrack t;
         t.movie_timescale = 1000;
         t.media_timescale = 44100;
         t.media_duration = 442024;
         t.edit = c.edit;
         t.itunes = c.itunes;
-        const TrackTiming timing = track_timing(t, c.rate);
+        const audio::TrackTiming timing = audio::track_timing(t, c.rate);
         EXPECT_EQ(timing.priming, c.priming);
         EXPECT_EQ(timing.duration, c.duration);
     }

@@ -34,11 +34,11 @@ std::string adpcm_wav(int channels, int block_align, int coefficient_count, uint
 }
 
 TEST(AdpcmBlock, FramesPerBlock) {
-    EXPECT_EQ(adpcm::frames_per_block(1, 4, 256), 500);
-    EXPECT_EQ(adpcm::frames_per_block(2, 4, 1024), 1012);
-    EXPECT_EQ(adpcm::frames_per_block(2, 4, 13), 0);  // no room for the stereo header
-    EXPECT_EQ(adpcm::frames_per_block(3, 4, 1024), 0);
-    EXPECT_EQ(adpcm::frames_per_block(1, 0, 256), 0);
+    EXPECT_EQ(audio::adpcm::frames_per_block(1, 4, 256), 500);
+    EXPECT_EQ(audio::adpcm::frames_per_block(2, 4, 1024), 1012);
+    EXPECT_EQ(audio::adpcm::frames_per_block(2, 4, 13), 0);  // no room for the stereo header
+    EXPECT_EQ(audio::adpcm::frames_per_block(3, 4, 1024), 0);
+    EXPECT_EQ(audio::adpcm::frames_per_block(1, 0, 256), 0);
 }
 
 TEST(AdpcmBlock, DecodesHeaderSamplesThenNibbles) {
@@ -46,7 +46,7 @@ TEST(AdpcmBlock, DecodesHeaderSamplesThenNibbles) {
     // code 7 gives 100 + 16 * 7 = 212, code 0 gives 212.
     const uint8_t block[8] = {0, 16, 0, 100, 0, 50, 0, 0x70};
     int16_t out[4] = {};
-    adpcm::decode_block(block, 1, 8, adpcm::frames_per_block(1, 4, 8), out);
+    audio::adpcm::decode_block(block, 1, 8, audio::adpcm::frames_per_block(1, 4, 8), out);
     EXPECT_EQ(out[0], 50);
     EXPECT_EQ(out[1], 100);
     EXPECT_EQ(out[2], 212);
@@ -54,7 +54,7 @@ TEST(AdpcmBlock, DecodesHeaderSamplesThenNibbles) {
     // A predictor index above 6 leaves the block silent.
     const uint8_t bad[8] = {7, 16, 0, 100, 0, 50, 0, 0x70};
     int16_t silent[4] = {};
-    adpcm::decode_block(bad, 1, 8, 4, silent);
+    audio::adpcm::decode_block(bad, 1, 8, 4, silent);
     for (int16_t v : silent) EXPECT_EQ(v, 0);
 }
 
@@ -63,7 +63,7 @@ TEST(AdpcmBlock, StepSizeStaysBoundedOnARunOfLoudCodes) {
     // the two codes 7 behind them must still jump to the top, not restart small.
     const uint8_t block[14] = {0, 16, 0, 0, 0, 0, 0, 0x88, 0x88, 0x88, 0x88, 0x88, 0x88, 0x77};
     int16_t out[16] = {};
-    adpcm::decode_block(block, 1, 14, adpcm::frames_per_block(1, 4, 14), out);
+    audio::adpcm::decode_block(block, 1, 14, audio::adpcm::frames_per_block(1, 4, 14), out);
     EXPECT_EQ(out[13], -32768);
     EXPECT_EQ(out[14], 32767);
     EXPECT_EQ(out[15], 32767);
@@ -110,16 +110,16 @@ TEST_F(AdpcmGsmFiles, AdpcmDecodesLikeSoxAndFfmpeg) {
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto source = open_audio_source(device_path(file(c.name)));
+        auto source = audio::open_audio_source(device_path(file(c.name)));
         ASSERT_TRUE(source);
         EXPECT_EQ(source->format_name(), u"ADPCM");
-        AudioReader& r = *source->reader();
+        audio::AudioReader& r = *source->reader();
         EXPECT_EQ(r.channels(), c.channels);
         EXPECT_EQ(r.sample_rate(), c.rate);
         EXPECT_EQ(r.bits_per_sample(), 16);
         EXPECT_EQ(r.length(), c.length);
-        const Block one = source->output()->pull(100000);
-        EXPECT_EQ(frames(one), c.frames_per_block);
+        const audio::Block one = source->output()->pull(100000);
+        EXPECT_EQ(audio::frames(one), c.frames_per_block);
         r.seek(0);
         const Pulled pcm = pull_all(*source->output(), 4096);
         ASSERT_FALSE(c.reference.empty());
@@ -130,10 +130,10 @@ TEST_F(AdpcmGsmFiles, AdpcmDecodesLikeSoxAndFfmpeg) {
 }
 
 TEST_F(AdpcmGsmFiles, GsmDecodesExactlyLikeSox) {
-    auto source = open_audio_source(device_path(file("gsm.wav")));
+    auto source = audio::open_audio_source(device_path(file("gsm.wav")));
     ASSERT_TRUE(source);
     EXPECT_EQ(source->format_name(), u"GSM");
-    AudioReader& r = *source->reader();
+    audio::AudioReader& r = *source->reader();
     EXPECT_EQ(r.length(), 50);
     EXPECT_DOUBLE_EQ(r.duration_seconds(), 2.0);
     EXPECT_EQ(r.units_from_seconds(1.0), 25);
@@ -145,14 +145,14 @@ TEST_F(AdpcmGsmFiles, GsmDecodesExactlyLikeSox) {
 }
 
 TEST_F(AdpcmGsmFiles, SeekByBlocks) {
-    WavGsmReader r(device_path(file("gsm.wav")));
-    const Block all = r.pull(1000);
+    audio::WavGsmReader r(device_path(file("gsm.wav")));
+    const audio::Block all = r.pull(1000);
     ASSERT_EQ(all.length(), 50u * 65);
     EXPECT_TRUE(r.pull(1).empty());
     r.seek(20);
     EXPECT_EQ(r.position(), 20);
     r.seek(20);  // the current block: nothing moves
-    const Block b = r.pull(3);
+    const audio::Block b = r.pull(3);
     ASSERT_EQ(b.length(), 3u * 65);
     EXPECT_EQ(std::memcmp(b.data.data(), all.data.data() + 20 * 65, b.length()), 0);
     EXPECT_EQ(r.position(), 23);
@@ -170,23 +170,23 @@ TEST_F(AdpcmGsmFiles, RefusesHeadersOutsideTheFormat) {
     no_fact.replace(no_fact.find("fact"), 4, "junk");
     write_bytes(file("gsm_no_fact.wav"), no_fact);
 
-    EXPECT_TRUE(WavAdpcmReader(device_path(file("seven.wav"))).is_open());
-    EXPECT_FALSE(WavAdpcmReader(device_path(file("eight.wav"))).is_open());
-    EXPECT_FALSE(WavAdpcmReader(device_path(file("tiny_blocks.wav"))).is_open());
-    EXPECT_FALSE(WavGsmReader(device_path(file("gsm_no_fact.wav"))).is_open());
-    EXPECT_FALSE(WavGsmReader(device_path(file("gsm22.wav"))).is_open());  // 22050 Hz
-    EXPECT_FALSE(WavGsmReader(device_path(file("adpcm_m8.wav"))).is_open());
-    EXPECT_FALSE(WavAdpcmReader(device_path(file("gsm.wav"))).is_open());
+    EXPECT_TRUE(audio::WavAdpcmReader(device_path(file("seven.wav"))).is_open());
+    EXPECT_FALSE(audio::WavAdpcmReader(device_path(file("eight.wav"))).is_open());
+    EXPECT_FALSE(audio::WavAdpcmReader(device_path(file("tiny_blocks.wav"))).is_open());
+    EXPECT_FALSE(audio::WavGsmReader(device_path(file("gsm_no_fact.wav"))).is_open());
+    EXPECT_FALSE(audio::WavGsmReader(device_path(file("gsm22.wav"))).is_open());  // 22050 Hz
+    EXPECT_FALSE(audio::WavGsmReader(device_path(file("adpcm_m8.wav"))).is_open());
+    EXPECT_FALSE(audio::WavAdpcmReader(device_path(file("gsm.wav"))).is_open());
 }
 
 TEST_F(AdpcmGsmFiles, LengthNeverPromisesMoreThanTheData) {
     // A fact count of a million samples over 4 blocks of data.
     write_bytes(file("bogus_fact.wav"), adpcm_wav(1, 256, 7, 1000000, std::string(4 * 256, '\0')));
-    WavAdpcmReader r(device_path(file("bogus_fact.wav")));
+    audio::WavAdpcmReader r(device_path(file("bogus_fact.wav")));
     ASSERT_TRUE(r.is_open());
     EXPECT_EQ(r.length(), 4);
-    DecoderAdpcm stage;
-    connect(r, &stage);
+    audio::DecoderAdpcm stage;
+    audio::connect(r, &stage);
     EXPECT_EQ(pull_all(stage, 500).samples.size(), 4u * 500);
     EXPECT_TRUE(r.at_end());
 }
@@ -198,13 +198,13 @@ TEST_F(AdpcmGsmFiles, ProbingGoesByContentNotByName) {
     const std::pair<const char*, const char16_t*> cases[] = {
         {"song.wav", u"mp3"}, {"speech.mp3", u"GSM"}, {"music.ogg", u"ADPCM"}, {"m8.wav", u"PCM"}};
     for (const auto& [name, format] : cases) {
-        auto source = open_audio_source(device_path(file(name)));
+        auto source = audio::open_audio_source(device_path(file(name)));
         ASSERT_TRUE(source) << name;
         EXPECT_EQ(source->format_name(), format) << name;
         EXPECT_EQ(source->display_name(), host::w(name));
     }
     codec_support::write_bytes(file("nothing.wav"), std::string(100, '\0'));
-    EXPECT_FALSE(open_audio_source(device_path(file("nothing.wav"))));
+    EXPECT_FALSE(audio::open_audio_source(device_path(file("nothing.wav"))));
 }
 
 }  // namespace

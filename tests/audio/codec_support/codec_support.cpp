@@ -54,10 +54,10 @@ std::vector<int16_t> ffmpeg_decode(const fs::path& file, const std::string& inpu
     return samples;
 }
 
-Pulled pull_all(OutputPort& port, int32_t frames_per_pull, int64_t max_blocks) {
+Pulled pull_all(audio::OutputPort& port, int32_t frames_per_pull, int64_t max_blocks) {
     Pulled result;
     for (int64_t i = 0; i < max_blocks; ++i) {
-        const Block block = port.pull(frames_per_pull);
+        const audio::Block block = port.pull(frames_per_pull);
         if (block.empty()) break;
         ++result.blocks;
         result.channels = block.channels;

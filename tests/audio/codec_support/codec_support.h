@@ -32,7 +32,7 @@ struct Pulled {
     int32_t blocks = 0;
     int64_t max_block_frames = 0;
 };
-Pulled pull_all(OutputPort& port, int32_t frames_per_pull = 4096, int64_t max_blocks = 1 << 22);
+Pulled pull_all(audio::OutputPort& port, int32_t frames_per_pull = 4096, int64_t max_blocks = 1 << 22);
 
 // Signal-to-noise ratio of `test` against `reference` in dB over their common
 // length (200 dB when they are equal).

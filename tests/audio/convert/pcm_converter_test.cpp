@@ -19,7 +19,7 @@ std::vector<float> sine(int rate, int channels, int64_t frames, double hz, doubl
 }
 
 // Converts in uneven pieces, then flushes.
-std::vector<int16_t> convert(PcmConverter& c, const std::vector<float>& in, int in_channels) {
+std::vector<int16_t> convert(audio::PcmConverter& c, const std::vector<float>& in, int in_channels) {
     std::vector<int16_t> out;
     const int64_t frames = static_cast<int64_t>(in.size()) / in_channels;
     int64_t at = 0;
@@ -50,14 +50,14 @@ TEST(PcmConverter, ChoosesAnEncoderRateAndAtMostTwoChannels) {
         {88200, 44100}, {176400, 44100}, {352800, 44100}, {96000, 48000}, {192000, 48000},
         {64000, 48000}, {7350, 8000},    {9600, 11025},   {37800, 44100}, {50000, 48000},
         {1, 8000},      {1000, 8000},    {47999, 48000}};
-    for (const auto& [in, out] : rates) EXPECT_EQ(PcmConverter::output_rate_for(in), out) << in;
+    for (const auto& [in, out] : rates) EXPECT_EQ(audio::PcmConverter::output_rate_for(in), out) << in;
     for (const auto& [in, out] : {std::pair{1, 1}, {2, 2}, {3, 2}, {6, 2}, {8, 2}, {12, 2}})
-        EXPECT_EQ(PcmConverter::output_channels_for(in), out) << in;
-    PcmConverter c(6, 96000);
+        EXPECT_EQ(audio::PcmConverter::output_channels_for(in), out) << in;
+    audio::PcmConverter c(6, 96000);
     EXPECT_EQ(c.out_rate(), 48000);
     EXPECT_EQ(c.out_channels(), 2);
     EXPECT_TRUE(c.resamples());
-    EXPECT_FALSE(PcmConverter(1, 44100).resamples());
+    EXPECT_FALSE(audio::PcmConverter(1, 44100).resamples());
 }
 
 TEST(PcmConverter, WithoutResamplingEveryInt16ComesBackExactly) {
@@ -71,7 +71,7 @@ TEST(PcmConverter, WithoutResamplingEveryInt16ComesBackExactly) {
         want[1] = 32767;
         std::vector<float> in(want.size());
         for (size_t i = 0; i < want.size(); ++i) in[i] = static_cast<float>(want[i] / 32768.0);
-        PcmConverter c(channels, 44100);
+        audio::PcmConverter c(channels, 44100);
         EXPECT_EQ(c.out_channels(), channels);
         EXPECT_EQ(convert(c, in, channels), want);
     }
@@ -83,7 +83,7 @@ TEST(PcmConverter, RoundsToNearestAndSaturates) {
         {0.4f / 32768, 0},       {0.6f / 32768, 1}, {-0.6f / 32768, -1}, {100.4f / 32768, 100},
         {-100.6f / 32768, -101}, {INFINITY, 32767}, {-INFINITY, -32768}};
     for (const auto& [in, want] : cases) {
-        PcmConverter c(1, 8000);
+        audio::PcmConverter c(1, 8000);
         std::vector<int16_t> out;
         c.push(&in, 1, out);
         ASSERT_EQ(out.size(), 1u);
@@ -99,7 +99,7 @@ TEST(PcmConverter, ResamplingKeepsFrequencyAmplitudeAndExactLength) {
     for (const Case k : {Case{96000, 2, 96000 * 2}, Case{96000, 1, 96001}, Case{88200, 2, 88201},
                          Case{50000, 1, 50003}, Case{7000, 1, 7001}}) {
         SCOPED_TRACE(k.in_rate);
-        PcmConverter c(k.channels, k.in_rate);
+        audio::PcmConverter c(k.channels, k.in_rate);
         const int out_rate = c.out_rate();
         const std::vector<int16_t> out =
             convert(c, sine(k.in_rate, k.channels, k.frames, 1000.0, 0.5), k.channels);
@@ -123,9 +123,9 @@ TEST(PcmConverter, ResamplingKeepsFrequencyAmplitudeAndExactLength) {
 TEST(PcmConverter, ResetForgetsHistoryAsAfterASeek) {
     const std::vector<float> a = sine(96000, 2, 20000, 440.0, 0.8);
     const std::vector<float> b = sine(96000, 2, 30000, 3000.0, 0.3);
-    PcmConverter fresh(2, 96000);
+    audio::PcmConverter fresh(2, 96000);
     const std::vector<int16_t> want = convert(fresh, b, 2);
-    PcmConverter reused(2, 96000);
+    audio::PcmConverter reused(2, 96000);
     std::vector<int16_t> discarded;
     reused.push(a.data(), 20000, discarded);
     reused.reset();
@@ -146,7 +146,7 @@ TEST(PcmConverter, FoldsSurroundToStereoWithoutClipping) {
         SCOPED_TRACE(k.channel);
         std::vector<float> frame(6, 0.0f);
         frame[static_cast<size_t>(k.channel)] = 0.5f;
-        PcmConverter c(6, 48000);
+        audio::PcmConverter c(6, 48000);
         std::vector<int16_t> out;
         c.push(frame.data(), 1, out);
         ASSERT_EQ(out.size(), 2u);
@@ -156,7 +156,7 @@ TEST(PcmConverter, FoldsSurroundToStereoWithoutClipping) {
     // Every channel of 3 to 8 at full scale in phase: just below clipping.
     for (int channels = 3; channels <= 8; ++channels) {
         std::vector<float> frame(static_cast<size_t>(channels), -1.0f);
-        PcmConverter c(channels, 44100);
+        audio::PcmConverter c(channels, 44100);
         std::vector<int16_t> out;
         c.push(frame.data(), 1, out);
         ASSERT_EQ(out.size(), 2u);

@@ -11,26 +11,26 @@
 namespace {
 
 // Collects what the encoder sends: the bytes, and one entry per encoder call.
-struct Collector : DataSink {
+struct Collector : audio::DataSink {
     std::string bytes;
     int blocks = 0;
-    void on_data(const Block& b) override {
+    void on_data(const audio::Block& b) override {
         ++blocks;
         EXPECT_EQ(size_t(std::max(b.channels, 0)), b.length()) << "channels holds the byte count";
         bytes.append(reinterpret_cast<const char*>(b.data.data()), b.length());
     }
 };
 
-Block pcm(const std::vector<int16_t>& samples, int channels, int rate) {
-    Block b{Buffer(samples.data(), samples.size() * 2), channels, 16, rate};
+audio::Block pcm(const std::vector<int16_t>& samples, int channels, int rate) {
+    audio::Block b{audio::Buffer(samples.data(), samples.size() * 2), channels, 16, rate};
     return b;
 }
 
-TEST(EncoderMP3, EncodesOneFramePerExcessOfAWholeFrame) {
+TEST(EncoderMp3, EncodesOneFramePerExcessOfAWholeFrame) {
     // 44.1 kHz mono at 64 kbit/s: frames of 1152 samples, 2304 bytes.
-    EncoderMP3 encoder(64000);
+    audio::EncoderMp3 encoder(64000);
     Collector out;
-    connect(encoder, &out);
+    audio::connect(encoder, &out);
     const std::vector<int16_t> fifty(50, 1000);
     for (int i = 1; i <= 100; ++i) {
         encoder.on_data(pcm(fifty, 1, 44100));
@@ -40,7 +40,7 @@ TEST(EncoderMP3, EncodesOneFramePerExcessOfAWholeFrame) {
     }
 }
 
-TEST(EncoderMP3, OutputRateFollowsTheLibraryDefaults) {
+TEST(EncoderMp3, OutputRateFollowsTheLibraryDefaults) {
     struct Case {
         int rate, channels, bitrate, out_rate;
     } cases[] = {
@@ -48,24 +48,24 @@ TEST(EncoderMP3, OutputRateFollowsTheLibraryDefaults) {
         {22050, 1, 64000, 22050}, {44100, 2, 64000, 24000},
     };
     for (const Case& c : cases) {
-        EncoderMP3 encoder(c.bitrate);
+        audio::EncoderMp3 encoder(c.bitrate);
         encoder.on_data(pcm(std::vector<int16_t>(size_t(c.channels) * 100), c.channels, c.rate));
         EXPECT_EQ(encoder.out_sample_rate(), c.out_rate)
             << c.rate << " Hz x" << c.channels << " at " << c.bitrate;
     }
 }
 
-TEST(EncoderMP3, IgnoresBlocksItCannotEncode) {
+TEST(EncoderMp3, IgnoresBlocksItCannotEncode) {
     const std::vector<int16_t> some(400, 100);
-    Block empty{};
-    Block no_rate = pcm(some, 1, 0);
-    Block eight_bit = pcm(some, 1, 44100);
+    audio::Block empty{};
+    audio::Block no_rate = pcm(some, 1, 0);
+    audio::Block eight_bit = pcm(some, 1, 44100);
     eight_bit.bits_per_sample = 8;
-    Block three_channels = pcm(some, 3, 44100);
-    for (const Block& b : {empty, no_rate, eight_bit, three_channels}) {
-        EncoderMP3 encoder(64000);
+    audio::Block three_channels = pcm(some, 3, 44100);
+    for (const audio::Block& b : {empty, no_rate, eight_bit, three_channels}) {
+        audio::EncoderMp3 encoder(64000);
         Collector out;
-        connect(encoder, &out);
+        audio::connect(encoder, &out);
         encoder.on_data(b);
         encoder.flush_encoder();
         EXPECT_EQ(encoder.out_sample_rate(), 0) << "no encoder was made";
@@ -73,16 +73,16 @@ TEST(EncoderMP3, IgnoresBlocksItCannotEncode) {
     }
 }
 
-TEST(EncoderMP3, FlushEncodesTheLastPartialFrame) {
+TEST(EncoderMp3, FlushEncodesTheLastPartialFrame) {
     if (!peers::have("mpg123")) GTEST_SKIP() << "mpg123 missing";
     // Ten frames of silence, then 1000 samples of a loud tone that stay pending
     // in the accumulation buffer until the flush.
     std::vector<int16_t> samples(1152 * 10, 0);
     for (int i = 0; i < 1000; ++i)
         samples.push_back(int16_t(20000 * std::sin(2 * M_PI * 1000 * i / 44100.0)));
-    EncoderMP3 encoder(64000);
+    audio::EncoderMp3 encoder(64000);
     Collector out;
-    connect(encoder, &out);
+    audio::connect(encoder, &out);
     encoder.on_data(pcm(samples, 1, 44100));
     encoder.flush_encoder();
 

@@ -13,8 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // An MP3-bytes block as the encoder sends it: the count in `channels`.
-Block bytes(size_t n, char fill = 'x') {
-    Block b{Buffer(n), int32_t(n), 0, 0};
+audio::Block bytes(size_t n, char fill = 'x') {
+    audio::Block b{audio::Buffer(n), int32_t(n), 0, 0};
     b.data.fill(uint8_t(fill));
     return b;
 }
@@ -28,11 +28,11 @@ protected:
 
 TEST_F(FileWriterMP3Test, GroupsWritesAndWritesLargeBlocksDirectly) {
     {
-        FileWriterMP3 writer(path(), false);
+        audio::FileWriterMp3 writer(path(), false);
         writer.on_data(bytes(4097));
         EXPECT_EQ(fs::file_size(host_path()), 4097u) << "a block over 4096 bytes goes straight out";
     }
-    FileWriterMP3 writer(path(), false);
+    audio::FileWriterMp3 writer(path(), false);
     writer.on_data(bytes(4096));
     EXPECT_EQ(fs::file_size(host_path()), 0u) << "4096 bytes fit the buffer";
     writer.on_data(bytes(1, 'y'));
@@ -44,16 +44,16 @@ TEST_F(FileWriterMP3Test, GroupsWritesAndWritesLargeBlocksDirectly) {
 }
 
 TEST_F(FileWriterMP3Test, AnEmptyNewFileIsDeletedAnEmptyAppendedOneKept) {
-    { FileWriterMP3 writer(path(), false); }
+    { audio::FileWriterMp3 writer(path(), false); }
     EXPECT_FALSE(fs::exists(host_path()));
 
     testing_support::write_file(host_path(), "");
-    { FileWriterMP3 writer(path(), true); }
+    { audio::FileWriterMp3 writer(path(), true); }
     EXPECT_TRUE(fs::exists(host_path()));
 
     testing_support::write_file(host_path(), "12345");
     {
-        FileWriterMP3 writer(path(), true);
+        audio::FileWriterMp3 writer(path(), true);
         EXPECT_EQ(writer.written(), 5u);
         writer.on_data(bytes(3, 'z'));
     }
@@ -63,7 +63,7 @@ TEST_F(FileWriterMP3Test, AnEmptyNewFileIsDeletedAnEmptyAppendedOneKept) {
 TEST_F(FileWriterMP3Test, AFailedWriteStopsWritingAndTheFileIsDeleted) {
     FileSizeLimit full_disk(6000);
     {
-        FileWriterMP3 writer(path(), false);
+        audio::FileWriterMp3 writer(path(), false);
         writer.on_data(bytes(4097));
         EXPECT_TRUE(writer.is_ok());
         writer.on_data(bytes(4097));
@@ -79,7 +79,7 @@ TEST_F(FileWriterMP3Test, AFailedWriteStopsWritingAndTheFileIsDeleted) {
 TEST_F(FileWriterMP3Test, AFailedFinalWriteIsReportedToo) {
     FileSizeLimit full_disk(100);
     {
-        FileWriterMP3 writer(path(), false);
+        audio::FileWriterMp3 writer(path(), false);
         writer.on_data(bytes(50));
         writer.on_data(bytes(100));
         EXPECT_TRUE(writer.is_ok()) << "still buffered";
@@ -90,7 +90,7 @@ TEST_F(FileWriterMP3Test, AFailedFinalWriteIsReportedToo) {
 
 TEST_F(FileWriterMP3Test, AFileThatCannotBeOpenedIsLeftAlone) {
     fs::create_directories(home_.root() / "dir.mp3");
-    FileWriterMP3 writer(u"\\dir.mp3", false);
+    audio::FileWriterMp3 writer(u"\\dir.mp3", false);
     EXPECT_FALSE(writer.is_ok());
     writer.on_data(bytes(10));
     EXPECT_FALSE(writer.finish());

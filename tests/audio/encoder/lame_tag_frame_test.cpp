@@ -19,27 +19,27 @@ TEST(LameTagFrame, DecodersReadBackWhatItSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
-        LameTagFacts facts;
+        audio::LameTagFacts facts;
         facts.sample_rate = c.rate;
         facts.kbps = c.kbps;
         facts.frames = 1234;
         facts.audio_bytes = 98765;
         facts.delay = 576;
         facts.padding = 1311;
-        const std::vector<uint8_t> frame = make_lame_tag_frame(facts);
+        const std::vector<uint8_t> frame = audio::make_lame_tag_frame(facts);
         ASSERT_FALSE(frame.empty());
-        EXPECT_EQ(int32_t(frame.size()), lame_tag_frame_length(c.rate, 1, c.kbps));
+        EXPECT_EQ(int32_t(frame.size()), audio::lame_tag_frame_length(c.rate, 1, c.kbps));
 
-        FrameHeaderMP3 header;
+        audio::FrameHeaderMp3 header;
         ASSERT_TRUE(header.parse(frame.data()));
         EXPECT_EQ(header.sample_rate, c.rate);
         EXPECT_EQ(header.channels, 1);
         EXPECT_EQ(header.layer, 3);
         EXPECT_EQ(header.bitrate, c.frame_kbps);
         EXPECT_EQ(header.frame_length, int(frame.size()));
-        EXPECT_TRUE(FrameHeaderMP3::is_info_frame(frame.data(), uint32_t(frame.size())));
+        EXPECT_TRUE(audio::FrameHeaderMp3::is_info_frame(frame.data(), uint32_t(frame.size())));
 
-        InfoFrameMP3 info;
+        audio::InfoFrameMp3 info;
         ASSERT_TRUE(info.parse(frame.data(), uint32_t(frame.size())));
         EXPECT_EQ(info.frames, 1234);
         EXPECT_EQ(info.delay, 576);
@@ -49,20 +49,20 @@ TEST(LameTagFrame, DecodersReadBackWhatItSays) {
 }
 
 TEST(LameTagFrame, RefusesWhatTheTagCannotHold) {
-    LameTagFacts facts;
+    audio::LameTagFacts facts;
     facts.sample_rate = 44100;
     facts.kbps = 64;
     facts.delay = 4096;  // 12 bits
-    EXPECT_TRUE(make_lame_tag_frame(facts).empty());
+    EXPECT_TRUE(audio::make_lame_tag_frame(facts).empty());
     facts.delay = 576;
     facts.sample_rate = 44000;
-    EXPECT_TRUE(make_lame_tag_frame(facts).empty());
-    EXPECT_EQ(lame_tag_frame_length(44000, 1, 64), 0);
+    EXPECT_TRUE(audio::make_lame_tag_frame(facts).empty());
+    EXPECT_EQ(audio::lame_tag_frame_length(44000, 1, 64), 0);
 }
 
 TEST(LameTagFrame, Crc16IsTheTagsArcVariant) {
     const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-    EXPECT_EQ(crc16_update(0, check, sizeof check), 0xBB3D);
+    EXPECT_EQ(audio::crc16_update(0, check, sizeof check), 0xBB3D);
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST_F(FlacFiles, StoredSamplesComeOutExactly) {
                          {"no_total.flac", "s44.wav", 2, 44100},
                          {"m22_8bit.flac", "m22_8bit.wav", 1, 22050}}) {
         SCOPED_TRACE(c.flac);
-        FileReaderFlac r(device_path(file(c.flac)));
+        audio::FileReaderFlac r(device_path(file(c.flac)));
         ASSERT_TRUE(r.is_open());
-        EXPECT_EQ(r.open_failure(), OpenFailure::none);
+        EXPECT_EQ(r.open_failure(), audio::OpenFailure::none);
         EXPECT_FALSE(r.converts());
         EXPECT_EQ(r.channels(), c.channels);
         EXPECT_EQ(r.sample_rate(), c.rate);
@@ -88,7 +88,7 @@ TEST_F(FlacFiles, StoredSamplesComeOutExactly) {
         EXPECT_EQ(r.length(), static_cast<int64_t>(want.size()) / c.channels);
         EXPECT_GT(r.bitrate(), 0);
         const Pulled ours = pull_all(r, 5000);
-        EXPECT_LE(ours.max_block_frames, FileReaderFlac::kMaxPullFrames);
+        EXPECT_LE(ours.max_block_frames, audio::FileReaderFlac::kMaxPullFrames);
         EXPECT_TRUE(ours.samples == want);
         EXPECT_TRUE(r.at_end());
         EXPECT_EQ(r.position(), r.length());
@@ -99,19 +99,19 @@ TEST_F(FlacFiles, SeekLandsExactlyOnTheSample) {
     for (const char* name : {"s44.flac", "s44_ffmpeg.oga", "no_total.flac"}) {
         SCOPED_TRACE(name);
         const std::vector<int16_t> all = ffmpeg_decode(file("s44.wav"));
-        FileReaderFlac r(device_path(file(name)));
+        audio::FileReaderFlac r(device_path(file(name)));
         ASSERT_TRUE(r.is_open());
         for (const int64_t at : {int64_t{123457}, int64_t{0}, int64_t{4095}, int64_t{4096},
                                  int64_t{132299}, int64_t{70000}}) {
             SCOPED_TRACE(at);
             r.seek(at);
             EXPECT_EQ(r.position(), at);
-            const Block b = r.pull(1000);
+            const audio::Block b = r.pull(1000);
             const int64_t n = std::min<int64_t>(1000, 132300 - at);
-            ASSERT_EQ(frames(b), std::min<int64_t>(n, frames(b)));
-            ASSERT_GT(frames(b), 0);
+            ASSERT_EQ(audio::frames(b), std::min<int64_t>(n, audio::frames(b)));
+            ASSERT_GT(audio::frames(b), 0);
             const auto* s = reinterpret_cast<const int16_t*>(b.data.data());
-            EXPECT_TRUE(std::equal(s, s + frames(b) * 2, all.begin() + at * 2));
+            EXPECT_TRUE(std::equal(s, s + audio::frames(b) * 2, all.begin() + at * 2));
         }
         // At the end: nothing more, until a seek back.
         r.seek(r.length());
@@ -119,12 +119,12 @@ TEST_F(FlacFiles, SeekLandsExactlyOnTheSample) {
         EXPECT_TRUE(r.pull(100).empty());
         r.seek(1);
         EXPECT_FALSE(r.at_end());
-        EXPECT_EQ(frames(r.pull(1)), 1);
+        EXPECT_EQ(audio::frames(r.pull(1)), 1);
     }
 }
 
 TEST_F(FlacFiles, HighResolutionIsResampledToAnEncoderRate) {
-    FileReaderFlac r(device_path(file("hi.flac")));
+    audio::FileReaderFlac r(device_path(file("hi.flac")));
     ASSERT_TRUE(r.is_open());
     EXPECT_TRUE(r.converts());
     EXPECT_EQ(r.sample_rate(), 48000);
@@ -149,7 +149,7 @@ TEST_F(FlacFiles, HighResolutionIsResampledToAnEncoderRate) {
 }
 
 TEST_F(FlacFiles, SurroundIsFoldedToStereo) {
-    FileReaderFlac r(device_path(file("six.flac")));
+    audio::FileReaderFlac r(device_path(file("six.flac")));
     ASSERT_TRUE(r.is_open());
     EXPECT_TRUE(r.converts());
     EXPECT_EQ(r.channels(), 2);
@@ -175,20 +175,20 @@ TEST_F(FlacFiles, OtherBytesAreRefusedWithAReason) {
     const struct {
         const char* name;
         std::string bytes;
-        OpenFailure why;
+        audio::OpenFailure why;
     } cases[] = {
-        {"empty", "", OpenFailure::not_audio},
-        {"marker only", "fLaC", OpenFailure::damaged},
-        {"headers only", flac.substr(0, 42), OpenFailure::damaged},
+        {"empty", "", audio::OpenFailure::not_audio},
+        {"marker only", "fLaC", audio::OpenFailure::damaged},
+        {"headers only", flac.substr(0, 42), audio::OpenFailure::damaged},
         {"zero rate", flac.substr(0, 18) + std::string(3, '\0') + flac.substr(21),
-         OpenFailure::damaged},
-        {"wav", read_bytes(file("s44.wav")), OpenFailure::not_audio},
-        {"ogg without flac", "OggS" + std::string(200, '\0'), OpenFailure::not_audio},
+         audio::OpenFailure::damaged},
+        {"wav", read_bytes(file("s44.wav")), audio::OpenFailure::not_audio},
+        {"ogg without flac", "OggS" + std::string(200, '\0'), audio::OpenFailure::not_audio},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write_bytes(file("bad.flac"), c.bytes);
-        FileReaderFlac r(device_path(file("bad.flac")));
+        audio::FileReaderFlac r(device_path(file("bad.flac")));
         EXPECT_FALSE(r.is_open());
         EXPECT_EQ(r.open_failure(), c.why);
         EXPECT_TRUE(r.at_end());
@@ -196,14 +196,14 @@ TEST_F(FlacFiles, OtherBytesAreRefusedWithAReason) {
         EXPECT_TRUE(r.pull(100).empty());
         EXPECT_FALSE(r.pump(100));
     }
-    FileReaderFlac missing(device_path(file("missing.flac")));
-    EXPECT_EQ(missing.open_failure(), OpenFailure::unreadable);
+    audio::FileReaderFlac missing(device_path(file("missing.flac")));
+    EXPECT_EQ(missing.open_failure(), audio::OpenFailure::unreadable);
 }
 
 TEST_F(FlacFiles, ACutShortFileReadsWhatIsThere) {
     const std::string flac = read_bytes(file("s44.flac"));
     write_bytes(file("cut.flac"), flac.substr(0, flac.size() / 2));
-    FileReaderFlac r(device_path(file("cut.flac")));
+    audio::FileReaderFlac r(device_path(file("cut.flac")));
     ASSERT_TRUE(r.is_open());
     EXPECT_EQ(r.length(), 132300);
     const Pulled got = pull_all(r, 4096);

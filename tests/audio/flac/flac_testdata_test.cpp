@@ -23,13 +23,13 @@ TEST(FlacTestdata, EveryFlacFileOpensOrIsRefusedByItsRow) {
         if (!flac_name && !(probe && probe->codec == "flac")) continue;
         SCOPED_TRACE(row.file + " [" + row.validity + "] " + row.what.substr(0, 120));
         ++checked;
-        FileReaderFlac r(codec_support::device_path(fs::path(TL_TESTDATA_DIR) / row.file));
+        audio::FileReaderFlac r(codec_support::device_path(fs::path(TL_TESTDATA_DIR) / row.file));
         if (row.other_codec()) {
             EXPECT_FALSE(r.is_open());
             continue;
         }
         if (!r.is_open()) {
-            EXPECT_NE(r.open_failure(), OpenFailure::none);
+            EXPECT_NE(r.open_failure(), audio::OpenFailure::none);
             // A valid file with a FLAC marker and a known length must open.
             if (row.valid() && probe && probe->seconds && probe->codec == "flac")
                 ADD_FAILURE() << "refused as " << static_cast<int>(r.open_failure());
@@ -43,7 +43,7 @@ TEST(FlacTestdata, EveryFlacFileOpensOrIsRefusedByItsRow) {
         EXPECT_EQ(r.position(), r.length());
         if (!probe || !probe->seconds) continue;
         EXPECT_EQ(r.channels(), std::min(probe->channels, 2));
-        EXPECT_EQ(r.sample_rate(), PcmConverter::output_rate_for(probe->rate));
+        EXPECT_EQ(r.sample_rate(), audio::PcmConverter::output_rate_for(probe->rate));
         EXPECT_NEAR(static_cast<double>(r.length()), *probe->seconds * r.sample_rate(),
                     0.0005 * r.sample_rate() + 1);
     }

@@ -25,10 +25,10 @@ TEST(OggCodecs, EachFileGoesToTheReaderOfItsCodec) {
                                                          {"vorbis.opus", "Vorbis"}};
     for (const auto& [name, format] : cases) {
         SCOPED_TRACE(name);
-        OpenFailure why = OpenFailure::damaged;
-        auto source = open_audio_source(device_path(file(name)), &why);
+        audio::OpenFailure why = audio::OpenFailure::damaged;
+        auto source = audio::open_audio_source(device_path(file(name)), &why);
         ASSERT_NE(source, nullptr);
-        EXPECT_EQ(why, OpenFailure::none);
+        EXPECT_EQ(why, audio::OpenFailure::none);
         EXPECT_EQ(host::utf16_to_utf8(source->format_name()), format);
         EXPECT_EQ(source->reader()->channels(), 2);
     }

@@ -6,20 +6,22 @@
 
 #include "audio/flow/block.h"
 
+using audio::frames;
+
 namespace {
 
-std::string text(const Buffer& b) {
+std::string text(const audio::Buffer& b) {
     return std::string(reinterpret_cast<const char*>(b.data()), b.length());
 }
 
-Buffer from(const std::string& s) {
-    return Buffer(s.data(), s.size());
+audio::Buffer from(const std::string& s) {
+    return audio::Buffer(s.data(), s.size());
 }
 
 TEST(Buffer, CopiesAndSlicesShareStorageUntilWritten) {
-    Buffer a = from("abcdef");
-    Buffer b = a;
-    Buffer middle = a.slice(2, 3);
+    audio::Buffer a = from("abcdef");
+    audio::Buffer b = a;
+    audio::Buffer middle = a.slice(2, 3);
     EXPECT_EQ(a.use_count(), 3);
     EXPECT_EQ(middle.data(), a.data() + 2);
     EXPECT_EQ(text(middle), "cde");
@@ -36,30 +38,30 @@ TEST(Buffer, CopiesAndSlicesShareStorageUntilWritten) {
 }
 
 TEST(Buffer, SlicesAreCutToTheView) {
-    Buffer a = from("abcdef");
+    audio::Buffer a = from("abcdef");
     EXPECT_EQ(text(a.slice(4, 100)), "ef");
     EXPECT_TRUE(a.slice(9, 2).empty());
     EXPECT_EQ(text(a.slice(1, 4).slice(1, 10)), "cde");
 }
 
 TEST(Buffer, AssignmentKeepsSourceAliveWhenItIsPartOfItself) {
-    Buffer a = from("abcdef");
+    audio::Buffer a = from("abcdef");
     a = a.slice(3, 3);  // the only other reference is the temporary
     EXPECT_EQ(text(a), "def");
-    Buffer& same = a;
+    audio::Buffer& same = a;
     a = same;
     EXPECT_EQ(text(a), "def");
     EXPECT_EQ(a.use_count(), 1);
 }
 
 TEST(Buffer, FillAndWriteAt) {
-    Buffer a(5);
+    audio::Buffer a(5);
     a.fill('.');
     EXPECT_EQ(text(a), ".....");
     EXPECT_EQ(a.write_at(3, from("xyz")), 2u);
     EXPECT_EQ(text(a), "...xy");
     EXPECT_EQ(a.write_at(5, from("q")), 0u);
-    Buffer shared = a;
+    audio::Buffer shared = a;
     a.write_at(0, from("A"));
     EXPECT_EQ(text(shared), "...xy") << "write_at must not write into shared storage";
 }
@@ -77,7 +79,7 @@ TEST(Block, FramesCountsWholeFrames) {
         {100, 0, 16, 0},  // no frame size: no frames
     };
     for (const Case& c : cases) {
-        Block block{Buffer(c.bytes), c.channels, c.bits, 44100};
+        audio::Block block{audio::Buffer(c.bytes), c.channels, c.bits, 44100};
         EXPECT_EQ(frames(block), c.frames) << c.bytes << " bytes " << c.channels << "x" << c.bits;
     }
 }

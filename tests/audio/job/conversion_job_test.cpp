@@ -32,13 +32,13 @@ protected:
     std::u16string out() const { return u"\\ring.mp3"; }
 
     // Runs a job on [from, to) seconds of the source and waits for its end.
-    JobOutcome convert(ConversionJob& job) {
+    audio::JobOutcome convert(audio::ConversionJob& job) {
         EXPECT_TRUE(job.start());
         job.wait_for_end();
         return job.outcome();
     }
     int64_t units(const std::u16string& source, double seconds) {
-        ConversionJob probe(source, out(), 0, 0);
+        audio::ConversionJob probe(source, out(), 0, 0);
         return probe.source()->reader()->units_from_seconds(seconds);
     }
 
@@ -66,9 +66,9 @@ TEST_F(ConversionJobTest, RingtonesFromWavFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::u16string source = tune("in.wav", c.channels, c.rate, c.bits, 4.0, c.amplitude);
-        ConversionJob job(source, out(), units(source, 1.0), units(source, 3.0));
+        audio::ConversionJob job(source, out(), units(source, 1.0), units(source, 3.0));
         EXPECT_EQ(job.bitrate(), c.bitrate);
-        ASSERT_EQ(convert(job), JobOutcome::completed);
+        ASSERT_EQ(convert(job), audio::JobOutcome::completed);
         EXPECT_EQ(job.out_sample_rate(), c.out_rate);
 
         const peers::Mp3Facts mp3 = peers::inspect_mp3(out_path());
@@ -90,22 +90,22 @@ TEST_F(ConversionJobTest, RingtonesFromWavFiles) {
 }
 
 TEST_F(ConversionJobTest, TellsItsOwnerWhenEncodingBeginsAndHowItEnded) {
-    struct Log : ConversionListener {
+    struct Log : audio::ConversionListener {
         std::vector<std::string> events;
-        ConversionJob* job = nullptr;
+        audio::ConversionJob* job = nullptr;
         void on_encoding_begins() override {
             events.push_back("encoding at pass " + std::to_string(job->pass()));
         }
-        void on_job_ended(JobOutcome o) override {
-            events.push_back(o == JobOutcome::completed ? "completed" : "other");
+        void on_job_ended(audio::JobOutcome o) override {
+            events.push_back(o == audio::JobOutcome::completed ? "completed" : "other");
         }
     } log;
     const std::u16string source = tune("in.wav", 2, 44100, 16, 1.0, 0.5);
-    ConversionJob job(source, out(), 0, units(source, 1.0));
+    audio::ConversionJob job(source, out(), 0, units(source, 1.0));
     log.job = &job;
     job.set_listener(&log);
     EXPECT_EQ(job.pass(), 0);
-    EXPECT_EQ(convert(job), JobOutcome::completed);
+    EXPECT_EQ(convert(job), audio::JobOutcome::completed);
     EXPECT_EQ(log.events, (std::vector<std::string>{"encoding at pass 2", "completed"}));
     EXPECT_DOUBLE_EQ(job.progress(), 1.0);
     EXPECT_EQ(job.gain().numerator, 2 * 32767 * 3);
@@ -119,17 +119,17 @@ TEST_F(ConversionJobTest, FailuresLeaveNoFile) {
     struct Case {
         std::u16string source;
         int64_t start, end;
-        JobFailure failure;
+        audio::JobFailure failure;
     } cases[] = {
-        {u"\\text.wav", 0, 1000, JobFailure::no_source},
-        {u"\\missing.wav", 0, 1000, JobFailure::no_source},
-        {source, second / 2, second / 2, JobFailure::empty_fragment},
-        {source, second, 0, JobFailure::empty_fragment},
+        {u"\\text.wav", 0, 1000, audio::JobFailure::no_source},
+        {u"\\missing.wav", 0, 1000, audio::JobFailure::no_source},
+        {source, second / 2, second / 2, audio::JobFailure::empty_fragment},
+        {source, second, 0, audio::JobFailure::empty_fragment},
     };
     for (const Case& c : cases) {
-        ConversionJob job(c.source, out(), c.start, c.end);
+        audio::ConversionJob job(c.source, out(), c.start, c.end);
         EXPECT_EQ(job.cannot_start(), c.failure) << "the job says why before it runs";
-        EXPECT_EQ(convert(job), JobOutcome::failed);
+        EXPECT_EQ(convert(job), audio::JobOutcome::failed);
         EXPECT_EQ(job.failure(), c.failure);
         EXPECT_FALSE(fs::exists(out_path()));
     }
@@ -137,46 +137,46 @@ TEST_F(ConversionJobTest, FailuresLeaveNoFile) {
 
 TEST_F(ConversionJobTest, AFailedWriteIsReportedAndThePartialFileDeleted) {
     const std::u16string source = tune("in.wav", 2, 44100, 16, 10.0, 0.5);
-    ConversionJob job(source, out(), 0, units(source, 10.0));
+    audio::ConversionJob job(source, out(), 0, units(source, 10.0));
     {
         FileSizeLimit full_disk(20000);  // about 2.5 s of the 80 kB ringtone
-        EXPECT_EQ(convert(job), JobOutcome::failed);
+        EXPECT_EQ(convert(job), audio::JobOutcome::failed);
     }
-    EXPECT_EQ(job.failure(), JobFailure::write_failed);
+    EXPECT_EQ(job.failure(), audio::JobFailure::write_failed);
     EXPECT_FALSE(fs::exists(out_path()));
 }
 
 TEST_F(ConversionJobTest, AnOutputThatCannotBeCreatedFails) {
     const std::u16string source = tune("in.wav", 1, 8000, 16, 1.0, 0.5);
-    ConversionJob job(source, u"\\no such folder\\ring.mp3", 0, units(source, 1.0));
-    EXPECT_EQ(convert(job), JobOutcome::failed);
-    EXPECT_EQ(job.failure(), JobFailure::write_failed);
+    audio::ConversionJob job(source, u"\\no such folder\\ring.mp3", 0, units(source, 1.0));
+    EXPECT_EQ(convert(job), audio::JobOutcome::failed);
+    EXPECT_EQ(job.failure(), audio::JobFailure::write_failed);
 }
 
 TEST_F(ConversionJobTest, AStopWhileMeasuringLeavesNoFile) {
     // Asks for the stop as the worker starts, so the measuring pass sees it.
-    struct StoppedEarly : ConversionJob {
-        using ConversionJob::ConversionJob;
+    struct StoppedEarly : audio::ConversionJob {
+        using audio::ConversionJob::ConversionJob;
         void run() override {
             request_stop();
-            ConversionJob::run();
+            audio::ConversionJob::run();
         }
     };
     const std::u16string source = tune("in.wav", 2, 44100, 16, 2.0, 0.5);
     StoppedEarly job(source, out(), 0, units(source, 2.0));
-    EXPECT_EQ(convert(job), JobOutcome::stopped);
+    EXPECT_EQ(convert(job), audio::JobOutcome::stopped);
     EXPECT_EQ(job.pass(), 1);
     EXPECT_FALSE(fs::exists(out_path()));
 }
 
 TEST_F(ConversionJobTest, AStopWhileEncodingLeavesThePartWritten) {
     const std::u16string source = tune("in.wav", 2, 44100, 16, 60.0, 0.5);
-    ConversionJob job(source, out(), 0, units(source, 60.0));
+    audio::ConversionJob job(source, out(), 0, units(source, 60.0));
     ASSERT_TRUE(job.start());
     while (job.is_running() && !(job.pass() == 2 && job.progress() > 0.05))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     job.stop();
-    ASSERT_EQ(job.outcome(), JobOutcome::stopped) << "the job ran to its end before the stop";
+    ASSERT_EQ(job.outcome(), audio::JobOutcome::stopped) << "the job ran to its end before the stop";
     ASSERT_TRUE(fs::exists(out_path())) << "what was written stays for the owner to delete";
     EXPECT_GT(fs::file_size(out_path()), 0u);
     EXPECT_LT(fs::file_size(out_path()), 60 * 64000 / 8 / 2);
@@ -184,7 +184,7 @@ TEST_F(ConversionJobTest, AStopWhileEncodingLeavesThePartWritten) {
 
 TEST_F(ConversionJobTest, HasRoomOnlyForMoreThanTheEstimate) {
     const std::u16string source = tune("in.wav", 2, 44100, 16, 3.0, 0.5);
-    ConversionJob job(source, out(), 0, units(source, 2.5));
+    audio::ConversionJob job(source, out(), 0, units(source, 2.5));
     const double estimate = 2.5 * 64000 / 8;
     EXPECT_DOUBLE_EQ(job.estimated_bytes(), estimate);
     EXPECT_FALSE(job.has_room(estimate));

@@ -8,11 +8,13 @@
 #include "audio/job/bitrate_rules.h"
 #include "audio/job/fraction.h"
 
+using audio::greater;
+
 namespace {
 
 TEST(Fraction, ComparesExactlyWithZeroDenominators) {
     struct Case {
-        Fraction a, b;
+        audio::Fraction a, b;
         bool greater;
     } cases[] = {
         {{3, 4}, {2, 3}, true},
@@ -36,18 +38,18 @@ TEST(Fraction, ComparesExactlyWithZeroDenominators) {
     }
 }
 
-Block block16(const std::vector<int16_t>& samples, int channels) {
-    return Block{Buffer(samples.data(), samples.size() * 2), channels, 16, 44100};
+audio::Block block16(const std::vector<int16_t>& samples, int channels) {
+    return audio::Block{audio::Buffer(samples.data(), samples.size() * 2), channels, 16, 44100};
 }
 
-std::vector<int16_t> samples_of(const Block& b) {
+std::vector<int16_t> samples_of(const audio::Block& b) {
     const auto* s = reinterpret_cast<const int16_t*>(b.data.data());
     return std::vector<int16_t>(s, s + b.length() / 2);
 }
 
 TEST(FilterMono, MixesToMonoAndMeasuresThePeak) {
-    FilterMono filter;
-    Block out = filter.transform(block16({1000, 3000, -20000, -12767, 5, -6}, 2));
+    audio::FilterMono filter;
+    audio::Block out = filter.transform(block16({1000, 3000, -20000, -12767, 5, -6}, 2));
     EXPECT_EQ(out.channels, 1);
     EXPECT_EQ(out.bits_per_sample, 16);
     EXPECT_EQ(out.sample_rate, 44100);
@@ -57,24 +59,24 @@ TEST(FilterMono, MixesToMonoAndMeasuresThePeak) {
 }
 
 TEST(FilterMono, EightBitSamplesAreCentred) {
-    FilterMono filter;
+    audio::FilterMono filter;
     const uint8_t bytes[] = {0, 128, 255, 64};
-    Block out = filter.transform(Block{Buffer(bytes, 4), 1, 8, 8000});
+    audio::Block out = filter.transform(audio::Block{audio::Buffer(bytes, 4), 1, 8, 8000});
     EXPECT_EQ(samples_of(out), (std::vector<int16_t>{-32768, 0, 32512, -16384}));
     EXPECT_EQ(out.sample_rate, 8000);
 }
 
 TEST(FilterMono, AppliesTheGainAndClamps) {
-    FilterMono filter;
+    audio::FilterMono filter;
     filter.gain = {3, 2};
-    Block out = filter.transform(block16({10000, 10000, -7, -8, 30000, 30000}, 2));
+    audio::Block out = filter.transform(block16({10000, 10000, -7, -8, 30000, 30000}, 2));
     // (-15) * 3 / 2 = -22 (toward zero), then / 2 = -11.
     EXPECT_EQ(samples_of(out), (std::vector<int16_t>{15000, -11, 32767}));
 }
 
 TEST(FilterMono, OfEquallyLoudFramesTheFirstSetsThePeak) {
     for (bool negative_first : {true, false}) {
-        FilterMono filter;
+        audio::FilterMono filter;
         std::vector<int16_t> frames_in = {100, 100, -32768, -32768, 32767, 32767, 0, 0};
         if (!negative_first)
             std::swap_ranges(frames_in.begin() + 2, frames_in.begin() + 4, frames_in.begin() + 4);
@@ -85,7 +87,7 @@ TEST(FilterMono, OfEquallyLoudFramesTheFirstSetsThePeak) {
 }
 
 TEST(FilterMono, MeasuresPushedBlocksWithoutASink) {
-    FilterMono filter;
+    audio::FilterMono filter;
     filter.on_data(block16({1000, 3000, -20000, -12767}, 2));
     EXPECT_EQ(filter.peak.numerator, -32767);
 }
@@ -98,7 +100,7 @@ TEST(FilterMono, GainIsExactIntegerArithmetic) {
     for (int channels : {1, 2, 3}) {
         for (int round = 0; round < 50; ++round) {
             const int32_t loudest = int32_t(next() % (channels * 32767)) + 1;
-            FilterMono filter;
+            audio::FilterMono filter;
             filter.gain = {channels * 32767 * 3, loudest * 4};
             std::vector<int16_t> in;
             for (int i = 0; i < 1000 * channels; ++i) in.push_back(int16_t(next() >> 16));
@@ -115,20 +117,20 @@ TEST(FilterMono, GainIsExactIntegerArithmetic) {
 }
 
 TEST(FilterMono, SilenceLeavesThePeakUnset) {
-    FilterMono filter;
+    audio::FilterMono filter;
     filter.transform(block16(std::vector<int16_t>(100, 0), 2));
     EXPECT_EQ(filter.peak.numerator, 0);
     EXPECT_EQ(filter.peak.denominator, 0);
 }
 
 TEST(FilterMono, PassesWhatItCannotReadUnchanged) {
-    FilterMono filter;
-    Block mp3_bytes{Buffer(10), 10, 0, 0};
-    Block twenty_four_bit{Buffer(12), 2, 24, 44100};
-    Block partial_frame{Buffer(3), 2, 16, 44100};
-    Block no_channels{Buffer(8), 0, 16, 44100};
-    for (const Block& in : {Block{}, mp3_bytes, twenty_four_bit, partial_frame, no_channels}) {
-        Block out = filter.transform(in);
+    audio::FilterMono filter;
+    audio::Block mp3_bytes{audio::Buffer(10), 10, 0, 0};
+    audio::Block twenty_four_bit{audio::Buffer(12), 2, 24, 44100};
+    audio::Block partial_frame{audio::Buffer(3), 2, 16, 44100};
+    audio::Block no_channels{audio::Buffer(8), 0, 16, 44100};
+    for (const audio::Block& in : {audio::Block{}, mp3_bytes, twenty_four_bit, partial_frame, no_channels}) {
+        audio::Block out = filter.transform(in);
         EXPECT_EQ(out.data.data(), in.data.data());
         EXPECT_EQ(out.channels, in.channels);
         EXPECT_EQ(out.bits_per_sample, in.bits_per_sample);
@@ -153,7 +155,7 @@ TEST(BitrateRules, SixtyFourOnlyForRichSources) {
         {u"MP3", 1, 22050, 16, 320000, 32000},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(target_bitrate(c.format, c.channels, c.rate, c.bits, c.source_bitrate),
+        EXPECT_EQ(audio::target_bitrate(c.format, c.channels, c.rate, c.bits, c.source_bitrate),
                   c.expected)
             << c.rate << " Hz x" << c.channels << " " << c.bits << " bit, " << c.source_bitrate;
     }

@@ -19,19 +19,19 @@ std::string contents(const std::filesystem::path& p) {
 TEST(RingtoneName, ClaimsTheFirstFreeNumberAndShortensLongNames) {
     testing_support::IsolatedHome home;
     std::u16string path;
-    ASSERT_EQ(claim_ringtone_path(u"\\rings", u"Song", u"mp3", path), Claim::failed)
+    ASSERT_EQ(audio::claim_ringtone_path(u"\\rings", u"Song", u"mp3", path), audio::Claim::failed)
         << "no such folder";
     testing_support::write_file(home.root() / "rings" / "Song_001.mp3", "x");
     testing_support::write_file(home.root() / "rings" / "song_002.MP3", "x");
-    ASSERT_EQ(claim_ringtone_path(u"\\rings\\", u"Song", u"mp3", path), Claim::claimed);
+    ASSERT_EQ(audio::claim_ringtone_path(u"\\rings\\", u"Song", u"mp3", path), audio::Claim::claimed);
     EXPECT_EQ(path, u"\\rings\\Song_003.mp3") << "names are found without regard to case";
     EXPECT_TRUE(std::filesystem::exists(home.root() / "rings" / "Song_003.mp3"));
-    ASSERT_EQ(claim_ringtone_path(u"\\rings", u"Song", u"mp3", path), Claim::claimed);
+    ASSERT_EQ(audio::claim_ringtone_path(u"\\rings", u"Song", u"mp3", path), audio::Claim::claimed);
     EXPECT_EQ(path, u"\\rings\\Song_004.mp3") << "a claimed name is taken";
 
     std::u16string longest;
-    ASSERT_EQ(claim_ringtone_path(u"\\rings", std::u16string(300, u'a'), u"mp3", longest),
-              Claim::claimed);
+    ASSERT_EQ(audio::claim_ringtone_path(u"\\rings", std::u16string(300, u'a'), u"mp3", longest),
+              audio::Claim::claimed);
     EXPECT_EQ(longest.size(), 255u);
     EXPECT_EQ(longest.substr(longest.size() - 13), u"aaaa~_001.mp3");
 }
@@ -44,10 +44,10 @@ TEST(RingtoneName, AllNumbersTakenIsRefusedAndOverwritesNothing) {
         testing_support::write_file(home.root() / "rings" / name, name);
     }
     std::u16string path;
-    EXPECT_EQ(claim_ringtone_path(u"\\rings", u"Song", u"mp3", path), Claim::taken);
+    EXPECT_EQ(audio::claim_ringtone_path(u"\\rings", u"Song", u"mp3", path), audio::Claim::taken);
     EXPECT_TRUE(path.empty());
     EXPECT_EQ(contents(home.root() / "rings" / "Song_999.mp3"), "Song_999.mp3");
-    EXPECT_EQ(claim_file(u"\\rings\\Song_999.mp3"), Claim::taken);
+    EXPECT_EQ(audio::claim_file(u"\\rings\\Song_999.mp3"), audio::Claim::taken);
     EXPECT_EQ(contents(home.root() / "rings" / "Song_999.mp3"), "Song_999.mp3");
 }
 
@@ -59,7 +59,7 @@ TEST(RingtoneName, ClaimsAtTheSameMomentNeverShareAName) {
     std::vector<std::thread> threads;
     for (int i = 0; i < kClaims; ++i) {
         threads.emplace_back([&paths, i] {
-            EXPECT_EQ(claim_ringtone_path(u"\\rings", u"Song", u"mp3", paths[i]), Claim::claimed);
+            EXPECT_EQ(audio::claim_ringtone_path(u"\\rings", u"Song", u"mp3", paths[i]), audio::Claim::claimed);
         });
     }
     for (std::thread& t : threads) t.join();

@@ -96,29 +96,29 @@ protected:
     fs::path out_path() const { return home_.root() / "ring.mp3"; }
 
     // Cuts [from, to) seconds (landing where a seek lands, as the cutter does).
-    JobOutcome cut(const std::string& name, double from, double to, const SaveOptions& options,
-                   std::unique_ptr<ConversionJob>& job) {
+    audio::JobOutcome cut(const std::string& name, double from, double to, const audio::SaveOptions& options,
+                   std::unique_ptr<audio::ConversionJob>& job) {
         const std::u16string source = u"\\" + std::u16string(name.begin(), name.end());
         int64_t start = 0, end = 0;
         {
-            ConversionJob probe(source, u"\\ring.mp3", 0, 0);
-            AudioReader& reader = *probe.source()->reader();
+            audio::ConversionJob probe(source, u"\\ring.mp3", 0, 0);
+            audio::AudioReader& reader = *probe.source()->reader();
             reader.seek_seconds(from);
             start = reader.position();
             reader.seek_seconds(to);
             end = reader.position();
         }
-        job = std::make_unique<ConversionJob>(source, u"\\ring.mp3", start, end);
+        job = std::make_unique<audio::ConversionJob>(source, u"\\ring.mp3", start, end);
         job->set_options(options);
         EXPECT_TRUE(job->start());
         job->wait_for_end();
         return job->outcome();
     }
 
-    static SaveOptions bare_level() {
-        SaveOptions o;
+    static audio::SaveOptions bare_level() {
+        audio::SaveOptions o;
         o.declick = false;
-        o.level = SaveOptions::Level::unchanged;
+        o.level = audio::SaveOptions::Level::unchanged;
         return o;
     }
 
@@ -139,8 +139,8 @@ TEST_F(RingtoneShapingTest, TheInfoFrameMakesDecodersPlayExactlyTheFragment) {
         SCOPED_TRACE(c.what);
         peers::write_wav(home_.root() / "in.wav", c.channels, c.rate, c.bits,
                          peers::sine(c.channels, c.rate, c.bits, 6.0, 440, 0.5));
-        std::unique_ptr<ConversionJob> job;
-        ASSERT_EQ(cut("in.wav", 1.234, 4.567, SaveOptions{}, job), JobOutcome::completed);
+        std::unique_ptr<audio::ConversionJob> job;
+        ASSERT_EQ(cut("in.wav", 1.234, 4.567, audio::SaveOptions{}, job), audio::JobOutcome::completed);
         EXPECT_EQ(job->out_sample_rate(), c.out_rate);
         const int64_t in_samples = std::llround((4.567 - 1.234) * c.rate);
         EXPECT_NEAR(job->fragment_samples(), in_samples, 1);
@@ -160,10 +160,10 @@ TEST_F(RingtoneShapingTest, TheInfoFrameMakesDecodersPlayExactlyTheFragment) {
 TEST_F(RingtoneShapingTest, WithoutTheInfoFrameTheFileIsBareFrames) {
     peers::write_wav(home_.root() / "in.wav", 2, 44100, 16,
                      peers::sine(2, 44100, 16, 3.0, 440, 0.5));
-    SaveOptions o;
+    audio::SaveOptions o;
     o.info_frame = false;
-    std::unique_ptr<ConversionJob> job;
-    ASSERT_EQ(cut("in.wav", 0.5, 2.5, o, job), JobOutcome::completed);
+    std::unique_ptr<audio::ConversionJob> job;
+    ASSERT_EQ(cut("in.wav", 0.5, 2.5, o, job), audio::JobOutcome::completed);
     const peers::Mp3Facts mp3 = peers::inspect_mp3(out_path());
     EXPECT_TRUE(mp3.bare_frames);
     EXPECT_FALSE(mp3.info_tag);
@@ -194,8 +194,8 @@ TEST_F(RingtoneShapingTest, TheRingtoneStartsOnStartsSample) {
     for (const char* name : {"src.wav", "v6.mp3", "lsf.mp3", "untagged.mp3"})
         for (const Span& span : spans) {
             SCOPED_TRACE(std::string(name) + " from " + std::to_string(span.from));
-            std::unique_ptr<ConversionJob> job;
-            ASSERT_EQ(cut(name, span.from, span.to, bare_level(), job), JobOutcome::completed);
+            std::unique_ptr<audio::ConversionJob> job;
+            ASSERT_EQ(cut(name, span.from, span.to, bare_level(), job), audio::JobOutcome::completed);
             // Compared at the ringtone's rate when the encoder's is lower.
             const int in_rate = job->source()->reader()->sample_rate();
             const int rate = job->out_sample_rate();
@@ -227,11 +227,11 @@ TEST_F(RingtoneShapingTest, FadesFollowTheirCurveAndRampsLastTenMilliseconds) {
     constexpr int kRate = 44100;
     peers::write_wav(home_.root() / "in.wav", 2, kRate, 16,
                      peers::sine(2, kRate, 16, 8.0, 1000, 0.5));
-    SaveOptions o = bare_level();
+    audio::SaveOptions o = bare_level();
     o.fade_in_seconds = 1;
     o.fade_out_seconds = 2;
-    std::unique_ptr<ConversionJob> job;
-    ASSERT_EQ(cut("in.wav", 1.0, 7.0, o, job), JobOutcome::completed);
+    std::unique_ptr<audio::ConversionJob> job;
+    ASSERT_EQ(cut("in.wav", 1.0, 7.0, o, job), audio::JobOutcome::completed);
     const std::vector<int16_t> ring = ffmpeg_mono(out_path());
     ASSERT_EQ(ring.size(), size_t(6 * kRate));
     const size_t window = kRate / 10;  // 100 ms
@@ -253,7 +253,7 @@ TEST_F(RingtoneShapingTest, FadesFollowTheirCurveAndRampsLastTenMilliseconds) {
     // The de-click ramps alone: silent at the very edge, full by 10 ms.
     o = bare_level();
     o.declick = true;
-    ASSERT_EQ(cut("in.wav", 1.0, 7.0, o, job), JobOutcome::completed);
+    ASSERT_EQ(cut("in.wav", 1.0, 7.0, o, job), audio::JobOutcome::completed);
     const std::vector<int16_t> clicked = ffmpeg_mono(out_path());
     const std::vector<int16_t> reversed(clicked.rbegin(), clicked.rend());
     const size_t ms = kRate / 1000;
@@ -294,12 +294,12 @@ TEST_F(RingtoneShapingTest, LouderMeansMinus12LufsUnderMinus1Dbtp) {
         SCOPED_TRACE(c.what);
         peers::write_wav(home_.root() / "in.wav", 2, c.rate, 16,
                          busy_signal(2, c.rate, 10.0, c.amplitude));
-        SaveOptions o;
-        o.level = SaveOptions::Level::louder;
+        audio::SaveOptions o;
+        o.level = audio::SaveOptions::Level::louder;
         o.fade_in_seconds = 0.5;
         o.fade_out_seconds = 1;
-        std::unique_ptr<ConversionJob> job;
-        ASSERT_EQ(cut("in.wav", 1.0, 9.0, o, job), JobOutcome::completed);
+        std::unique_ptr<audio::ConversionJob> job;
+        ASSERT_EQ(cut("in.wav", 1.0, 9.0, o, job), audio::JobOutcome::completed);
         const Loudness l = measure(ffmpeg_mono(out_path()), job->out_sample_rate());
         EXPECT_NEAR(l.lufs, -12.0, 0.5);
         EXPECT_LE(l.true_peak_db, -1.0);
@@ -308,8 +308,8 @@ TEST_F(RingtoneShapingTest, LouderMeansMinus12LufsUnderMinus1Dbtp) {
 
 TEST_F(RingtoneShapingTest, UnchangedKeepsTheSourcesSamples) {
     peers::write_wav(home_.root() / "in.wav", 2, 44100, 16, busy_signal(2, 44100, 6.0, 0.3));
-    std::unique_ptr<ConversionJob> job;
-    ASSERT_EQ(cut("in.wav", 1.0, 5.0, bare_level(), job), JobOutcome::completed);
+    std::unique_ptr<audio::ConversionJob> job;
+    ASSERT_EQ(cut("in.wav", 1.0, 5.0, bare_level(), job), audio::JobOutcome::completed);
     EXPECT_EQ(job->gain().denominator, 0) << "no gain";
     const std::vector<int16_t> source = ffmpeg_mono(home_.root() / "in.wav");
     const std::vector<int16_t> ring = ffmpeg_mono(out_path());

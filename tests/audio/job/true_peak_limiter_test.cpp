@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kRate = 44100;
 
-std::vector<float> limit(TruePeakLimiter& limiter, const std::vector<float>& in) {
+std::vector<float> limit(audio::TruePeakLimiter& limiter, const std::vector<float>& in) {
     std::vector<float> out;
     // In uneven pieces, as blocks come.
     for (size_t at = 0; at < in.size();) {
@@ -36,7 +36,7 @@ TEST(TruePeakLimiter, QuietSignalsPassUntouchedAndInFull) {
     std::vector<float> in(kRate);
     for (size_t i = 0; i < in.size(); ++i)
         in[i] = float(0.3 * std::sin(2 * M_PI * 440 * i / kRate));
-    TruePeakLimiter limiter(kRate, 0.5);
+    audio::TruePeakLimiter limiter(kRate, 0.5);
     const std::vector<float> out = limit(limiter, in);
     ASSERT_EQ(out.size(), in.size()) << "as many samples out as in";
     EXPECT_EQ(out, in) << "no gain where none is needed, and no shift";
@@ -61,7 +61,7 @@ TEST(TruePeakLimiter, PeaksBetweenTheSamplesAreCaughtToo) {
     const double ceiling = 0.5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TruePeakLimiter limiter(kRate, ceiling);
+        audio::TruePeakLimiter limiter(kRate, ceiling);
         const std::vector<float> out = limit(limiter, c.signal);
         ASSERT_EQ(out.size(), c.signal.size());
         EXPECT_LE(true_peak(out), ceiling * 1.01);
@@ -70,7 +70,7 @@ TEST(TruePeakLimiter, PeaksBetweenTheSamplesAreCaughtToo) {
     }
     // The gain falls ahead of the burst (the look-ahead) rather than on it:
     // the burst's first cycle already stays under the ceiling.
-    TruePeakLimiter limiter(kRate, ceiling);
+    audio::TruePeakLimiter limiter(kRate, ceiling);
     const std::vector<float> out = limit(limiter, cases[1].signal);
     float first_cycle = 0;
     for (size_t i = 20001; i < 20001 + kRate / 1000; ++i)

@@ -9,7 +9,7 @@
 namespace manifest {
 
 // False when the reader stopped moving while not at its end.
-inline bool read_to_end(AudioReader& r) {
+inline bool read_to_end(audio::AudioReader& r) {
     for (int step = 0; step < 100000 && !r.at_end(); ++step) {
         const int64_t before = r.position();
         r.pump(std::max<int64_t>(1, std::min<int64_t>(r.length() - before, 5000)));

@@ -8,23 +8,23 @@ namespace {
 
 constexpr int32_t kOne = 1 << 28;
 
-TEST(DecoderMP3, ConversionFeedsTheRoundingErrorForward) {
+TEST(DecoderMp3, ConversionFeedsTheRoundingErrorForward) {
     // 0.3 LSB each: truncation alone would give 0 every time; with the error
     // fed forward the output adds up to the input (3 LSB less what is still
     // carried at the end).
     const int32_t x = (1 << 13) * 3 / 10;
     std::vector<int32_t> in(10, x);
     std::vector<int16_t> out(10);
-    mad_to_s16(in.data(), 10, out.data(), 1);
+    audio::mad_to_s16(in.data(), 10, out.data(), 1);
     int sum = 0;
     for (int16_t v : out) sum += v;
     EXPECT_EQ(sum, 2);
 }
 
-TEST(DecoderMP3, ConversionClipsAndWritesInterleaved) {
+TEST(DecoderMp3, ConversionClipsAndWritesInterleaved) {
     const int32_t in[] = {kOne, -kOne, kOne * 7, -kOne * 7, kOne / 2};
     int16_t out[10] = {};
-    mad_to_s16(in, 5, out, 2);
+    audio::mad_to_s16(in, 5, out, 2);
     EXPECT_EQ(out[0], 32767);
     EXPECT_EQ(out[2], -32768);
     EXPECT_EQ(out[4], 32767);
@@ -33,32 +33,32 @@ TEST(DecoderMP3, ConversionClipsAndWritesInterleaved) {
     for (int i = 1; i < 10; i += 2) EXPECT_EQ(out[i], 0);  // the other channel's slots
 }
 
-TEST(DecoderMP3, LongClippedPassageDoesNotCarryIntoQuietSamples) {
+TEST(DecoderMp3, LongClippedPassageDoesNotCarryIntoQuietSamples) {
     // Overshoot is not fed forward: after many samples far above full scale
     // a quiet sample comes out quiet (and nothing overflows).
     std::vector<int32_t> in(5000, kOne * 7);
     in.push_back(kOne / 4);
     std::vector<int16_t> out(in.size());
-    mad_to_s16(in.data(), static_cast<int>(in.size()), out.data(), 1);
+    audio::mad_to_s16(in.data(), static_cast<int>(in.size()), out.data(), 1);
     EXPECT_EQ(out.back(), 8192);
 }
 
-TEST(DecoderMP3, RefusesBlocksThatAreNoFrames) {
-    DecoderMP3 decoder;
+TEST(DecoderMp3, RefusesBlocksThatAreNoFrames) {
+    audio::DecoderMp3 decoder;
     const uint8_t junk[600] = {1, 2, 3};
-    Block in;
-    in.data = Buffer(junk, sizeof(junk));
+    audio::Block in;
+    in.data = audio::Buffer(junk, sizeof(junk));
     EXPECT_TRUE(decoder.decode(in).empty());
     // A valid header over a frame cut short.
     const uint8_t cut[100] = {0xFF, 0xFB, 0x90, 0x44};
-    in.data = Buffer(cut, sizeof(cut));
+    in.data = audio::Buffer(cut, sizeof(cut));
     EXPECT_TRUE(decoder.decode(in).empty());
     // A whole frame of zeros after the header: libmad may decode it or not, but
     // the block it gives is either empty or exactly one frame.
     std::vector<uint8_t> zeros(2000, 0);
     zeros[0] = 0xFF, zeros[1] = 0xFB, zeros[2] = 0x90, zeros[3] = 0x44;
-    in.data = Buffer(zeros.data(), zeros.size());
-    const Block out = decoder.decode(in);
+    in.data = audio::Buffer(zeros.data(), zeros.size());
+    const audio::Block out = decoder.decode(in);
     EXPECT_TRUE(out.empty() || out.length() == 1152 * 2 * 2);
 }
 

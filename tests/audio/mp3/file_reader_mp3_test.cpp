@@ -38,9 +38,9 @@ protected:
 
     // Reader and decoder joined as the "mp3" source joins them.
     struct Chain {
-        explicit Chain(const fs::path& p) : reader(device_path(p)) { connect(reader, &decoder); }
-        FileReaderMP3 reader;
-        DecoderMP3 decoder;
+        explicit Chain(const fs::path& p) : reader(device_path(p)) { audio::connect(reader, &decoder); }
+        audio::FileReaderMp3 reader;
+        audio::DecoderMp3 decoder;
     };
 
     static inline testing_support::TempDir* dir_ = nullptr;
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(Mp3Files, CbrStereoOpensAndDecodesLikeFfmpeg) {
     Chain chain(file("cbr128.mp3"));
-    FileReaderMP3& r = chain.reader;
+    audio::FileReaderMp3& r = chain.reader;
     ASSERT_TRUE(r.is_open());
     EXPECT_EQ(r.channels(), 2);
     EXPECT_EQ(r.sample_rate(), 44100);
@@ -73,8 +73,8 @@ TEST_F(Mp3Files, LowSampleRatesGiveHalfFrames) {
         EXPECT_EQ(chain.reader.stream().samples, 576);
         EXPECT_EQ(chain.reader.sample_rate(), rate);
         EXPECT_EQ(chain.reader.channels(), 1);
-        const Block first = chain.decoder.pull(100000);
-        EXPECT_EQ(frames(first), 576);
+        const audio::Block first = chain.decoder.pull(100000);
+        EXPECT_EQ(audio::frames(first), 576);
         const Pulled rest = pull_all(chain.decoder, 576);
         const std::vector<int16_t> theirs = ffmpeg_decode(file(name));
         EXPECT_EQ(rest.samples.size() + 576, theirs.size());
@@ -87,9 +87,9 @@ TEST_F(Mp3Files, VbrFileSkipsItsInformationFrameAndKnowsItsTrueRate) {
     ASSERT_TRUE(chain.reader.is_open());
     int audio_frames = 0;
     {
-        FileReaderMP3 counter(device_path(file("vbr.mp3")));
-        for (Block b = counter.pull(1); !b.empty(); b = counter.pull(1)) {
-            EXPECT_FALSE(FrameHeaderMP3::is_info_frame(b.data.data(), uint32_t(b.length())));
+        audio::FileReaderMp3 counter(device_path(file("vbr.mp3")));
+        for (audio::Block b = counter.pull(1); !b.empty(); b = counter.pull(1)) {
+            EXPECT_FALSE(audio::FrameHeaderMp3::is_info_frame(b.data.data(), uint32_t(b.length())));
             ++audio_frames;
         }
     }
@@ -129,13 +129,13 @@ TEST_F(Mp3Files, SkipsALargeId3v2TagAndFalseSyncs) {
 }
 
 TEST_F(Mp3Files, SeekPositionAndEnd) {
-    FileReaderMP3 r(device_path(file("cbr128.mp3")));
+    audio::FileReaderMp3 r(device_path(file("cbr128.mp3")));
     const int64_t size = r.length();
     r.seek(size / 2);
     EXPECT_EQ(r.position(), size / 2);
-    const Block frame = r.pull(1);
+    const audio::Block frame = r.pull(1);
     ASSERT_FALSE(frame.empty());
-    FrameHeaderMP3 h;
+    audio::FrameHeaderMp3 h;
     ASSERT_TRUE(h.parse(frame.data.data()));
     EXPECT_EQ(frame.channels, h.frame_length);
     EXPECT_EQ(frame.length(), 2000u);
@@ -147,12 +147,12 @@ TEST_F(Mp3Files, SeekPositionAndEnd) {
 
 TEST_F(Mp3Files, PumpSendsFramesUntilTheBytesPassed) {
     Chain chain(file("cbr128.mp3"));
-    struct Count : DataSink {
-        void on_data(const Block& b) override { bytes += b.length(); ++blocks; }
+    struct Count : audio::DataSink {
+        void on_data(const audio::Block& b) override { bytes += b.length(); ++blocks; }
         size_t bytes = 0;
         int blocks = 0;
     } sink;
-    connect(chain.decoder, &sink);
+    audio::connect(chain.decoder, &sink);
     EXPECT_TRUE(chain.reader.pump(4000));
     EXPECT_EQ(sink.blocks, 10);  // 417/418-byte frames: 4000 bytes take ten
     EXPECT_GE(chain.reader.position(), 4000);
@@ -165,7 +165,7 @@ TEST_F(Mp3Files, OnlyARunOfConsistentFramesIsAudio) {
     // Where frame k ends.
     auto end_of = [&audio](int k) {
         size_t at = 0;
-        for (FrameHeaderMP3 h; k-- > 0 && h.parse(reinterpret_cast<const uint8_t*>(&audio[at]));)
+        for (audio::FrameHeaderMp3 h; k-- > 0 && h.parse(reinterpret_cast<const uint8_t*>(&audio[at]));)
             at += static_cast<size_t>(h.frame_length);
         return at;
     };
@@ -174,7 +174,7 @@ TEST_F(Mp3Files, OnlyARunOfConsistentFramesIsAudio) {
     write_bytes(file("two_frames.mp3"), audio.substr(0, end_of(2)));
     write_bytes(file("two_tagged.mp3"), audio.substr(0, end_of(2)) + "TAG" + std::string(125, ' '));
     for (const char* name : {"two_frames.mp3", "two_tagged.mp3"}) {
-        FileReaderMP3 r(device_path(file(name)));
+        audio::FileReaderMp3 r(device_path(file(name)));
         EXPECT_TRUE(r.is_open()) << name;
         EXPECT_NEAR(r.duration_seconds(), 2 * 1152 / 44100.0, 1e-9) << name;
     }
@@ -192,14 +192,14 @@ TEST_F(Mp3Files, OnlyARunOfConsistentFramesIsAudio) {
     write_bytes(file("text.mp3"), std::string(5000, 'a'));
     for (const char* name : {"broken.mp3", "noise.mp3", "ls.mp3", "empty.mp3", "one_frame.mp3",
                              "text.mp3", "missing.mp3"}) {
-        FileReaderMP3 r(device_path(file(name)));
+        audio::FileReaderMp3 r(device_path(file(name)));
         EXPECT_FALSE(r.is_open()) << name;
         EXPECT_TRUE(r.pull(1).empty());
     }
 }
 
 TEST_F(Mp3Files, SourceResetStartsTheDecoderAfresh) {
-    auto source = open_audio_source(device_path(file("cbr128.mp3")));
+    auto source = audio::open_audio_source(device_path(file("cbr128.mp3")));
     ASSERT_TRUE(source);
     EXPECT_EQ(source->format_name(), u"mp3");
     const Pulled first = pull_all(*source->output(), 1152);

@@ -11,7 +11,7 @@ struct HeaderCase {
     int version, layer, channels, sample_rate, bitrate, frame_length, samples;
 };
 
-TEST(FrameHeaderMP3, ParsesEveryVersionAndLayer) {
+TEST(FrameHeaderMp3, ParsesEveryVersionAndLayer) {
     const HeaderCase cases[] = {
         // MPEG-1 layer 3, 128 kbit/s, 44100 Hz, stereo, no padding / padded.
         {{0xFF, 0xFB, 0x90, 0x44}, 1, 3, 2, 44100, 128, 417, 1152},
@@ -31,7 +31,7 @@ TEST(FrameHeaderMP3, ParsesEveryVersionAndLayer) {
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.bytes[1]) << " " << int(c.bytes[2]));
-        FrameHeaderMP3 h;
+        audio::FrameHeaderMp3 h;
         ASSERT_TRUE(h.parse(c.bytes));
         EXPECT_EQ(h.version, c.version);
         EXPECT_EQ(h.layer, c.layer);
@@ -43,7 +43,7 @@ TEST(FrameHeaderMP3, ParsesEveryVersionAndLayer) {
     }
 }
 
-TEST(FrameHeaderMP3, RefusesInvalidHeaders) {
+TEST(FrameHeaderMp3, RefusesInvalidHeaders) {
     const uint8_t cases[][4] = {
         {0xFF, 0x7B, 0x90, 0x44},  // a sync bit missing
         {0xFF, 0xF9, 0x90, 0x44},  // layer bits 00
@@ -52,23 +52,23 @@ TEST(FrameHeaderMP3, RefusesInvalidHeaders) {
         {0xFF, 0xFB, 0x9C, 0x44},  // sample-rate index 3
     };
     for (const auto& bytes : cases) {
-        FrameHeaderMP3 h;
+        audio::FrameHeaderMp3 h;
         EXPECT_FALSE(h.parse(bytes)) << std::hex << int(bytes[1]) << " " << int(bytes[2]);
     }
 }
 
-TEST(FrameHeaderMP3, RecognisesInformationFrames) {
+TEST(FrameHeaderMp3, RecognisesInformationFrames) {
     uint8_t frame[417] = {0xFF, 0xFB, 0x90, 0x44};
-    EXPECT_FALSE(FrameHeaderMP3::is_info_frame(frame, sizeof(frame)));
+    EXPECT_FALSE(audio::FrameHeaderMp3::is_info_frame(frame, sizeof(frame)));
     std::memcpy(frame + 36, "Xing", 4);  // MPEG-1 stereo: behind 32 bytes of side information
-    EXPECT_TRUE(FrameHeaderMP3::is_info_frame(frame, sizeof(frame)));
+    EXPECT_TRUE(audio::FrameHeaderMp3::is_info_frame(frame, sizeof(frame)));
     std::memcpy(frame + 36, "Info", 4);
-    EXPECT_TRUE(FrameHeaderMP3::is_info_frame(frame, sizeof(frame)));
-    EXPECT_FALSE(FrameHeaderMP3::is_info_frame(frame, 38));  // the tag cut off
+    EXPECT_TRUE(audio::FrameHeaderMp3::is_info_frame(frame, sizeof(frame)));
+    EXPECT_FALSE(audio::FrameHeaderMp3::is_info_frame(frame, 38));  // the tag cut off
 
     uint8_t mono[104] = {0xFF, 0xF3, 0x40, 0xC4};  // MPEG-2 mono: 9 bytes of side information
     std::memcpy(mono + 13, "Xing", 4);
-    EXPECT_TRUE(FrameHeaderMP3::is_info_frame(mono, sizeof(mono)));
+    EXPECT_TRUE(audio::FrameHeaderMp3::is_info_frame(mono, sizeof(mono)));
 }
 
 }  // namespace

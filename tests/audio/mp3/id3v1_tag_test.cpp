@@ -19,12 +19,12 @@ std::string tag(const std::string& title, const std::string& comment = "", int t
     return t;
 }
 
-bool parse(Id3v1Tag& out, const std::string& bytes) {
+bool parse(audio::Id3v1Tag& out, const std::string& bytes) {
     return out.parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 TEST(Id3v1Tag, ReadsFieldsCutAtTrailingSpacesAndZeros) {
-    Id3v1Tag t;
+    audio::Id3v1Tag t;
     ASSERT_TRUE(parse(t, std::string(500, 'x') + tag("My Song   ", "note", 7)));
     EXPECT_EQ(t.title, "My Song");
     EXPECT_EQ(t.artist, "Artist");
@@ -37,19 +37,19 @@ TEST(Id3v1Tag, ReadsFieldsCutAtTrailingSpacesAndZeros) {
 TEST(Id3v1Tag, TitleCutAtItsFirstZero) {
     std::string bytes = tag("abc");
     bytes[3 + 4] = 'z';  // "abc\0z": the text ends at the zero
-    Id3v1Tag t;
+    audio::Id3v1Tag t;
     ASSERT_TRUE(parse(t, bytes));
     EXPECT_EQ(t.title, "abc");
 }
 
 TEST(Id3v1Tag, SpacesOnlyGiveAnEmptyTitle) {
-    Id3v1Tag t;
+    audio::Id3v1Tag t;
     ASSERT_TRUE(parse(t, tag(std::string(30, ' '))));
     EXPECT_EQ(t.title, "");
 }
 
 TEST(Id3v1Tag, NeedsTheWholeTag) {
-    Id3v1Tag t;
+    audio::Id3v1Tag t;
     EXPECT_FALSE(parse(t, std::string(300, 'x')));
     EXPECT_FALSE(parse(t, tag("cut").substr(0, 127)));
     // "TAG" inside the title is not the tag; the real one in front of it is.

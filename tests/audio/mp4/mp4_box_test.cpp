@@ -14,7 +14,7 @@
 
 namespace {
 
-class MemoryStream : public InputStream {
+class MemoryStream : public platform::InputStream {
 public:
     explicit MemoryStream(std::string bytes) : bytes_(std::move(bytes)) {}
     uint32_t read(void* buffer, uint32_t n) override {
@@ -104,16 +104,16 @@ struct Movie {
     }
 };
 
-Mp4Result read(const std::string& bytes) {
+audio::Mp4Result read(const std::string& bytes) {
     MemoryStream stream(bytes);
-    return read_mp4_file(stream);
+    return audio::read_mp4_file(stream);
 }
 
 TEST(Mp4Box, FindsTheSoundTrack) {
-    const Mp4Result r = read(Movie{}.file());
-    ASSERT_EQ(r.failure, OpenFailure::none);
-    const Mp4AudioTrack& t = r.track;
-    EXPECT_EQ(t.config.object_type, kAacLc);
+    const audio::Mp4Result r = read(Movie{}.file());
+    ASSERT_EQ(r.failure, audio::OpenFailure::none);
+    const audio::Mp4AudioTrack& t = r.track;
+    EXPECT_EQ(t.config.object_type, audio::aac_lc);
     EXPECT_EQ(t.config.sample_rate, 44100);
     EXPECT_EQ(t.config.channels, 2);
     EXPECT_EQ(t.decoder_config, (std::vector<uint8_t>{0x12, 0x10}));
@@ -133,51 +133,51 @@ TEST(Mp4Box, RefusalsSayWhy) {
     struct Case {
         const char* what;
         std::function<void(Movie&)> change;
-        OpenFailure want;
+        audio::OpenFailure want;
     } cases[] = {
-        {"encrypted entry", [](Movie& m) { m.entry_type = "enca"; }, OpenFailure::unsupported},
-        {"protected entry", [](Movie& m) { m.entry_type = "drms"; }, OpenFailure::unsupported},
+        {"encrypted entry", [](Movie& m) { m.entry_type = "enca"; }, audio::OpenFailure::unsupported},
+        {"protected entry", [](Movie& m) { m.entry_type = "drms"; }, audio::OpenFailure::unsupported},
         {"protection inside mp4a", [&](Movie& m) { m.entry_extra = sinf; },
-         OpenFailure::unsupported},
-        {"ALAC", [](Movie& m) { m.entry_type = "alac"; }, OpenFailure::unsupported},
-        {"MP3 in MP4", [](Movie& m) { m.object_type = 0x6B; }, OpenFailure::unsupported},
+         audio::OpenFailure::unsupported},
+        {"ALAC", [](Movie& m) { m.entry_type = "alac"; }, audio::OpenFailure::unsupported},
+        {"MP3 in MP4", [](Movie& m) { m.object_type = 0x6B; }, audio::OpenFailure::unsupported},
         {"MPEG-4 lossless", [](Movie& m) { m.config = std::string("\xf8\x9e\x00\x3e\x80\x00", 6); },
-         OpenFailure::unsupported},
-        {"video only", [](Movie& m) { m.handler = "vide"; }, OpenFailure::unsupported},
+         audio::OpenFailure::unsupported},
+        {"video only", [](Movie& m) { m.handler = "vide"; }, audio::OpenFailure::unsupported},
         {"fragmented, without fragments",
          [](Movie& m) {
              m.samples = 0;
              m.moov_extra = box("mvex", box("trex", std::string(24, '\0')));
          },
-         OpenFailure::damaged},
-        {"no samples", [](Movie& m) { m.samples = 0; }, OpenFailure::damaged},
+         audio::OpenFailure::damaged},
+        {"no samples", [](Movie& m) { m.samples = 0; }, audio::OpenFailure::damaged},
         {"huge stsz count",
          [](Movie& m) { m.sizes_box = box("stsz", kFull + be(0, 4) + be(0x7FFFFFFF, 4)); },
-         OpenFailure::damaged},
+         audio::OpenFailure::damaged},
         {"stsz count past its entries",
          [](Movie& m) { m.sizes_box = box("stsz", kFull + be(0, 4) + be(3, 4) + be(100, 4)); },
-         OpenFailure::damaged},
+         audio::OpenFailure::damaged},
         {"fixed sizes beyond the file",
          [](Movie& m) { m.sizes_box = box("stsz", kFull + be(60000, 4) + be(50000, 4)); },
-         OpenFailure::damaged},
+         audio::OpenFailure::damaged},
         {"huge stco count",
          [](Movie& m) { m.offsets_box = box("stco", kFull + be(0x40000000, 4)); },
-         OpenFailure::damaged},
+         audio::OpenFailure::damaged},
         {"stsc runs not rising",
          [](Movie& m) {
              m.chunks_box = box("stsc", kFull + be(2, 4) + be(1, 4) + be(1, 4) + be(1, 4) +
                                             be(1, 4) + be(2, 4) + be(1, 4));
          },
-         OpenFailure::damaged},
+         audio::OpenFailure::damaged},
         {"chunks hold fewer samples than sized",
          [](Movie& m) {
              m.chunks_box = box("stsc", kFull + be(1, 4) + be(1, 4) + be(2, 4) + be(1, 4));
          },
-         OpenFailure::damaged},
+         audio::OpenFailure::damaged},
         {"samples past the end of the file",
          [](Movie& m) { m.offsets_box = box("stco", kFull + be(1, 4) + be(0xFFFFFF00, 4)); },
-         OpenFailure::damaged},
-        {"media timescale 0", [](Movie& m) { m.timescale = 0; }, OpenFailure::damaged},
+         audio::OpenFailure::damaged},
+        {"media timescale 0", [](Movie& m) { m.timescale = 0; }, audio::OpenFailure::damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,20 +202,20 @@ TEST(Mp4Box, BrokenOrForeignFiles) {
     struct Case {
         const char* what;
         std::string bytes;
-        OpenFailure want;
+        audio::OpenFailure want;
     } cases[] = {
-        {"movie box past the end", moov_past_end, OpenFailure::damaged},
-        {"track past its parent", child_past_parent, OpenFailure::damaged},
-        {"box smaller than its header", tiny_box, OpenFailure::damaged},
-        {"no movie box", ftyp + box("mdat", "x"), OpenFailure::damaged},
+        {"movie box past the end", moov_past_end, audio::OpenFailure::damaged},
+        {"track past its parent", child_past_parent, audio::OpenFailure::damaged},
+        {"box smaller than its header", tiny_box, audio::OpenFailure::damaged},
+        {"no movie box", ftyp + box("mdat", "x"), audio::OpenFailure::damaged},
         {"no track", ftyp + box("moov", box("mvhd", kFull + std::string(20, '\0'))),
-         OpenFailure::not_audio},
-        {"64-bit size cut off", ftyp + be(1, 4) + "mdat" + be(0, 3), OpenFailure::damaged},
+         audio::OpenFailure::not_audio},
+        {"64-bit size cut off", ftyp + be(1, 4) + "mdat" + be(0, 3), audio::OpenFailure::damaged},
         {"an image", box("ftyp", "heic" + be(0, 4) + "mif1heic") + good.substr(28),
-         OpenFailure::not_audio},
+         audio::OpenFailure::not_audio},
         {"a WAV file", "RIFF" + be(0, 4) + "WAVEfmt " + std::string(40, '\0'),
-         OpenFailure::not_audio},
-        {"empty", "", OpenFailure::not_audio},
+         audio::OpenFailure::not_audio},
+        {"empty", "", audio::OpenFailure::not_audio},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,8 +237,8 @@ TEST(Mp4Box, CutShortKeepsWhatIsThere) {
     const std::string refit = front.file();
     const std::string refit_movie = refit.substr(refit.find("moov") - 4);
     const std::string cut = refit.substr(0, 28) + refit_movie + bytes.substr(data - 8, 8 + 250);
-    const Mp4Result r = read(cut);
-    ASSERT_EQ(r.failure, OpenFailure::none);
+    const audio::Mp4Result r = read(cut);
+    ASSERT_EQ(r.failure, audio::OpenFailure::none);
     EXPECT_EQ(r.track.samples.size(), 2u);
 }
 
@@ -265,20 +265,20 @@ TEST(Mp4Box, FragmentsAddTheirSamples) {
     struct Case {
         const char* what;
         std::string bytes;
-        OpenFailure want;
+        audio::OpenFailure want;
         size_t samples;
     } cases[] = {
-        {"two fragments", movie + fragment(3, data) + fragment(3, data), OpenFailure::none, 6},
+        {"two fragments", movie + fragment(3, data) + fragment(3, data), audio::OpenFailure::none, 6},
         {"the second cut in its second sample",
-         movie + fragment(3, data) + fragment(3, data).substr(0, 100), OpenFailure::none, 4},
+         movie + fragment(3, data) + fragment(3, data).substr(0, 100), audio::OpenFailure::none, 4},
         {"a run counting more samples than it lists", movie + fragment(0x10000000, data),
-         OpenFailure::damaged, 0},
+         audio::OpenFailure::damaged, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Mp4Result r = read(c.bytes);
+        const audio::Mp4Result r = read(c.bytes);
         EXPECT_EQ(r.failure, c.want);
-        if (c.want != OpenFailure::none) continue;
+        if (c.want != audio::OpenFailure::none) continue;
         ASSERT_EQ(r.track.samples.size(), c.samples);
         const size_t first = movie.size() + 80 + 8;
         EXPECT_EQ(r.track.samples[0].offset, first);
@@ -306,7 +306,7 @@ TEST(Mp4Box, ItunesGaplessRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto g = parse_itunes_gapless(c.text);
+        const auto g = audio::parse_itunes_gapless(c.text);
         ASSERT_EQ(g.has_value(), c.valid);
         if (!g) continue;
         EXPECT_EQ(g->delay, c.delay);
@@ -322,17 +322,17 @@ TEST(Mp4Box, AacConfig) {
         int object_type = 0, rate = 0, channels = 0, output_rate = 0;
         bool sbr = false, ps = false;
     } cases[] = {
-        {{0x12, 0x10}, true, kAacLc, 44100, 2, 44100, false, false},
-        {{0x11, 0x88}, true, kAacLc, 48000, 1, 48000, false, false},
-        {{0x2B, 0x92, 0x08, 0x00}, true, kAacLc, 22050, 2, 44100, true, false},         // HE-AAC
-        {{0xEB, 0x09, 0x88, 0x00}, true, kAacLc, 24000, 1, 48000, true, true},          // HE-AAC v2
+        {{0x12, 0x10}, true, audio::aac_lc, 44100, 2, 44100, false, false},
+        {{0x11, 0x88}, true, audio::aac_lc, 48000, 1, 48000, false, false},
+        {{0x2B, 0x92, 0x08, 0x00}, true, audio::aac_lc, 22050, 2, 44100, true, false},         // HE-AAC
+        {{0xEB, 0x09, 0x88, 0x00}, true, audio::aac_lc, 24000, 1, 48000, true, true},          // HE-AAC v2
         {{0xF8, 0x9E, 0x00, 0x3E, 0x80, 0x00}, true, 36, 8000, 0, 8000, false, false},  // lossless
         {{0x12}, false},
         {{0x16, 0x90}, false},  // a reserved rate
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
-        const auto a = parse_aac_config(c.bytes.data(), c.bytes.size());
+        const auto a = audio::parse_aac_config(c.bytes.data(), c.bytes.size());
         ASSERT_EQ(a.has_value(), c.valid);
         if (!a) continue;
         EXPECT_EQ(a->object_type, c.object_type);

@@ -19,7 +19,7 @@ TEST(MpcConversion, ClipsLikeTheFixedPointOutput) {
         {0.5f, 16384},   {0.0f, 0},       {-1.0f / 65536, -1},  // toward minus infinity
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(mpc_to_s16(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(audio::mpc_to_s16(in), out) << in;
 }
 
 // ffmpeg hands out the synthesis filter's delay in front of the audio.
@@ -45,7 +45,7 @@ TEST_F(MpcFiles, OpensAndDecodesLikeFfmpeg) {
     for (const auto& [name, ch, rate, frames_total] :
          {std::tuple{"s44.mpc", 2, 44100, 132300}, {"m32.mpc", 1, 32000, 64000}}) {
         SCOPED_TRACE(name);
-        FileReaderMPC r(device_path(file(name)));
+        audio::FileReaderMpc r(device_path(file(name)));
         ASSERT_TRUE(r.is_open());
         EXPECT_EQ(r.channels(), ch);
         EXPECT_EQ(r.sample_rate(), rate);
@@ -63,25 +63,25 @@ TEST_F(MpcFiles, OpensAndDecodesLikeFfmpeg) {
 }
 
 TEST_F(MpcFiles, PositionRunsAheadByOneDecodedFrame) {
-    FileReaderMPC r(device_path(file("s44.mpc")));
-    const Block first = r.pull(100);
+    audio::FileReaderMpc r(device_path(file("s44.mpc")));
+    const audio::Block first = r.pull(100);
     EXPECT_EQ(first.length(), 400u);
     const int64_t decoded = r.position();
     EXPECT_GT(decoded, 100);
     EXPECT_LE(decoded, 1152);
     // The rest of that frame comes next, without decoding more.
-    const Block rest = r.pull(100000);
-    EXPECT_EQ(frames(rest), decoded - 100);
+    const audio::Block rest = r.pull(100000);
+    EXPECT_EQ(audio::frames(rest), decoded - 100);
     EXPECT_EQ(r.position(), decoded);
 }
 
 TEST_F(MpcFiles, SeekKeepsWhatIsPending) {
-    FileReaderMPC r(device_path(file("s44.mpc")));
-    const Block first = r.pull(100);
+    audio::FileReaderMpc r(device_path(file("s44.mpc")));
+    const audio::Block first = r.pull(100);
     const int64_t left = r.position() - 100;
     r.seek(44100);
     EXPECT_EQ(r.position(), 44100);
-    EXPECT_EQ(frames(r.pull(100000)), left);  // from before the seek
+    EXPECT_EQ(audio::frames(r.pull(100000)), left);  // from before the seek
     const Pulled after = pull_all(r, 4096);
     EXPECT_EQ(after.samples.size(), (132300u - 44100) * 2);
     const std::vector<int16_t> all = ffmpeg_decode(file("s44.mpc"));
@@ -95,7 +95,7 @@ TEST_F(MpcFiles, RefusesOtherFiles) {
     write_bytes(file("mp_plus.mpc"), "MP+" + std::string(40, '\x07'));
     write_bytes(file("empty.mpc"), "");
     for (const char* name : {"junk.mpc", "mp_plus.mpc", "empty.mpc", "s44.wav", "missing.mpc"}) {
-        FileReaderMPC r(device_path(file(name)));
+        audio::FileReaderMpc r(device_path(file(name)));
         EXPECT_FALSE(r.is_open()) << name;
         EXPECT_TRUE(r.at_end());
         EXPECT_TRUE(r.pull(100).empty());

@@ -32,7 +32,7 @@ protected:
 TEST_F(OggFiles, StereoAndMonoOpenAndDecodeLikeFfmpeg) {
     for (const auto& [name, ch] : {std::pair{"s44.ogg", 2}, {"m44.ogg", 1}}) {
         SCOPED_TRACE(name);
-        FileReaderOgg r(device_path(file(name)));
+        audio::FileReaderOgg r(device_path(file(name)));
         ASSERT_TRUE(r.is_open());
         EXPECT_EQ(r.channels(), ch);
         EXPECT_EQ(r.sample_rate(), 44100);
@@ -50,18 +50,18 @@ TEST_F(OggFiles, StereoAndMonoOpenAndDecodeLikeFfmpeg) {
 }
 
 TEST_F(OggFiles, PullHandsOutAtMost8192Frames) {
-    FileReaderOgg r(device_path(file("s44.ogg")));
+    audio::FileReaderOgg r(device_path(file("s44.ogg")));
     for (int i = 0; i < 20; ++i) {
-        const Block b = r.pull(100000);
+        const audio::Block b = r.pull(100000);
         ASSERT_FALSE(b.empty());
-        EXPECT_LE(frames(b), 8192);
+        EXPECT_LE(audio::frames(b), 8192);
         EXPECT_EQ(b.channels, 2);
         EXPECT_EQ(b.sample_rate, 44100);
     }
 }
 
 TEST_F(OggFiles, SeekMovesToTheFrame) {
-    FileReaderOgg r(device_path(file("s44.ogg")));
+    audio::FileReaderOgg r(device_path(file("s44.ogg")));
     r.seek(44100);
     EXPECT_EQ(r.position(), 44100);
     const Pulled rest = pull_all(r, 4096);
@@ -73,21 +73,21 @@ TEST_F(OggFiles, SeekMovesToTheFrame) {
 }
 
 TEST_F(OggFiles, ChainedFileReadsEveryLinkInItsOwnFormat) {
-    FileReaderOgg r(device_path(file("chained.ogg")));
+    audio::FileReaderOgg r(device_path(file("chained.ogg")));
     ASSERT_TRUE(r.is_open());
     EXPECT_EQ(r.channels(), 1);
     EXPECT_EQ(r.sample_rate(), 44100);
     EXPECT_EQ(r.length(), 132300 + 44100);
     int64_t mono = 0, stereo = 0;
-    for (Block b = r.pull(4096); !b.empty(); b = r.pull(4096)) {
+    for (audio::Block b = r.pull(4096); !b.empty(); b = r.pull(4096)) {
         if (b.channels == 1) {
             EXPECT_EQ(stereo, 0) << "the first link comes first";
             EXPECT_EQ(b.sample_rate, 44100);
-            mono += frames(b);
+            mono += audio::frames(b);
         } else {
             EXPECT_EQ(b.channels, 2);
             EXPECT_EQ(b.sample_rate, 22050);
-            stereo += frames(b);
+            stereo += audio::frames(b);
         }
     }
     EXPECT_EQ(mono, 132300);
@@ -98,7 +98,7 @@ TEST_F(OggFiles, StreamWithoutAudioIsEmptyNotACrash) {
     // Its duration is 0, which the library's own bitrate would divide by.
     ASSERT_TRUE(run("sox -n -r 44100 -b 16 -c 1 " + q("none.wav") + " trim 0 0"));
     ASSERT_TRUE(run("oggenc -Q -o " + q("none.ogg") + " " + q("none.wav")));
-    FileReaderOgg r(device_path(file("none.ogg")));
+    audio::FileReaderOgg r(device_path(file("none.ogg")));
     if (!r.is_open()) return;
     EXPECT_EQ(r.length(), 0);
     EXPECT_GE(r.bitrate(), 0);
@@ -112,7 +112,7 @@ TEST_F(OggFiles, RefusesWhatIsNotVorbis) {
     // The first pages only: the setup header is missing.
     write_bytes(file("cut.ogg"), read_bytes(file("s44.ogg")).substr(0, 60));
     for (const char* name : {"junk.ogg", "empty.ogg", "cut.ogg", "s44.wav", "missing.ogg"}) {
-        FileReaderOgg r(device_path(file(name)));
+        audio::FileReaderOgg r(device_path(file(name)));
         EXPECT_FALSE(r.is_open()) << name;
         EXPECT_TRUE(r.at_end());
         EXPECT_TRUE(r.pull(100).empty());

@@ -14,6 +14,8 @@
 #include "codec_support.h"
 #include "support/temp_dir.h"
 
+using audio::frames;
+
 namespace fs = std::filesystem;
 using namespace codec_support;
 
@@ -21,12 +23,12 @@ namespace {
 
 // Opens the file and pumps it to its end; how many frames came out.
 int64_t read_through(const fs::path& file) {
-    FileReaderOgg reader(device_path(file));
-    struct Count : DataSink {
-        void on_data(const Block& b) override { frames += ::frames(b); }
+    audio::FileReaderOgg reader(device_path(file));
+    struct Count : audio::DataSink {
+        void on_data(const audio::Block& b) override { frames += ::frames(b); }
         int64_t frames = 0;
     } sink;
-    connect(reader, &sink);
+    audio::connect(reader, &sink);
     for (int step = 0; step < 10000 && reader.is_open() && !reader.at_end(); ++step)
         if (!reader.pump(4096)) break;
     reader.seek(reader.length() / 2);

@@ -47,9 +47,9 @@ TEST_F(OpusFiles, OpensAt48kHzWithItsExactLength) {
     for (const Case c :
          {Case{"s48.opus", "s48.wav", 2, 144000}, {"m44.opus", "m44.wav", 1, 96000}}) {
         SCOPED_TRACE(c.name);
-        FileReaderOpus r(device_path(file(c.name)));
+        audio::FileReaderOpus r(device_path(file(c.name)));
         ASSERT_TRUE(r.is_open());
-        EXPECT_EQ(r.open_failure(), OpenFailure::none);
+        EXPECT_EQ(r.open_failure(), audio::OpenFailure::none);
         EXPECT_EQ(r.channels(), c.channels);
         EXPECT_EQ(r.sample_rate(), 48000);
         EXPECT_EQ(r.bits_per_sample(), 16);
@@ -57,7 +57,7 @@ TEST_F(OpusFiles, OpensAt48kHzWithItsExactLength) {
         EXPECT_GT(r.bitrate(), 64000);
         const Pulled ours = pull_all(r, 5000);
         EXPECT_EQ(ours.channels, c.channels);
-        EXPECT_LE(ours.max_block_frames, FileReaderOpus::kMaxPullFrames);
+        EXPECT_LE(ours.max_block_frames, audio::FileReaderOpus::kMaxPullFrames);
         ASSERT_EQ(static_cast<int64_t>(ours.samples.size()), c.length * c.channels);
         // Pre-skip and the encoder's resampler delay are gone: the decode is
         // time-aligned with the source.
@@ -71,7 +71,7 @@ TEST_F(OpusFiles, OpensAt48kHzWithItsExactLength) {
 }
 
 TEST_F(OpusFiles, SeekLandsOnTheFrameAndConverges) {
-    FileReaderOpus r(device_path(file("s48.opus")));
+    audio::FileReaderOpus r(device_path(file("s48.opus")));
     const std::vector<int16_t> all = pull_all(r, 4096).samples;
     ASSERT_EQ(all.size(), 144000u * 2);
     for (const int64_t at : {int64_t{123457}, int64_t{0}, int64_t{48000}, int64_t{143000}}) {
@@ -101,7 +101,7 @@ TEST_F(OpusFiles, SeekLandsOnTheFrameAndConverges) {
 }
 
 TEST_F(OpusFiles, ChainedFileReadsThroughEveryLink) {
-    FileReaderOpus r(device_path(file("chained.opus")));
+    audio::FileReaderOpus r(device_path(file("chained.opus")));
     ASSERT_TRUE(r.is_open());
     EXPECT_EQ(r.channels(), 2);
     EXPECT_EQ(r.length(), 144000 + 96000);
@@ -117,29 +117,29 @@ TEST_F(OpusFiles, OtherFilesAreRefusedWithAReason) {
     std::string zeroed_head = read_bytes(file("s48.opus"));
     // The OpusHead after its magic (version, channels, rates ...) zeroed, the
     // page's checksum made right again.
-    OggPageHeader page;
-    ASSERT_TRUE(parse_ogg_page_header(reinterpret_cast<const uint8_t*>(zeroed_head.data()),
+    audio::OggPageHeader page;
+    ASSERT_TRUE(audio::parse_ogg_page_header(reinterpret_cast<const uint8_t*>(zeroed_head.data()),
                                       zeroed_head.size(), page));
     std::fill_n(zeroed_head.begin() + page.header_bytes + 8, 11, '\0');
-    const uint32_t crc = ogg_page_crc(reinterpret_cast<const uint8_t*>(zeroed_head.data()),
+    const uint32_t crc = audio::ogg_page_crc(reinterpret_cast<const uint8_t*>(zeroed_head.data()),
                                       page.header_bytes + page.body_bytes);
     for (int i = 0; i < 4; ++i) zeroed_head[22 + i] = static_cast<char>(crc >> (8 * i));
     const struct {
         const char* name;
         std::string bytes;
-        OpenFailure why;
+        audio::OpenFailure why;
     } cases[] = {
-        {"empty", "", OpenFailure::not_audio},
-        {"vorbis", read_bytes(file("s48.ogg")), OpenFailure::not_audio},
-        {"wav", read_bytes(file("s48.wav")), OpenFailure::not_audio},
-        {"zeroed head", zeroed_head, OpenFailure::damaged},
-        {"headers only", read_bytes(file("s48.opus")).substr(0, 200), OpenFailure::damaged},
-        {"family 255", read_bytes(file("family255.opus")), OpenFailure::unsupported},
+        {"empty", "", audio::OpenFailure::not_audio},
+        {"vorbis", read_bytes(file("s48.ogg")), audio::OpenFailure::not_audio},
+        {"wav", read_bytes(file("s48.wav")), audio::OpenFailure::not_audio},
+        {"zeroed head", zeroed_head, audio::OpenFailure::damaged},
+        {"headers only", read_bytes(file("s48.opus")).substr(0, 200), audio::OpenFailure::damaged},
+        {"family 255", read_bytes(file("family255.opus")), audio::OpenFailure::unsupported},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write_bytes(file("bad.opus"), c.bytes);
-        FileReaderOpus r(device_path(file("bad.opus")));
+        audio::FileReaderOpus r(device_path(file("bad.opus")));
         EXPECT_FALSE(r.is_open());
         EXPECT_EQ(r.open_failure(), c.why);
         EXPECT_TRUE(r.at_end());
@@ -147,14 +147,14 @@ TEST_F(OpusFiles, OtherFilesAreRefusedWithAReason) {
         EXPECT_TRUE(r.pull(100).empty());
         EXPECT_FALSE(r.pump(100));
     }
-    FileReaderOpus missing(device_path(file("missing.opus")));
-    EXPECT_EQ(missing.open_failure(), OpenFailure::unreadable);
+    audio::FileReaderOpus missing(device_path(file("missing.opus")));
+    EXPECT_EQ(missing.open_failure(), audio::OpenFailure::unreadable);
 }
 
 TEST_F(OpusFiles, ACutShortFileReadsWhatIsThere) {
     const std::string bytes = read_bytes(file("s48.opus"));
     write_bytes(file("cut.opus"), bytes.substr(0, bytes.size() / 2));
-    FileReaderOpus r(device_path(file("cut.opus")));
+    audio::FileReaderOpus r(device_path(file("cut.opus")));
     ASSERT_TRUE(r.is_open());
     const Pulled got = pull_all(r, 4096);
     EXPECT_GT(got.samples.size(), 144000u / 4 * 2);

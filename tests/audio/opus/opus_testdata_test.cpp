@@ -28,13 +28,13 @@ TEST(OpusTestdata, EveryOpusFileOpensOrIsRefusedByItsRow) {
         if (!row.file.ends_with(".opus") && !(probe && probe->codec == "opus")) continue;
         SCOPED_TRACE(row.file + " [" + row.validity + "] " + row.what.substr(0, 120));
         ++checked;
-        FileReaderOpus r(codec_support::device_path(fs::path(TL_TESTDATA_DIR) / row.file));
+        audio::FileReaderOpus r(codec_support::device_path(fs::path(TL_TESTDATA_DIR) / row.file));
         if (row.other_codec()) {
             EXPECT_FALSE(r.is_open());
             continue;
         }
         if (!r.is_open()) {
-            EXPECT_NE(r.open_failure(), OpenFailure::none);
+            EXPECT_NE(r.open_failure(), audio::OpenFailure::none);
             if (row.valid() && probe && probe->seconds && probe->codec == "opus")
                 ADD_FAILURE() << "refused as " << static_cast<int>(r.open_failure());
             continue;

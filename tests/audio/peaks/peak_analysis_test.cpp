@@ -16,6 +16,8 @@
 #include "peak_reference.h"
 #include "support/temp_dir.h"
 
+using audio::frames;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using codec_support::run;
@@ -70,15 +72,15 @@ private:
     testing_support::TempDir dir_;
 };
 
-PeakAnalysis::Options no_cache() {
-    PeakAnalysis::Options o;
+audio::PeakAnalysis::Options no_cache() {
+    audio::PeakAnalysis::Options o;
     o.use_cache = false;
     return o;
 }
 
-std::vector<PeakPair> analyse(const fs::path& file, PeakAnalysis::Options options = no_cache(),
-                              PeakOutcome* outcome = nullptr) {
-    PeakAnalysis analysis(options);
+std::vector<audio::PeakPair> analyse(const fs::path& file, audio::PeakAnalysis::Options options = no_cache(),
+                              audio::PeakOutcome* outcome = nullptr) {
+    audio::PeakAnalysis analysis(options);
     analysis.start(peaks_test::device_path(file));
     EXPECT_TRUE(analysis.wait(60000));
     EXPECT_TRUE(analysis.track().complete());
@@ -118,14 +120,14 @@ TEST(PeakAnalysis, MatchesTheDecodedSamplesInEveryFormat) {
         SCOPED_TRACE(c.name);
         const fs::path file = f.made(c.name, c.seconds, c.command);
         const std::u16string device = peaks_test::device_path(file);
-        if (!open_audio_source(device)) {
+        if (!audio::open_audio_source(device)) {
             // A format whose reader has not landed yet is no failure here.
             std::printf("[  SKIPPED ] %s: no reader opens it\n", c.name);
             continue;
         }
         peaks_test::Decoded decoded = peaks_test::decode_with_source(device);
         if (c.mp3) {
-            Mp3Frames frames;
+            audio::Mp3Frames frames;
             ASSERT_TRUE(frames.open(device));
             const auto delay = size_t(frames.index().delay()) * size_t(decoded.channels);
             const auto song = size_t(frames.song_samples()) * size_t(decoded.channels);
@@ -133,11 +135,11 @@ TEST(PeakAnalysis, MatchesTheDecodedSamplesInEveryFormat) {
             decoded.samples = std::vector<int16_t>(decoded.samples.begin() + long(delay),
                                                    decoded.samples.begin() + long(delay + song));
         }
-        const std::vector<PeakPair> reference = peaks_test::reference_peaks(decoded, 100);
+        const std::vector<audio::PeakPair> reference = peaks_test::reference_peaks(decoded, 100);
         ASSERT_GT(reference.size(), 100u);
-        PeakOutcome outcome{};
-        const std::vector<PeakPair> ours = analyse(file, no_cache(), &outcome);
-        EXPECT_EQ(outcome, PeakOutcome::done);
+        audio::PeakOutcome outcome{};
+        const std::vector<audio::PeakPair> ours = analyse(file, no_cache(), &outcome);
+        EXPECT_EQ(outcome, audio::PeakOutcome::done);
         EXPECT_NEAR(double(ours.size()), double(reference.size()), 2);
         EXPECT_LE(peaks_test::mismatch(ours, reference, 1), 0.01);
         EXPECT_EQ(peaks_test::mismatch(ours, reference, 4), 0.0);
@@ -149,10 +151,10 @@ TEST(PeakAnalysis, MatchesTheDecodedSamplesInEveryFormat) {
 TEST(PeakAnalysis, WholeSamplePairsAtAnyRate) {
     Fixtures& f = Fixtures::get();
     const fs::path file = f.made("r22050.wav", 3, std::string(kFfmpeg) + "-ar 22050 OUT");
-    PeakAnalysis::Options o = no_cache();
+    audio::PeakAnalysis::Options o = no_cache();
     o.pairs_per_second = 100;
     o.whole_samples = true;  // 220 samples, not 220.5
-    const std::vector<PeakPair> ours = analyse(file, o);
+    const std::vector<audio::PeakPair> ours = analyse(file, o);
     peaks_test::Decoded d = peaks_test::decode_with_source(peaks_test::device_path(file));
     ASSERT_EQ(d.rate, 22050);
     d.rate = 22000;  // the reference bins by 220 samples this way
@@ -170,13 +172,13 @@ TEST(PeakAnalysis, Mp3RoughOverviewComesFirstThenTheExactOne) {
                "sox -n -r 44100 -c 2 OUT.wav synth 20 pinknoise vol 0.5 : synth 20 "
                "pinknoise vol 0.02 : synth 20 pinknoise vol 0.5 && ffmpeg -nostdin -v "
                "error -y -i OUT.wav -b:a 128k OUT");
-    PeakAnalysis analysis(no_cache());
+    audio::PeakAnalysis analysis(no_cache());
     analysis.start(peaks_test::device_path(file));
-    std::vector<PeakPair> rough;
+    std::vector<audio::PeakPair> rough;
     uint32_t rough_generation = 0;
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (!analysis.track().complete() && std::chrono::steady_clock::now() < until) {
-        const PeakTrack& t = analysis.track();
+        const audio::PeakTrack& t = analysis.track();
         const uint32_t g = t.generation();
         if (rough.empty() && !t.exact() && t.filled() > 0) {
             rough = t.snapshot();
@@ -186,12 +188,12 @@ TEST(PeakAnalysis, Mp3RoughOverviewComesFirstThenTheExactOne) {
     }
     ASSERT_TRUE(analysis.wait(60000));
     ASSERT_FALSE(rough.empty()) << "the rough overview never showed";
-    const PeakTrack& t = analysis.track();
+    const audio::PeakTrack& t = analysis.track();
     EXPECT_TRUE(t.exact());
     EXPECT_GT(t.generation(), rough_generation);
     EXPECT_EQ(int64_t(rough.size()), t.expected_pairs());
     EXPECT_NEAR(double(t.filled()), double(rough.size()), 2);
-    auto level = [](const std::vector<PeakPair>& p, int second) {
+    auto level = [](const std::vector<audio::PeakPair>& p, int second) {
         int most = 0;
         for (int i = second * 100 + 20; i < second * 100 + 80; ++i)
             most = std::max<int>(most, p[size_t(i)].max);
@@ -208,17 +210,17 @@ TEST(PeakAnalysis, Mp3RoughOverviewComesFirstThenTheExactOne) {
 TEST(PeakAnalysis, TrackFillsLeftToRightWhileDecoding) {
     Fixtures& f = Fixtures::get();
     const fs::path file = f.made("fill.wav", 60, std::string(kFfmpeg) + "-c:a adpcm_ms OUT");
-    PeakAnalysis analysis(no_cache());
+    audio::PeakAnalysis analysis(no_cache());
     analysis.start(peaks_test::device_path(file));
     std::vector<int64_t> seen;
-    std::vector<PeakPair> early;
+    std::vector<audio::PeakPair> early;
     while (!analysis.track().complete()) {
         const int64_t n = analysis.track().filled();
         if (n > 0 && (seen.empty() || n != seen.back())) seen.push_back(n);
         if (early.empty() && n > 0) early = analysis.track().snapshot();
         std::this_thread::sleep_for(100us);
     }
-    const std::vector<PeakPair> final_pairs = analysis.track().snapshot();
+    const std::vector<audio::PeakPair> final_pairs = analysis.track().snapshot();
     EXPECT_GE(seen.size(), 3u) << "the track did not grow in steps";
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     ASSERT_FALSE(early.empty());
@@ -231,40 +233,40 @@ TEST(PeakAnalysis, CacheHitAndWhatInvalidatesIt) {
     Fixtures& f = Fixtures::get();
     const fs::path file = f.dir() / "cached.wav";
     fs::copy_file(f.song(4), file, fs::copy_options::overwrite_existing);
-    PeakAnalysis::Options cached;  // the cache on, as the program runs
-    PeakOutcome outcome{};
-    const std::vector<PeakPair> first = analyse(file, cached, &outcome);
-    EXPECT_EQ(outcome, PeakOutcome::done);
-    const std::vector<PeakPair> again = analyse(file, cached, &outcome);
-    EXPECT_EQ(outcome, PeakOutcome::cached);
+    audio::PeakAnalysis::Options cached;  // the cache on, as the program runs
+    audio::PeakOutcome outcome{};
+    const std::vector<audio::PeakPair> first = analyse(file, cached, &outcome);
+    EXPECT_EQ(outcome, audio::PeakOutcome::done);
+    const std::vector<audio::PeakPair> again = analyse(file, cached, &outcome);
+    EXPECT_EQ(outcome, audio::PeakOutcome::cached);
     EXPECT_EQ(again, first);
 
     // A new modification time, then a new size: analysed again.
     fs::last_write_time(file, fs::last_write_time(file) + 2s);
     analyse(file, cached, &outcome);
-    EXPECT_EQ(outcome, PeakOutcome::done);
+    EXPECT_EQ(outcome, audio::PeakOutcome::done);
     {
         std::ofstream grow(file, std::ios::app | std::ios::binary);
         grow << "junk";  // behind the data chunk: the same audio, another size
     }
     analyse(file, cached, &outcome);
-    EXPECT_EQ(outcome, PeakOutcome::done);
+    EXPECT_EQ(outcome, audio::PeakOutcome::done);
     EXPECT_EQ(analyse(file, cached, &outcome), first);
-    EXPECT_EQ(outcome, PeakOutcome::cached);
+    EXPECT_EQ(outcome, audio::PeakOutcome::cached);
 
     // Damaged cache files are ignored and replaced by a good one.
-    const auto key = PeakCacheKey::of(file, 100, false);
+    const auto key = audio::PeakCacheKey::of(file, 100, false);
     ASSERT_TRUE(key);
-    const fs::path cache_file = PeakCache().file_for(*key);
+    const fs::path cache_file = audio::PeakCache().file_for(*key);
     const std::string good = testing_support::read_file(cache_file);
-    ASSERT_EQ(PeakCache().load(*key)->pairs, first);
+    ASSERT_EQ(audio::PeakCache().load(*key)->pairs, first);
     std::string flipped = good;
     flipped[flipped.size() / 2] ^= 0x40;
     for (const std::string& bad : {flipped, good.substr(0, good.size() - 3), good.substr(0, 20),
                                    std::string(), good + "x"}) {
         testing_support::write_file(cache_file, bad);
         analyse(file, cached, &outcome);
-        EXPECT_EQ(outcome, PeakOutcome::done);
+        EXPECT_EQ(outcome, audio::PeakOutcome::done);
         EXPECT_EQ(testing_support::read_file(cache_file), good);
     }
 }
@@ -272,11 +274,11 @@ TEST(PeakAnalysis, CacheHitAndWhatInvalidatesIt) {
 // Songs of no length, cut short or unreadable end cleanly.
 TEST(PeakAnalysis, EmptyCutShortAndUnreadableSongs) {
     Fixtures& f = Fixtures::get();
-    PeakOutcome outcome{};
+    audio::PeakOutcome outcome{};
 
     const fs::path empty = f.made("empty.wav", 1, std::string(kFfmpeg) + "-t 0 OUT");
     EXPECT_TRUE(analyse(empty, no_cache(), &outcome).empty());
-    EXPECT_EQ(outcome, PeakOutcome::done);
+    EXPECT_EQ(outcome, audio::PeakOutcome::done);
 
     // Half an MP3: the peaks of what is there, as far as it goes. (Without an
     // information frame, whose frame count would no longer hold.)
@@ -285,19 +287,19 @@ TEST(PeakAnalysis, EmptyCutShortAndUnreadableSongs) {
     const std::string bytes = testing_support::read_file(whole);
     const fs::path half = f.dir() / "half.mp3";
     testing_support::write_file(half, bytes.substr(0, bytes.size() / 2));
-    const std::vector<PeakPair> all = analyse(whole);
-    const std::vector<PeakPair> part = analyse(half, no_cache(), &outcome);
+    const std::vector<audio::PeakPair> all = analyse(whole);
+    const std::vector<audio::PeakPair> part = analyse(half, no_cache(), &outcome);
     EXPECT_NEAR(double(part.size()), all.size() / 2.0, 30);
-    const std::vector<PeakPair> head(all.begin(), all.begin() + long(part.size()) - 2);
-    EXPECT_LE(peaks_test::mismatch(std::vector<PeakPair>(part.begin(), part.end() - 2), head, 1),
+    const std::vector<audio::PeakPair> head(all.begin(), all.begin() + long(part.size()) - 2);
+    EXPECT_LE(peaks_test::mismatch(std::vector<audio::PeakPair>(part.begin(), part.end() - 2), head, 1),
               0.01);
 
     const fs::path text = f.dir() / "notes.mp3";
     testing_support::write_file(text, std::string(5000, 'a'));
-    PeakAnalysis analysis;
+    audio::PeakAnalysis analysis;
     analysis.start(peaks_test::device_path(text));
     ASSERT_TRUE(analysis.wait(10000));
-    EXPECT_EQ(analysis.outcome(), PeakOutcome::unreadable);
+    EXPECT_EQ(analysis.outcome(), audio::PeakOutcome::unreadable);
     EXPECT_EQ(analysis.track().filled(), 0);
     ASSERT_TRUE(analysis.tags());
     EXPECT_EQ(analysis.tags()->title, u"notes");
@@ -307,13 +309,13 @@ TEST(PeakAnalysis, EmptyCutShortAndUnreadableSongs) {
 TEST(PeakAnalysis, CancelsPromptly) {
     Fixtures& f = Fixtures::get();
     const fs::path file = f.made("cancel.mp3", 120, std::string(kFfmpeg) + "-b:a 128k OUT");
-    auto analysis = std::make_unique<PeakAnalysis>(no_cache());
+    auto analysis = std::make_unique<audio::PeakAnalysis>(no_cache());
     analysis->start(peaks_test::device_path(file));
     std::this_thread::sleep_for(20ms);
     const auto before = std::chrono::steady_clock::now();
     analysis->cancel();
     const auto took = std::chrono::steady_clock::now() - before;
-    EXPECT_EQ(analysis->outcome(), PeakOutcome::cancelled);
+    EXPECT_EQ(analysis->outcome(), audio::PeakOutcome::cancelled);
     // The goal is a few milliseconds; the bound leaves room for a loaded machine.
     EXPECT_LT(took, 500ms);
     analysis->start(peaks_test::device_path(file));

@@ -20,7 +20,7 @@ TEST(PeakBins, PairBoundariesAtEveryKindOfRate) {
         {11025, 48000, true, 10, 10},  // never less than one sample a pair
     };
     for (const Case& c : cases) {
-        const PeakScale scale = PeakScale::of(c.rate, c.pps, c.whole);
+        const audio::PeakScale scale = audio::PeakScale::of(c.rate, c.pps, c.whole);
         EXPECT_EQ(scale.pairs_for(c.samples), c.pairs) << c.rate << " " << c.pps;
         // Consecutive samples never skip a pair.
         for (int64_t s = 1; s < c.samples; ++s)
@@ -29,9 +29,9 @@ TEST(PeakBins, PairBoundariesAtEveryKindOfRate) {
 }
 
 TEST(PeakBins, DropsDelayAndTailAndKeepsExtremes) {
-    const PeakScale scale{1, 4};  // 4 samples a pair
+    const audio::PeakScale scale{1, 4};  // 4 samples a pair
     // Starts 3 samples before the song (an encoder's delay), ends at sample 10.
-    PeakBins bins(scale, -3, 10);
+    audio::PeakBins bins(scale, -3, 10);
     std::vector<int16_t> samples(16);
     std::iota(samples.begin(), samples.end(), int16_t(-8));  // -8 .. 7
     samples[5] = 30000;                                      // song sample 2
@@ -42,24 +42,24 @@ TEST(PeakBins, DropsDelayAndTailAndKeepsExtremes) {
     EXPECT_EQ(bins.ranges()[0].max, 30000);
     EXPECT_EQ(bins.ranges()[2].min, 3);  // samples 8, 9 only
     EXPECT_EQ(bins.ranges()[2].max, 4);
-    EXPECT_EQ(bins.ranges()[2].to_pair(), (PeakPair{0, 0}));
-    EXPECT_EQ(bins.ranges()[0].to_pair(), (PeakPair{-1, 117}));
-    EXPECT_EQ(PeakRange{}.to_pair(), (PeakPair{0, 0}));  // a pair no sample reached
+    EXPECT_EQ(bins.ranges()[2].to_pair(), (audio::PeakPair{0, 0}));
+    EXPECT_EQ(bins.ranges()[0].to_pair(), (audio::PeakPair{-1, 117}));
+    EXPECT_EQ(audio::PeakRange{}.to_pair(), (audio::PeakPair{0, 0}));  // a pair no sample reached
 }
 
 TEST(PeakBins, TwoHalvesMergeIntoTheWhole) {
-    const PeakScale scale = PeakScale::of(22050, 100, false);
+    const audio::PeakScale scale = audio::PeakScale::of(22050, 100, false);
     std::vector<int16_t> song(22050);
     for (size_t i = 0; i < song.size(); ++i) song[i] = int16_t((i * 7919) % 65536 - 32768);
-    PeakBins whole(scale, 0);
+    audio::PeakBins whole(scale, 0);
     whole.add(song.data(), int64_t(song.size()));
     // Split inside a pair.
-    PeakBins first(scale, 0), second(scale, 10001);
+    audio::PeakBins first(scale, 0), second(scale, 10001);
     first.add(song.data(), 10001);
     second.add(song.data() + 10001, int64_t(song.size()) - 10001);
     EXPECT_EQ(first.settled(), scale.pair_of(10001));
-    std::vector<PeakRange> merged(whole.ranges().size());
-    for (const PeakBins* b : {&first, &second})
+    std::vector<audio::PeakRange> merged(whole.ranges().size());
+    for (const audio::PeakBins* b : {&first, &second})
         for (size_t i = 0; i < b->ranges().size(); ++i)
             merged[size_t(b->first_pair()) + i].merge(b->ranges()[i]);
     for (size_t i = 0; i < merged.size(); ++i) {
@@ -71,10 +71,10 @@ TEST(PeakBins, TwoHalvesMergeIntoTheWhole) {
 TEST(PeakBins, MonoMixIsTheFloorOfTheMean) {
     const int16_t stereo[] = {32767, 32767, -32768, -32768, -1, 0, 3, -6};
     int16_t mono[4];
-    mix_to_mono(stereo, 2, 4, mono);
+    audio::mix_to_mono(stereo, 2, 4, mono);
     EXPECT_EQ(std::vector<int16_t>(mono, mono + 4), (std::vector<int16_t>{32767, -32768, -1, -2}));
     const int16_t three[] = {1, 1, -1, -1, -1, 1};
-    mix_to_mono(three, 3, 2, mono);
+    audio::mix_to_mono(three, 3, 2, mono);
     EXPECT_EQ(mono[0], 0);   // 1/3
     EXPECT_EQ(mono[1], -1);  // -1/3
 }

@@ -10,16 +10,16 @@
 
 namespace {
 
-PeakCacheKey key_of(const std::string& path) {
-    PeakCacheKey k;
+audio::PeakCacheKey key_of(const std::string& path) {
+    audio::PeakCacheKey k;
     k.host_path = path;
     k.size = 123456;
     k.mtime_ns = 1700000000123456789;
     return k;
 }
 
-CachedPeaks some_peaks(size_t n) {
-    CachedPeaks p;
+audio::CachedPeaks some_peaks(size_t n) {
+    audio::CachedPeaks p;
     p.sample_rate = 44100;
     for (size_t i = 0; i < n; ++i) p.pairs.push_back({int8_t(-int(i % 128)), int8_t(i % 128)});
     return p;
@@ -35,24 +35,24 @@ void reseal(std::string& bytes) {
 }  // namespace
 
 TEST(PeakCache, RefusesAnythingButTheSameKeyAndAnIntactFile) {
-    const PeakCacheKey key = key_of("/music/a.mp3");
-    const CachedPeaks peaks = some_peaks(1000);
-    const std::string good = PeakCache::encode(key, peaks);
-    ASSERT_TRUE(PeakCache::decode(good, key));
-    EXPECT_EQ(PeakCache::decode(good, key)->pairs, peaks.pairs);
+    const audio::PeakCacheKey key = key_of("/music/a.mp3");
+    const audio::CachedPeaks peaks = some_peaks(1000);
+    const std::string good = audio::PeakCache::encode(key, peaks);
+    ASSERT_TRUE(audio::PeakCache::decode(good, key));
+    EXPECT_EQ(audio::PeakCache::decode(good, key)->pairs, peaks.pairs);
 
-    PeakCacheKey other = key;
+    audio::PeakCacheKey other = key;
     other.mtime_ns += 1;
-    EXPECT_FALSE(PeakCache::decode(good, other));
+    EXPECT_FALSE(audio::PeakCache::decode(good, other));
     other = key;
     other.size += 1;
-    EXPECT_FALSE(PeakCache::decode(good, other));
+    EXPECT_FALSE(audio::PeakCache::decode(good, other));
     other = key;
     other.host_path = "/music/b.mp3";
-    EXPECT_FALSE(PeakCache::decode(good, other));
+    EXPECT_FALSE(audio::PeakCache::decode(good, other));
     other = key;
     other.whole_samples = true;
-    EXPECT_FALSE(PeakCache::decode(good, other));
+    EXPECT_FALSE(audio::PeakCache::decode(good, other));
 
     std::string flipped = good;
     flipped[good.size() / 2] ^= 1;
@@ -68,13 +68,13 @@ TEST(PeakCache, RefusesAnythingButTheSameKeyAndAnIntactFile) {
     for (const std::string& bad :
          {flipped, version, more_pairs, huge_count, good.substr(0, good.size() - 1),
           good.substr(0, 10), std::string(), good + '\0'})
-        EXPECT_FALSE(PeakCache::decode(bad, key)) << bad.size();
+        EXPECT_FALSE(audio::PeakCache::decode(bad, key)) << bad.size();
 }
 
 TEST(PeakCache, StoresWholeAndTrimsTheLeastRecentlyUsed) {
     testing_support::TempDir dir;
-    const size_t one_file = PeakCache::encode(key_of("/a"), some_peaks(5000)).size();
-    PeakCache cache(dir.path() / "tunelathe", 2 * one_file + one_file / 2);
+    const size_t one_file = audio::PeakCache::encode(key_of("/a"), some_peaks(5000)).size();
+    audio::PeakCache cache(dir.path() / "tunelathe", 2 * one_file + one_file / 2);
     ASSERT_TRUE(cache.store(key_of("/a"), some_peaks(5000)));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(cache.store(key_of("/b"), some_peaks(5000)));

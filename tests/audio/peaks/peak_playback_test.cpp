@@ -45,9 +45,9 @@ TEST(PeakPlayback, PlayerNeverUnderrunsWhileAnalysing) {
     std::atomic<bool> playing{true};
     int analyses = 0;
     std::thread analyst([&] {
-        PeakAnalysis::Options o;
+        audio::PeakAnalysis::Options o;
         o.use_cache = false;
-        PeakAnalysis analysis(o);
+        audio::PeakAnalysis analysis(o);
         while (playing) {
             analysis.start(peaks_test::device_path(long_mp3));
             while (playing && !analysis.wait(20)) {
@@ -56,12 +56,12 @@ TEST(PeakPlayback, PlayerNeverUnderrunsWhileAnalysing) {
         }
     });
 
-    auto source = open_audio_source(peaks_test::device_path(song));
+    auto source = audio::open_audio_source(peaks_test::device_path(song));
     ASSERT_TRUE(source);
-    FadeWindow fade;
-    PlayerPCM player;
-    connect(*source->output(), &fade);
-    connect(fade, &player);
+    audio::FadeWindow fade;
+    audio::PlayerPcm player;
+    audio::connect(*source->output(), &fade);
+    audio::connect(fade, &player);
     ASSERT_TRUE(player.play());
     const auto until = std::chrono::steady_clock::now() + 30s;
     while (!player.is_finished() && std::chrono::steady_clock::now() < until)

@@ -6,13 +6,15 @@
 #include "audio/source/open_audio_source.h"
 #include "codec_support.h"
 
+using audio::frames;
+
 namespace peaks_test {
 
 Decoded decode_with_source(const std::u16string& device_path) {
     Decoded out;
-    auto source = open_audio_source(device_path);
+    auto source = audio::open_audio_source(device_path);
     if (!source) return out;
-    for (Block b = source->output()->pull(4096); !b.empty(); b = source->output()->pull(4096)) {
+    for (audio::Block b = source->output()->pull(4096); !b.empty(); b = source->output()->pull(4096)) {
         out.channels = b.channels;
         out.rate = b.sample_rate;
         if (b.bits_per_sample == 16) {
@@ -28,8 +30,8 @@ Decoded decode_with_source(const std::u16string& device_path) {
     return out;
 }
 
-std::vector<PeakPair> reference_peaks(const Decoded& d, int pairs_per_second) {
-    std::vector<PeakPair> pairs;
+std::vector<audio::PeakPair> reference_peaks(const Decoded& d, int pairs_per_second) {
+    std::vector<audio::PeakPair> pairs;
     if (d.channels <= 0 || d.rate <= 0) return pairs;
     const int64_t frames = static_cast<int64_t>(d.samples.size()) / d.channels;
     int64_t pair = -1;
@@ -53,7 +55,7 @@ std::vector<PeakPair> reference_peaks(const Decoded& d, int pairs_per_second) {
     return pairs;
 }
 
-double mismatch(const std::vector<PeakPair>& a, const std::vector<PeakPair>& b, int tolerance) {
+double mismatch(const std::vector<audio::PeakPair>& a, const std::vector<audio::PeakPair>& b, int tolerance) {
     const size_t n = std::max(a.size(), b.size());
     if (n == 0) return 0;
     size_t bad = n - std::min(a.size(), b.size());

@@ -19,11 +19,11 @@ struct Decoded {
 // Pulls the whole file through open_audio_source (8- and 16-bit PCM).
 Decoded decode_with_source(const std::u16string& device_path);
 
-std::vector<PeakPair> reference_peaks(const Decoded& decoded, int pairs_per_second);
+std::vector<audio::PeakPair> reference_peaks(const Decoded& decoded, int pairs_per_second);
 
 // The share of pairs (over the longer of the two) that differ by more than
 // `tolerance` in min or max; a missing pair counts as differing.
-double mismatch(const std::vector<PeakPair>& a, const std::vector<PeakPair>& b, int tolerance);
+double mismatch(const std::vector<audio::PeakPair>& a, const std::vector<audio::PeakPair>& b, int tolerance);
 
 // The device path of a host file (mounting its folder when needed).
 std::u16string device_path(const std::filesystem::path& file);

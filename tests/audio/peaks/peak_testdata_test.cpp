@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 TEST(PeakTestdata, EveryFileEndsWithPeaksFittingItsLength) {
     const std::vector<manifest::Row> rows = manifest::rows();
     if (rows.empty()) GTEST_SKIP() << "no test data";
-    PeakAnalysis::Options options;
+    audio::PeakAnalysis::Options options;
     options.use_cache = false;
     int analysed = 0;
     for (const manifest::Row& row : rows) {
@@ -25,23 +25,23 @@ TEST(PeakTestdata, EveryFileEndsWithPeaksFittingItsLength) {
         const std::u16string path = peaks_test::device_path(fs::path(TL_TESTDATA_DIR) / row.file);
         double duration = -1;
         bool mp3 = false;
-        if (auto source = open_audio_source(path)) {
+        if (auto source = audio::open_audio_source(path)) {
             duration = source->reader()->duration_seconds();
             mp3 = source->format_name() == u"mp3";
         }
-        PeakAnalysis analysis(options);
+        audio::PeakAnalysis analysis(options);
         analysis.start(path);
         ASSERT_TRUE(analysis.wait(60000)) << "the analysis stalled";
-        const PeakTrack& track = analysis.track();
+        const audio::PeakTrack& track = analysis.track();
         EXPECT_TRUE(track.complete());
         if (duration < 0) {
-            EXPECT_EQ(analysis.outcome(), PeakOutcome::unreadable);
+            EXPECT_EQ(analysis.outcome(), audio::PeakOutcome::unreadable);
             EXPECT_EQ(track.filled(), 0);
             continue;
         }
         ++analysed;
-        EXPECT_TRUE(analysis.outcome() == PeakOutcome::done ||
-                    analysis.outcome() == PeakOutcome::cut_short);
+        EXPECT_TRUE(analysis.outcome() == audio::PeakOutcome::done ||
+                    analysis.outcome() == audio::PeakOutcome::cut_short);
         const double expected = duration * track.pairs_per_second();
         if (row.valid()) {
             const peaks_test::Decoded d = peaks_test::decode_with_source(path);

@@ -9,9 +9,9 @@
 
 namespace {
 
-Block numbered(uint8_t n) {
-    Block b;
-    b.data = Buffer(&n, 1);
+audio::Block numbered(uint8_t n) {
+    audio::Block b;
+    b.data = audio::Buffer(&n, 1);
     b.channels = 1;
     b.bits_per_sample = 8;
     b.sample_rate = 8000;
@@ -19,8 +19,8 @@ Block numbered(uint8_t n) {
 }
 
 // Records what reaches it, and on which thread; can be held up to fill the queue.
-struct Recorder : DataSink {
-    void on_data(const Block& b) override {
+struct Recorder : audio::DataSink {
+    void on_data(const audio::Block& b) override {
         while (hold) std::this_thread::yield();
         seen.push_back(b.empty() ? -1 : b.data.data()[0]);
         threads.push_back(std::this_thread::get_id());
@@ -35,9 +35,9 @@ struct Recorder : DataSink {
 TEST(BlockHandOff, SendsEverythingInOrderOnItsOwnThread) {
     Recorder sink;
     {
-        BlockHandOff hand_off(3);
-        connect(hand_off, &sink);
-        for (uint8_t i = 0; i < 100; ++i) hand_off.on_data(i == 50 ? Block{} : numbered(i));
+        audio::BlockHandOff hand_off(3);
+        audio::connect(hand_off, &sink);
+        for (uint8_t i = 0; i < 100; ++i) hand_off.on_data(i == 50 ? audio::Block{} : numbered(i));
         hand_off.finish();
         ASSERT_EQ(sink.seen.size(), 100u);  // all of it, once finish() returned
         for (int i = 0; i < 100; ++i) EXPECT_EQ(sink.seen[i], i == 50 ? -1 : i);
@@ -51,8 +51,8 @@ TEST(BlockHandOff, SendsEverythingInOrderOnItsOwnThread) {
 
 TEST(BlockHandOff, WaitsWhileTheQueueIsFull) {
     Recorder sink;
-    BlockHandOff hand_off(2);
-    connect(hand_off, &sink);
+    audio::BlockHandOff hand_off(2);
+    audio::connect(hand_off, &sink);
     sink.hold = true;
     std::atomic<int> queued{0};
     std::thread producer([&] {
@@ -76,8 +76,8 @@ TEST(BlockHandOff, WaitsWhileTheQueueIsFull) {
 TEST(BlockHandOff, DestructionDeliversWhatIsQueued) {
     Recorder sink;
     {
-        BlockHandOff hand_off;
-        connect(hand_off, &sink);
+        audio::BlockHandOff hand_off;
+        audio::connect(hand_off, &sink);
         for (uint8_t i = 0; i < 5; ++i) hand_off.on_data(numbered(i));
     }
     EXPECT_EQ(sink.seen, (std::vector<int>{0, 1, 2, 3, 4}));

@@ -8,10 +8,10 @@ namespace {
 
 // Pulls everything through the window in pieces of `chunk` frames, so the
 // window's count has to carry over from block to block.
-std::vector<uint8_t> pull_all(FadeWindow& fade, PcmSource& source, int32_t chunk) {
-    connect(source, &fade);
+std::vector<uint8_t> pull_all(audio::FadeWindow& fade, PcmSource& source, int32_t chunk) {
+    audio::connect(source, &fade);
     std::vector<uint8_t> out;
-    for (Block b = fade.pull(chunk); !b.empty(); b = fade.pull(chunk))
+    for (audio::Block b = fade.pull(chunk); !b.empty(); b = fade.pull(chunk))
         out.insert(out.end(), b.data.data(), b.data.data() + b.length());
     return out;
 }
@@ -24,7 +24,7 @@ std::vector<uint8_t> pull_all(FadeWindow& fade, PcmSource& source, int32_t chunk
 TEST(FadeWindow, FadeOutFromTwoToFourSeconds) {
     PcmSource source;
     source.add({2, 16, 10, pcm16(60, 2, [](int64_t, int c) { return c == 0 ? 10000 : -10001; })});
-    FadeWindow fade;
+    audio::FadeWindow fade;
     fade.set(2.0, 4.0, false);
     const auto out = pull_all(fade, source, 7);
     ASSERT_EQ(out.size(), 60u * 4);
@@ -42,7 +42,7 @@ TEST(FadeWindow, FadeOutFromTwoToFourSeconds) {
 TEST(FadeWindow, FadeInOverTheFirstTwoSeconds) {
     PcmSource source;
     source.add({1, 16, 10, pcm16(30, 1, [](int64_t, int) { return -20000; })});
-    FadeWindow fade;
+    audio::FadeWindow fade;
     fade.set(0, 2.0, true);
     const auto out = pull_all(fade, source, 8);
     ASSERT_EQ(out.size(), 60u);
@@ -58,7 +58,7 @@ TEST(FadeWindow, EightBitSamplesFadeAroundTheirMidpoint) {
     std::vector<uint8_t> bytes;
     for (int i = 0; i < 45; ++i) bytes.insert(bytes.end(), {228, 28});  // +100 and -100
     source.add({2, 8, 10, bytes});
-    FadeWindow fade;
+    audio::FadeWindow fade;
     fade.set(2.0, 4.0, false);
     const auto out = pull_all(fade, source, 9);
     ASSERT_EQ(out.size(), 90u);
@@ -86,29 +86,29 @@ TEST(FadeWindow, UnshapedBlocksPassUnchanged) {
         {"before a fade-out begins", 16, 100, 200, false},
     };
     for (const auto& c : cases) {
-        FadeWindow fade;
+        audio::FadeWindow fade;
         fade.set(c.a, c.b, c.fade_in);
-        const Block in{Buffer(bytes.data(), bytes.size()), 2, c.bits, 20};
-        const Block out = fade.transform(in);
+        const audio::Block in{audio::Buffer(bytes.data(), bytes.size()), 2, c.bits, 20};
+        const audio::Block out = fade.transform(in);
         EXPECT_EQ(out.data.data(), in.data.data()) << c.why;
         EXPECT_EQ(out.length(), in.length()) << c.why;
-        EXPECT_DOUBLE_EQ(fade.elapsed(), double(frames(in)) / 20) << c.why;
+        EXPECT_DOUBLE_EQ(fade.elapsed(), double(audio::frames(in)) / 20) << c.why;
     }
 }
 
 TEST(FadeWindow, SetAndResetRestartTheCount) {
-    FadeWindow fade;
+    audio::FadeWindow fade;
     EXPECT_EQ(fade.elapsed(), 0.0);
     const std::vector<uint8_t> bytes(200);
-    fade.transform({Buffer(bytes.data(), bytes.size()), 1, 16, 50});
+    fade.transform({audio::Buffer(bytes.data(), bytes.size()), 1, 16, 50});
     EXPECT_DOUBLE_EQ(fade.elapsed(), 2.0);
     fade.reset();
     EXPECT_EQ(fade.elapsed(), 0.0);
-    fade.transform({Buffer(bytes.data(), bytes.size()), 1, 16, 50});
+    fade.transform({audio::Buffer(bytes.data(), bytes.size()), 1, 16, 50});
     fade.set(0, 1, true);
     EXPECT_EQ(fade.elapsed(), 0.0);
     // A fade-in after set starts silent again.
-    const Block out = fade.transform(
-        {Buffer(pcm16(2, 1, [](int64_t, int) { return 500; }).data(), 4), 1, 16, 50});
+    const audio::Block out = fade.transform(
+        {audio::Buffer(pcm16(2, 1, [](int64_t, int) { return 500; }).data(), 4), 1, 16, 50});
     EXPECT_EQ(sample16(std::vector<uint8_t>(out.data.data(), out.data.data() + 4), 0), 0);
 }

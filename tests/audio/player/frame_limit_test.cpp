@@ -4,6 +4,8 @@
 
 #include "pcm_source.h"
 
+using audio::frames;
+
 namespace {
 
 // 16-bit stereo: 4 bytes a frame; frame i holds the bytes i, i, i, i.
@@ -27,10 +29,10 @@ TEST(FrameLimit, PassesExactlyItsFramesWhateverThePulls) {
     for (const Case& c : cases) {
         PcmSource source;
         source.add(stereo(c.available));
-        FrameLimit limit(c.limit);
-        connect(source, &limit);
+        audio::FrameLimit limit(c.limit);
+        audio::connect(source, &limit);
         int got = 0;
-        for (Block b = limit.pull(c.per_pull); !b.empty(); b = limit.pull(c.per_pull)) {
+        for (audio::Block b = limit.pull(c.per_pull); !b.empty(); b = limit.pull(c.per_pull)) {
             EXPECT_EQ(b.data.data()[0], uint8_t(got)) << "frames come in order, none skipped";
             got += int(frames(b));
         }
@@ -41,15 +43,15 @@ TEST(FrameLimit, PassesExactlyItsFramesWhateverThePulls) {
 
 // Pushed blocks are cut the same way.
 TEST(FrameLimit, CutsPushedBlocks) {
-    FrameLimit limit(250);
-    struct Count : DataSink {
-        void on_data(const Block& b) override { frames += ::frames(b); }
+    audio::FrameLimit limit(250);
+    struct Count : audio::DataSink {
+        void on_data(const audio::Block& b) override { frames += ::frames(b); }
         int64_t frames = 0;
     } sink;
-    connect(limit, &sink);
+    audio::connect(limit, &sink);
     PcmSource::Segment s = stereo(100);
     for (int i = 0; i < 4; ++i)
-        limit.on_data(Block{Buffer(s.bytes.data(), s.bytes.size()), 2, 16, 8000});
+        limit.on_data(audio::Block{audio::Buffer(s.bytes.data(), s.bytes.size()), 2, 16, 8000});
     EXPECT_EQ(sink.frames, 250);
     EXPECT_EQ(limit.frames_left(), 0);
 }

@@ -8,7 +8,7 @@
 
 #include "audio/flow/data_flow.h"
 
-class PcmSource : public OutputPort {
+class PcmSource : public audio::OutputPort {
 public:
     struct Segment {
         int32_t channels;
@@ -19,7 +19,7 @@ public:
 
     void add(Segment s) { segments_.push_back(std::move(s)); }
 
-    Block pull(int32_t n) override {
+    audio::Block pull(int32_t n) override {
         std::lock_guard guard(lock_);
         ++pulls_;
         while (segment_ < segments_.size() && offset_ == segments_[segment_].bytes.size()) {
@@ -30,7 +30,7 @@ public:
         const Segment& s = segments_[segment_];
         const size_t frame = size_t(s.channels) * size_t(s.bits / 8);
         const size_t take = std::min(size_t(n) * frame, s.bytes.size() - offset_);
-        Block b{Buffer(s.bytes.data() + offset_, take), s.channels, s.bits, s.rate};
+        audio::Block b{audio::Buffer(s.bytes.data() + offset_, take), s.channels, s.bits, s.rate};
         offset_ += take;
         return b;
     }

@@ -52,7 +52,7 @@ private:
 };
 
 // Polls until the player has finished; false after `limit`.
-inline bool wait_finished(const PlayerPCM& player,
+inline bool wait_finished(const audio::PlayerPcm& player,
                           std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!player.is_finished()) {

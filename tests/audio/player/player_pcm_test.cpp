@@ -9,6 +9,8 @@
 #include "platform/services/log.h"
 #include "played_audio.h"
 
+using audio::frames;
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -29,14 +31,14 @@ std::vector<size_t> sizes(const std::vector<PlayedAudio::Chunk>& chunks) {
 
 // 22050 Hz mono 16-bit: 200 ms buffers of 8820 bytes; a source that ends in
 // the middle of a buffer still plays that part, and then the player finishes.
-TEST(PlayerPCM, PlaysEverythingInBuffersOf200msThenFinishes) {
+TEST(PlayerPcm, PlaysEverythingInBuffersOf200msThenFinishes) {
     PlayedAudio played;
     const auto pcm = ramp16(3 * 4410 + 500);
     PcmSource source;
     source.add({1, 16, 22050, pcm});
-    PlayerPCM player;
+    audio::PlayerPcm player;
     EXPECT_TRUE(player.is_finished());
-    connect(source, &player);
+    audio::connect(source, &player);
     ASSERT_TRUE(player.play());
     ASSERT_TRUE(wait_finished(player));
 
@@ -46,11 +48,11 @@ TEST(PlayerPCM, PlaysEverythingInBuffersOf200msThenFinishes) {
     EXPECT_EQ(player.queued_frames(), 0);
 }
 
-TEST(PlayerPCM, PlaysThroughTheFadeWindowAndFinishesWithNoData) {
+TEST(PlayerPcm, PlaysThroughTheFadeWindowAndFinishesWithNoData) {
     PlayedAudio played;
     PcmSource empty;
-    PlayerPCM player;
-    connect(empty, &player);
+    audio::PlayerPcm player;
+    audio::connect(empty, &player);
     ASSERT_TRUE(player.play());
     ASSERT_TRUE(wait_finished(player)) << "no data at all: finished without a device";
     EXPECT_EQ(played.size(), 0u);
@@ -58,9 +60,9 @@ TEST(PlayerPCM, PlaysThroughTheFadeWindowAndFinishesWithNoData) {
     const std::vector<uint8_t> pcm8(30000, 200);
     PcmSource source;
     source.add({2, 8, 11025, pcm8});
-    FadeWindow fade;
-    connect(source, &fade);
-    connect(fade, &player);
+    audio::FadeWindow fade;
+    audio::connect(source, &fade);
+    audio::connect(fade, &player);
     ASSERT_TRUE(player.play());
     ASSERT_TRUE(wait_finished(player));
     EXPECT_EQ(played.bytes(), pcm8);
@@ -69,15 +71,15 @@ TEST(PlayerPCM, PlaysThroughTheFadeWindowAndFinishesWithNoData) {
 
 // A stream whose format changes plays out the old format, opens the device
 // again with the new one and plays on without finishing in between.
-TEST(PlayerPCM, FormatChangeDrainsAndReopens) {
+TEST(PlayerPcm, FormatChangeDrainsAndReopens) {
     PlayedAudio played;
     const auto first = ramp16(5000);
     const auto second = pcm16(7000, 2, [](int64_t i, int c) { return int(i) * (c ? -5 : 5); });
     PcmSource source;
     source.add({1, 16, 22050, first});
     source.add({2, 16, 44100, second});
-    PlayerPCM player;
-    connect(source, &player);
+    audio::PlayerPcm player;
+    audio::connect(source, &player);
     ASSERT_TRUE(player.play());
     ASSERT_TRUE(wait_finished(player));
 
@@ -97,14 +99,14 @@ TEST(PlayerPCM, FormatChangeDrainsAndReopens) {
 
 // stop() drops what the player holds; play() then goes on from wherever the
 // reader is, never from the start. Immediately or after the stop took effect.
-TEST(PlayerPCM, StopThenPlayContinuesFromTheReadersPosition) {
+TEST(PlayerPcm, StopThenPlayContinuesFromTheReadersPosition) {
     for (const bool wait_for_stop : {false, true}) {
         PlayedAudio played(4.0);         // four times real time
         const auto pcm = ramp16(40000);  // 5 s at 8000 Hz
         PcmSource source;
         source.add({1, 16, 8000, pcm});
-        PlayerPCM player;
-        connect(source, &player);
+        audio::PlayerPcm player;
+        audio::connect(source, &player);
         ASSERT_TRUE(player.play());
         std::this_thread::sleep_for(150ms);
         player.stop();
@@ -139,12 +141,12 @@ TEST(PlayerPCM, StopThenPlayContinuesFromTheReadersPosition) {
 
 // The frames still held by the player are those pulled but not yet heard, so
 // the reader's position minus them is what the listener hears now.
-TEST(PlayerPCM, QueuedFramesTellWhatIsHeard) {
+TEST(PlayerPcm, QueuedFramesTellWhatIsHeard) {
     PlayedAudio played(1.0);
     PcmSource source;
     source.add({1, 16, 8000, ramp16(40000)});
-    PlayerPCM player;
-    connect(source, &player);
+    audio::PlayerPcm player;
+    audio::connect(source, &player);
     ASSERT_TRUE(player.play());
     std::this_thread::sleep_for(500ms);
     const int64_t heard = int64_t(source.served() / 2) - player.queued_frames();
@@ -155,13 +157,13 @@ TEST(PlayerPCM, QueuedFramesTellWhatIsHeard) {
 }
 
 // When no device can be opened for the stream, the player does not hang in
-// Playing: it finishes as after the end of the data.
-TEST(PlayerPCM, FinishesWhenTheDeviceCannotOpen) {
+// playing: it finishes as after the end of the data.
+TEST(PlayerPcm, FinishesWhenTheDeviceCannotOpen) {
     PlayedAudio played;
     PcmSource source;
     source.add({3, 16, 8000, std::vector<uint8_t>(6000)});  // three channels
-    PlayerPCM player;
-    connect(source, &player);
+    audio::PlayerPcm player;
+    audio::connect(source, &player);
     ASSERT_TRUE(player.play());
     EXPECT_TRUE(wait_finished(player, 5s));
     EXPECT_EQ(played.size(), 0u);
@@ -170,8 +172,8 @@ TEST(PlayerPCM, FinishesWhenTheDeviceCannotOpen) {
 TEST(PlayerPCMDeathTest, PushingIntoThePlayerIsFatal) {
     EXPECT_EXIT(
         {
-            PlayerPCM player;
-            player.on_data(Block{});
+            audio::PlayerPcm player;
+            player.on_data(audio::Block{});
         },
-        testing::ExitedWithCode(kFatalErrorExitCode), "");
+        testing::ExitedWithCode(platform::kFatalErrorExitCode), "");
 }

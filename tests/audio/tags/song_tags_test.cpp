@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SongTags tags_of(const fs::path& file) {
-    return read_song_tags(codec_support::device_path(file));
+audio::SongTags tags_of(const fs::path& file) {
+    return audio::read_song_tags(codec_support::device_path(file));
 }
 
 std::string utf8(const std::u16string& s) {
@@ -44,7 +44,7 @@ TEST(SongTags, RealFilesInEveryTagFormat) {
     for (const Case& c : cases) {
         const fs::path file = fs::path(TL_TESTDATA_DIR) / c.file;
         if (!fs::exists(file)) GTEST_SKIP() << "no test data";
-        const SongTags tags = tags_of(file);
+        const audio::SongTags tags = tags_of(file);
         EXPECT_EQ(utf8(tags.title), c.title) << c.file;
         EXPECT_EQ(utf8(tags.artist), c.artist) << c.file;
     }
@@ -61,7 +61,7 @@ TEST(SongTags, VorbisCommentsInEveryContainer) {
                                        "' -metadata 'title=Grüße – 着信音 ♪' -metadata "
                                        "'artist=Zoë Ångström' '" +
                                        out.string() + "'"));
-        const SongTags tags = tags_of(out);
+        const audio::SongTags tags = tags_of(out);
         EXPECT_EQ(utf8(tags.title), "Grüße – 着信音 ♪") << name;
         EXPECT_EQ(utf8(tags.artist), "Zoë Ångström") << name;
         EXPECT_TRUE(tags.tagged);
@@ -73,8 +73,8 @@ TEST(SongTags, VorbisCommentsInEveryContainer) {
 TEST(SongTags, LongAndControlTitles) {
     const fs::path flac = fs::path(TL_TESTDATA_DIR) / "taglib/zero-sized-padding.flac";
     if (!fs::exists(flac)) GTEST_SKIP() << "no test data";
-    const SongTags tags = tags_of(flac);
-    EXPECT_EQ(tags.title, std::u16string(kMaxChars, u'X'));
+    const audio::SongTags tags = tags_of(flac);
+    EXPECT_EQ(tags.title, std::u16string(audio::kMaxChars, u'X'));
 
     testing_support::TempDir dir;
     const fs::path wav = dir.path() / "Ring me.wav";
@@ -84,7 +84,7 @@ TEST(SongTags, LongAndControlTitles) {
                                    "' -metadata title=\"$(printf '\\001\\002 \\007')\" -metadata "
                                    "artist=\"$(printf 'A\\tB\\033')\" '" +
                                    tagged.string() + "'"));
-    const SongTags ctl = tags_of(tagged);
+    const audio::SongTags ctl = tags_of(tagged);
     EXPECT_EQ(utf8(ctl.title), "ctl");
     EXPECT_FALSE(ctl.tagged);
     EXPECT_EQ(utf8(ctl.artist), "AB");
@@ -105,7 +105,7 @@ TEST(SongTags, CleaningKeepsTextWhole) {
         {u"abcdef", 3, u"abc"},
         {u"\u00A0\u3000", 256, u""},
     };
-    for (const Case& c : cases) EXPECT_EQ(clean_tag_text(c.in, c.max), c.out) << utf8(c.in);
+    for (const Case& c : cases) EXPECT_EQ(audio::clean_tag_text(c.in, c.max), c.out) << utf8(c.in);
 }
 
 // Hostile tags: an ID3v2 header claiming a huge size, a tag with garbage
@@ -124,7 +124,7 @@ TEST(SongTags, HostileFilesFallBackToTheName) {
     for (const auto& [name, bytes] : files) {
         testing_support::write_file(dir.path() / name, bytes);
         const auto start = std::chrono::steady_clock::now();
-        const SongTags tags = tags_of(dir.path() / name);
+        const audio::SongTags tags = tags_of(dir.path() / name);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << name;
         EXPECT_EQ(utf8(tags.title), fs::path(name).stem().string());
     }

@@ -14,6 +14,8 @@
 #include "codec_support.h"
 #include "host/core/text.h"
 
+using audio::frames;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -85,13 +87,13 @@ struct Drive {
     bool stalled = false;
 };
 
-Drive drive(AudioSource& source) {
-    struct Count : DataSink {
-        void on_data(const Block& b) override { frames += ::frames(b); }
+Drive drive(audio::AudioSource& source) {
+    struct Count : audio::DataSink {
+        void on_data(const audio::Block& b) override { frames += ::frames(b); }
         int64_t frames = 0;
     } sink;
-    AudioReader& r = *source.reader();
-    connect(*source.output(), &sink);
+    audio::AudioReader& r = *source.reader();
+    audio::connect(*source.output(), &sink);
     Drive d;
     for (int step = 0; step < 100000 && !r.at_end(); ++step) {
         const int64_t before = r.position();
@@ -101,7 +103,7 @@ Drive drive(AudioSource& source) {
             break;
         }
     }
-    connect(*source.output(), nullptr);
+    audio::connect(*source.output(), nullptr);
     d.frames = sink.frames;
     return d;
 }
@@ -112,7 +114,7 @@ int64_t ffmpeg_frames(const fs::path& file, int channels) {
 }
 
 // One frame of each format, in seconds.
-double frame_seconds(const std::string& format, const AudioReader& r) {
+double frame_seconds(const std::string& format, const audio::AudioReader& r) {
     const double rate = std::max(r.sample_rate(), 1);
     if (format == "Vorbis") return 2048 / rate;
     if (format == "MPC") return 1152 / rate;
@@ -126,7 +128,7 @@ TEST(Testdata, EveryFileIsOpenedOrRefusedSoundly) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file + " [" + row.validity + "]");
         const fs::path path = fs::path(TL_TESTDATA_DIR) / row.file;
-        auto source = open_audio_source(codec_support::device_path(path));
+        auto source = audio::open_audio_source(codec_support::device_path(path));
         const auto probe = probe_of(row.what);
         const std::string want = probe ? expected_format(*probe, row.what) : "";
         const bool valid = row.validity == "valid" || row.validity == "valid-edge";
@@ -138,7 +140,7 @@ TEST(Testdata, EveryFileIsOpenedOrRefusedSoundly) {
             continue;
         }
         ++opened;
-        AudioReader& r = *source->reader();
+        audio::AudioReader& r = *source->reader();
         const std::string format = host::utf16_to_utf8(source->format_name());
         const Drive d = drive(*source);
         EXPECT_FALSE(d.stalled) << "the reader stopped short of its end without saying so";
@@ -177,7 +179,7 @@ TEST(Testdata, RegressionFixturesOpenOrRefuseSoundly) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().filename().string());
         ++replayed;
-        auto source = open_audio_source(codec_support::device_path(entry.path()));
+        auto source = audio::open_audio_source(codec_support::device_path(entry.path()));
         if (!source) continue;
         source->reader()->bitrate();
         EXPECT_FALSE(drive(*source).stalled);

@@ -60,16 +60,16 @@ protected:
 };
 
 TEST_P(Mp3Timing, LengthIsTheDecodedLength) {
-    auto source = open_audio_source(device_path(mp3_));
+    auto source = audio::open_audio_source(device_path(mp3_));
     ASSERT_TRUE(source);
     EXPECT_EQ(source->format_name(), u"mp3");
     EXPECT_NEAR(source->reader()->duration_seconds(), ffmpeg_seconds(mp3_), 0.1);
 }
 
 TEST_P(Mp3Timing, CutAt100sLiesAt100sOfTheSong) {
-    auto source = open_audio_source(device_path(mp3_));
+    auto source = audio::open_audio_source(device_path(mp3_));
     ASSERT_TRUE(source);
-    AudioReader& reader = *source->reader();
+    audio::AudioReader& reader = *source->reader();
     reader.seek_seconds(100);
     const int64_t start = reader.position();
     EXPECT_NEAR(reader.position_seconds(), 100, 0.03);
@@ -78,14 +78,14 @@ TEST_P(Mp3Timing, CutAt100sLiesAt100sOfTheSong) {
     EXPECT_NEAR(reader.position_seconds(), 130, 0.03);
 
     const fs::path ring = dir_.path() / "ring.mp3";
-    ConversionJob job(std::move(source), device_path(ring), start, end);
-    SaveOptions options = SaveOptions::plain();
+    audio::ConversionJob job(std::move(source), device_path(ring), start, end);
+    audio::SaveOptions options = audio::SaveOptions::plain();
     options.info_frame = true;
     job.set_options(options);
-    ASSERT_EQ(job.cannot_start(), JobFailure::none);
+    ASSERT_EQ(job.cannot_start(), audio::JobFailure::none);
     ASSERT_TRUE(job.start());
     job.wait_for_end();
-    ASSERT_EQ(job.outcome(), JobOutcome::completed);
+    ASSERT_EQ(job.outcome(), audio::JobOutcome::completed);
 
     const std::vector<int16_t> cut = ffmpeg_decode_mono(ring, kRate);
     const double found = find_in(ffmpeg_decode_mono(song_, kRate), cut, kRate, 100, 3);

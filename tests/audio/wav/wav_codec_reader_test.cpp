@@ -16,6 +16,8 @@
 #include "host/core/text.h"
 #include "support/temp_dir.h"
 
+using audio::frames;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -89,7 +91,7 @@ TEST_F(WavCodecReaderTest, DecodesLikeSox) {
         const std::vector<int16_t> reference = sox_decode(path, c.effects);
         ASSERT_FALSE(reference.empty());
 
-        WavCodecReader reader(codec_support::device_path(path));
+        audio::WavCodecReader reader(codec_support::device_path(path));
         ASSERT_TRUE(reader.is_open());
         EXPECT_EQ(reader.format_name(), host::w(c.format));
         EXPECT_EQ(reader.channels(), c.out_channels);
@@ -121,7 +123,7 @@ TEST_F(WavCodecReaderTest, ResamplesRatesTheEncoderDoesNotTake) {
         SCOPED_TRACE(c.rate);
         const fs::path path = dir() / "fixture.wav";
         ASSERT_TRUE(make_fixture(path, "-b 24", c.rate, 2, 1.0));
-        WavCodecReader reader(codec_support::device_path(path));
+        audio::WavCodecReader reader(codec_support::device_path(path));
         ASSERT_TRUE(reader.is_open());
         EXPECT_EQ(reader.sample_rate(), c.out_rate);
         EXPECT_EQ(reader.length(), c.rate) << "units stay the file's frames";
@@ -142,12 +144,12 @@ TEST_F(WavCodecReaderTest, SeeksAreExact) {
         const fs::path path = dir() / "fixture.wav";
         ASSERT_TRUE(make_fixture(path, encoding, 8000, 2));
         const std::vector<int16_t> reference = sox_decode(path);
-        WavCodecReader reader(codec_support::device_path(path));
+        audio::WavCodecReader reader(codec_support::device_path(path));
         ASSERT_TRUE(reader.is_open());
         for (int64_t frame : {int64_t{1234}, int64_t{505}, int64_t{0}, int64_t{4799}}) {
             reader.seek(frame);
             EXPECT_EQ(reader.position(), frame);
-            const Block b = reader.pull(300);
+            const audio::Block b = reader.pull(300);
             ASSERT_FALSE(b.empty()) << frame;
             const auto* s = reinterpret_cast<const int16_t*>(b.data.data());
             const int64_t n = std::min<int64_t>(frames(b), 300);
@@ -161,17 +163,17 @@ TEST_F(WavCodecReaderTest, SeeksAreExact) {
         EXPECT_TRUE(reader.at_end());
         EXPECT_TRUE(reader.pull(10).empty());
         reader.seek(100);
-        struct Count : DataSink {
+        struct Count : audio::DataSink {
             int64_t frames = 0;
-            void on_data(const Block& b) override { frames += ::frames(b); }
+            void on_data(const audio::Block& b) override { frames += ::frames(b); }
         } sink;
-        connect(reader, &sink);
+        audio::connect(reader, &sink);
         EXPECT_TRUE(reader.pump(2500));
         EXPECT_EQ(reader.position(), 2600);
         EXPECT_EQ(sink.frames, 2500);
         EXPECT_FALSE(reader.pump(5000)) << "the data ends first";
         EXPECT_EQ(sink.frames, 4700);
-        connect(reader, nullptr);
+        audio::connect(reader, nullptr);
     }
 }
 
@@ -193,58 +195,58 @@ TEST_F(WavCodecReaderTest, HeadersAndRefusals) {
     struct Case {
         const char* what;
         std::string bytes;
-        OpenFailure why;
+        audio::OpenFailure why;
         int64_t length;
     } cases[] = {
-        {"24-bit PCM", riff(fmt24 + chunk("data", s24)), OpenFailure::none, 100},
+        {"24-bit PCM", riff(fmt24 + chunk("data", s24)), audio::OpenFailure::none, 100},
         {"chunks before fmt", riff(chunk("JUNK", "abcd") + fmt24 + chunk("data", s24)),
-         OpenFailure::none, 100},
-        {"RF64 with its sizes in ds64", rf64, OpenFailure::none, 100},
+         audio::OpenFailure::none, 100},
+        {"RF64 with its sizes in ds64", rf64, audio::OpenFailure::none, 100},
         {"extensible float", riff(chunk("fmt ", extensible(3, 2, 32)) + chunk("data", s24)),
-         OpenFailure::none, 75},
+         audio::OpenFailure::none, 75},
         {"IMA ADPCM, two blocks and a part",
-         riff(chunk("fmt ", ima_fmt) + chunk("data", std::string(90, '\0'))), OpenFailure::none,
+         riff(chunk("fmt ", ima_fmt) + chunk("data", std::string(90, '\0'))), audio::OpenFailure::none,
          130},
         {"IMA ADPCM with a fact count",
          riff(chunk("fmt ", ima_fmt) + chunk("fact", u32(60)) +
               chunk("data", std::string(72, '\0'))),
-         OpenFailure::none, 60},
+         audio::OpenFailure::none, 60},
         {"MP3 in WAV", riff(chunk("fmt ", fmt16(0x55, 2, 44100, 0)) + chunk("data", s24)),
-         OpenFailure::unsupported, 0},
+         audio::OpenFailure::unsupported, 0},
         {"extensible of an unknown GUID",
          riff(chunk("fmt ", extensible(1, 2, 24).substr(0, 26) + std::string(16, 'x')) +
               chunk("data", s24)),
-         OpenFailure::unsupported, 0},
+         audio::OpenFailure::unsupported, 0},
         {"extensible IMA ADPCM", riff(chunk("fmt ", extensible(0x11, 2, 4)) + chunk("data", s24)),
-         OpenFailure::unsupported, 0},
+         audio::OpenFailure::unsupported, 0},
         {"64 channels", riff(chunk("fmt ", fmt16(1, 64, 44100, 16)) + chunk("data", s24)),
-         OpenFailure::unsupported, 0},
+         audio::OpenFailure::unsupported, 0},
         {"500 Hz", riff(chunk("fmt ", fmt16(1, 2, 500, 24)) + chunk("data", s24)),
-         OpenFailure::unsupported, 0},
+         audio::OpenFailure::unsupported, 0},
         {"no channels", riff(chunk("fmt ", fmt16(1, 0, 44100, 24)) + chunk("data", s24)),
-         OpenFailure::damaged, 0},
+         audio::OpenFailure::damaged, 0},
         {"5-byte integer samples", riff(chunk("fmt ", fmt16(1, 2, 44100, 40)) + chunk("data", s24)),
-         OpenFailure::damaged, 0},
+         audio::OpenFailure::damaged, 0},
         {"float of 24 bits", riff(chunk("fmt ", fmt16(3, 2, 44100, 24)) + chunk("data", s24)),
-         OpenFailure::damaged, 0},
+         audio::OpenFailure::damaged, 0},
         {"IMA block that is no whole group",
          riff(chunk("fmt ", u16(0x11) + u16(1) + u32(8000) + u32(4000) + u16(38) + u16(4)) +
               chunk("data", s24)),
-         OpenFailure::damaged, 0},
+         audio::OpenFailure::damaged, 0},
         {"extensible cut short",
          riff(chunk("fmt ", extensible(1, 2, 24).substr(0, 30)) + chunk("data", s24)),
-         OpenFailure::damaged, 0},
+         audio::OpenFailure::damaged, 0},
         {"header cut inside fmt", riff(fmt24 + chunk("data", s24)).substr(0, 30),
-         OpenFailure::damaged, 0},
-        {"no data chunk", riff(fmt24), OpenFailure::damaged, 0},
-        {"RIFF of another kind", "RIFF" + u32(100) + "AVI LIST", OpenFailure::not_audio, 0},
-        {"text", "just some words\n", OpenFailure::not_audio, 0},
+         audio::OpenFailure::damaged, 0},
+        {"no data chunk", riff(fmt24), audio::OpenFailure::damaged, 0},
+        {"RIFF of another kind", "RIFF" + u32(100) + "AVI LIST", audio::OpenFailure::not_audio, 0},
+        {"text", "just some words\n", audio::OpenFailure::not_audio, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WavCodecReader reader(file(c.bytes));
+        audio::WavCodecReader reader(file(c.bytes));
         EXPECT_EQ(reader.open_failure(), c.why);
-        EXPECT_EQ(reader.is_open(), c.why == OpenFailure::none);
+        EXPECT_EQ(reader.is_open(), c.why == audio::OpenFailure::none);
         if (!reader.is_open()) {
             EXPECT_TRUE(reader.at_end());
             EXPECT_TRUE(reader.pull(100).empty());
@@ -254,7 +256,7 @@ TEST_F(WavCodecReaderTest, HeadersAndRefusals) {
         EXPECT_EQ(codec_support::pull_all(reader).samples.size(),
                   size_t(c.length) * size_t(reader.channels()));
     }
-    EXPECT_EQ(WavCodecReader(u"\\no\\such.wav").open_failure(), OpenFailure::unreadable);
+    EXPECT_EQ(audio::WavCodecReader(u"\\no\\such.wav").open_failure(), audio::OpenFailure::unreadable);
 }
 
 // Samples at the edges of each codec's range: rounding to 16 bits is to the
@@ -287,7 +289,7 @@ TEST_F(WavCodecReaderTest, SampleValuesAtTheEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WavCodecReader reader(file(riff(chunk("fmt ", c.fmt) + chunk("data", c.data))));
+        audio::WavCodecReader reader(file(riff(chunk("fmt ", c.fmt) + chunk("data", c.data))));
         ASSERT_TRUE(reader.is_open());
         EXPECT_EQ(codec_support::pull_all(reader).samples, c.want);
     }

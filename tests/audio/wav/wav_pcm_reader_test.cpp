@@ -14,9 +14,9 @@ namespace {
 
 using namespace wav_bytes;
 
-struct Recorder : DataSink {
-    std::vector<Block> blocks;
-    void on_data(const Block& b) override { blocks.push_back(b); }
+struct Recorder : audio::DataSink {
+    std::vector<audio::Block> blocks;
+    void on_data(const audio::Block& b) override { blocks.push_back(b); }
 };
 
 class WavPcmReaderTest : public testing::Test {
@@ -71,7 +71,7 @@ TEST_F(WavPcmReaderTest, HeaderLayouts) {
         {"empty file", "", false, 0},
     };
     for (const Case& c : cases) {
-        WavPcmReader reader(file(c.bytes));
+        audio::WavPcmReader reader(file(c.bytes));
         EXPECT_EQ(reader.is_open(), c.accepted) << c.what;
         if (!c.accepted) {
             EXPECT_TRUE(reader.at_end()) << c.what;
@@ -84,14 +84,14 @@ TEST_F(WavPcmReaderTest, HeaderLayouts) {
         EXPECT_EQ(reader.sample_rate(), 44100);
         EXPECT_EQ(reader.bits_per_sample(), 16);
         EXPECT_EQ(reader.bitrate(), 44100 * 4 * 8);
-        Block first = reader.pull(1);
+        audio::Block first = reader.pull(1);
         ASSERT_EQ(first.length(), 4u) << c.what;
         EXPECT_EQ(first.data.data()[1], 1) << c.what << ": the data chunk's first bytes";
     }
 }
 
 TEST_F(WavPcmReaderTest, SeekRoundsDownToWholeFramesAndStaysInTheFile) {
-    WavPcmReader reader(file(pcm(2, 44100, 16, counting_bytes(4000))));
+    audio::WavPcmReader reader(file(pcm(2, 44100, 16, counting_bytes(4000))));
     reader.seek(1001);
     EXPECT_EQ(reader.position(), 1000);
     EXPECT_EQ(reader.pull(1).data.data()[0], uint8_t(1000 & 0xFF));
@@ -103,22 +103,22 @@ TEST_F(WavPcmReaderTest, SeekRoundsDownToWholeFramesAndStaysInTheFile) {
 }
 
 TEST_F(WavPcmReaderTest, PullsAreCutAtTheEnd) {
-    WavPcmReader reader(file(pcm(1, 8000, 16, counting_bytes(20))));
-    Block a = reader.pull(8);
-    EXPECT_EQ(frames(a), 8);
+    audio::WavPcmReader reader(file(pcm(1, 8000, 16, counting_bytes(20))));
+    audio::Block a = reader.pull(8);
+    EXPECT_EQ(audio::frames(a), 8);
     EXPECT_EQ(a.channels, 1);
     EXPECT_EQ(a.sample_rate, 8000);
     EXPECT_FALSE(reader.at_end());
-    EXPECT_EQ(frames(reader.pull(8)), 2) << "only what is left";
+    EXPECT_EQ(audio::frames(reader.pull(8)), 2) << "only what is left";
     EXPECT_TRUE(reader.at_end());
     EXPECT_TRUE(reader.pull(8).empty());
 }
 
 TEST_F(WavPcmReaderTest, EightBitSamplesPassUnsigned) {
-    WavPcmReader reader(file(pcm(1, 11025, 8, std::string("\x00\x80\xFF", 3))));
+    audio::WavPcmReader reader(file(pcm(1, 11025, 8, std::string("\x00\x80\xFF", 3))));
     ASSERT_TRUE(reader.is_open());
     EXPECT_EQ(reader.bits_per_sample(), 8);
-    Block b = reader.pull(3);
+    audio::Block b = reader.pull(3);
     ASSERT_EQ(b.length(), 3u);
     EXPECT_EQ(b.bits_per_sample, 8);
     EXPECT_EQ(b.data.data()[1], 0x80);
@@ -126,7 +126,7 @@ TEST_F(WavPcmReaderTest, EightBitSamplesPassUnsigned) {
 }
 
 TEST_F(WavPcmReaderTest, UnitsAndSeconds) {
-    WavPcmReader reader(file(pcm(2, 44100, 16, counting_bytes(44100 * 4))));
+    audio::WavPcmReader reader(file(pcm(2, 44100, 16, counting_bytes(44100 * 4))));
     EXPECT_EQ(reader.units_from_seconds(0.5), 22050 * 4);
     EXPECT_EQ(reader.units_from_seconds(1.00001), 44100 * 4) << "whole frames only";
     EXPECT_DOUBLE_EQ(reader.seconds_from_units(44100 * 2), 0.5);
@@ -137,13 +137,13 @@ TEST_F(WavPcmReaderTest, UnitsAndSeconds) {
 
 TEST_F(WavPcmReaderTest, PumpSendsUntilTheCountHasPassed) {
     // 12000 frames of 16-bit mono.
-    WavPcmReader reader(file(pcm(1, 8000, 16, counting_bytes(24000))));
+    audio::WavPcmReader reader(file(pcm(1, 8000, 16, counting_bytes(24000))));
     Recorder sink;
-    connect(reader, &sink);
+    audio::connect(reader, &sink);
     EXPECT_TRUE(reader.pump(22001)) << "11000 whole frames";
     ASSERT_EQ(sink.blocks.size(), 3u);
-    EXPECT_EQ(frames(sink.blocks[0]), 5000) << "at most 5000 frames a block";
-    EXPECT_EQ(frames(sink.blocks[2]), 1000);
+    EXPECT_EQ(audio::frames(sink.blocks[0]), 5000) << "at most 5000 frames a block";
+    EXPECT_EQ(audio::frames(sink.blocks[2]), 1000);
     EXPECT_EQ(reader.position(), 22000);
 
     EXPECT_TRUE(reader.pump(1)) << "less than a frame: nothing to do";
@@ -155,7 +155,7 @@ TEST_F(WavPcmReaderTest, PumpSendsUntilTheCountHasPassed) {
 TEST_F(WavPcmReaderTest, NoFrameSizeNoPump) {
     // A PCM header that claims a block alignment of 0.
     std::string fmt = u16(1) + u16(1) + u32(8000) + u32(16000) + u16(0) + u16(16);
-    WavPcmReader reader(file(riff(chunk("fmt ", fmt) + chunk("data", counting_bytes(100)))));
+    audio::WavPcmReader reader(file(riff(chunk("fmt ", fmt) + chunk("data", counting_bytes(100)))));
     ASSERT_TRUE(reader.is_open());
     EXPECT_FALSE(reader.pump(100));
     EXPECT_TRUE(reader.pull(10).empty());

@@ -11,9 +11,9 @@
 
 namespace {
 
-struct Counter : DataSink {
+struct Counter : audio::DataSink {
     size_t bytes = 0;
-    void on_data(const Block& b) override { bytes += b.length(); }
+    void on_data(const audio::Block& b) override { bytes += b.length(); }
 };
 
 TEST(WavRobustness, ForeignFiles) {
@@ -40,12 +40,12 @@ TEST(WavRobustness, ForeignFiles) {
     for (const Case& c : cases) {
         const auto path = dir / c.name;
         if (!std::filesystem::exists(path)) continue;
-        WavPcmReader reader(u"\\testdata\\" + host::w(c.name));
+        audio::WavPcmReader reader(u"\\testdata\\" + host::w(c.name));
         EXPECT_EQ(reader.is_open(), c.accepted) << c.name;
         if (!c.accepted) continue;
         EXPECT_EQ(reader.length(), c.length) << c.name;
         Counter sink;
-        connect(reader, &sink);
+        audio::connect(reader, &sink);
         reader.pump(reader.length() + 1000);
         EXPECT_EQ(int64_t(sink.bytes), c.length - c.length % reader.format().block_align) << c.name;
         EXPECT_TRUE(reader.at_end()) << c.name;
@@ -70,7 +70,7 @@ TEST(WavRobustness, ExtensibleFormat) {
     };
     host::mount(u"\\hound", dir);
     for (const Case& c : cases) {
-        WavPcmReader reader(u"\\hound\\" + host::w(c.name));
+        audio::WavPcmReader reader(u"\\hound\\" + host::w(c.name));
         EXPECT_EQ(reader.is_open(), c.accepted) << c.name;
         if (!c.accepted) continue;
         EXPECT_EQ(reader.bits_per_sample(), c.bits) << c.name;

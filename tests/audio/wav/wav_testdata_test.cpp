@@ -47,13 +47,13 @@ const std::set<std::string> kOurs = {"pcm_u8",    "pcm_s16le", "pcm_s24le",     
                                      "pcm_mulaw", "adpcm_ms",  "adpcm_ima_wav", "gsm_ms"};
 
 // Pumps the way the conversion job does and counts the frames that come out.
-int64_t drive(AudioSource& source, bool& stalled) {
-    struct Count : DataSink {
-        void on_data(const Block& b) override { n += frames(b); }
+int64_t drive(audio::AudioSource& source, bool& stalled) {
+    struct Count : audio::DataSink {
+        void on_data(const audio::Block& b) override { n += audio::frames(b); }
         int64_t n = 0;
     } sink;
-    AudioReader& r = *source.reader();
-    connect(*source.output(), &sink);
+    audio::AudioReader& r = *source.reader();
+    audio::connect(*source.output(), &sink);
     stalled = false;
     for (int step = 0; step < 100000 && !r.at_end(); ++step) {
         const int64_t before = r.position();
@@ -63,7 +63,7 @@ int64_t drive(AudioSource& source, bool& stalled) {
             break;
         }
     }
-    connect(*source.output(), nullptr);
+    audio::connect(*source.output(), nullptr);
     return sink.n;
 }
 
@@ -74,8 +74,8 @@ TEST(WavTestdata, EveryWavIsJudgedByItsRow) {
     int converted = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file + " [" + row.validity + "]");
-        OpenFailure why = OpenFailure::none;
-        auto source = open_audio_source(
+        audio::OpenFailure why = audio::OpenFailure::none;
+        auto source = audio::open_audio_source(
             codec_support::device_path(fs::path(TL_TESTDATA_DIR) / row.file), &why);
         std::smatch m;
         const bool probed = std::regex_search(row.what, m, re);
@@ -87,10 +87,10 @@ TEST(WavTestdata, EveryWavIsJudgedByItsRow) {
         const bool ours = kOurs.count(codec) && !(codec == "gsm_ms" && rate != 8000);
 
         if (!source) {
-            EXPECT_NE(why, OpenFailure::none);
-            EXPECT_NE(why, OpenFailure::unreadable);
+            EXPECT_NE(why, audio::OpenFailure::none);
+            EXPECT_NE(why, audio::OpenFailure::unreadable);
             if (valid && ours) ADD_FAILURE() << "refused, " << int(why);
-            if (valid && probed && !ours) EXPECT_EQ(why, OpenFailure::unsupported);
+            if (valid && probed && !ours) EXPECT_EQ(why, audio::OpenFailure::unsupported);
             continue;
         }
         bool stalled = false;
@@ -98,11 +98,11 @@ TEST(WavTestdata, EveryWavIsJudgedByItsRow) {
         EXPECT_FALSE(stalled) << "the reader stopped short of its end without saying so";
         if (!valid || !ours) continue;
 
-        const AudioReader& r = *source->reader();
+        const audio::AudioReader& r = *source->reader();
         const std::string format = host::utf16_to_utf8(source->format_name());
         const bool as_stored = format == "PCM" || format == "ADPCM" || format == "GSM";
         EXPECT_EQ(r.channels(), std::min(channels, 2)) << format;
-        EXPECT_EQ(r.sample_rate(), as_stored ? rate : PcmConverter::output_rate_for(rate))
+        EXPECT_EQ(r.sample_rate(), as_stored ? rate : audio::PcmConverter::output_rate_for(rate))
             << format;
         if (m[5].matched) {
             EXPECT_NEAR(r.duration_seconds(), std::stod(m[5]), r.seconds_from_units(1) + 0.0015)

@@ -194,7 +194,7 @@ TEST_F(Display, WindowDCPaintsOutsideWmPaint) {
     const Hwnd w = make(Rect(0, 60, 200, 200), kRed);
     pump_until_idle();
     {
-        WindowDC dc(w);
+        WindowDc dc(w);
         dc.dc().fill_rect(Rect(0, 0, 10, 10), kGreen);
     }
     EXPECT_EQ(pixel(5, 65), kGreen);

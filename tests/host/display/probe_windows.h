@@ -76,7 +76,7 @@ private:
         seen.push_back({h, m, w, l});
         if (hook && hook(h, m, w, l)) return 0;
         if (m == host::WM_PAINT) {
-            host::PaintDC paint(h);
+            host::PaintDc paint(h);
             paint.dc().fill_rect(host::get_client_rect(h), colours[h]);
             return 0;
         }

@@ -24,7 +24,7 @@ TEST(SdlDisplay, OpensPresentsAndTakesInputThroughSdlEvents) {
                             set_window_data(h, reinterpret_cast<void*>(w | 0x10000));
                         if (m == WM_MOUSEWHEEL) wheels.push_back({w, l});
                         if (m == WM_PAINT) {
-                            PaintDC paint(h);
+                            PaintDc paint(h);
                             paint.dc().fill_rect(get_client_rect(h), rgb(0, 0, 0xFF));
                             return 0;
                         }

@@ -88,8 +88,8 @@ TEST(Device, KindAndSystemVersionFromTheEnvironment) {
             setenv("TUNELATHE_DEVICE", c.device, 1);
         else
             unsetenv("TUNELATHE_DEVICE");
-        EXPECT_EQ(shell_is_smartphone(), c.smartphone) << (c.device ? c.device : "unset");
-        EXPECT_EQ(shell_system_version(), c.version) << (c.device ? c.device : "unset");
+        EXPECT_EQ(platform::shell_is_smartphone(), c.smartphone) << (c.device ? c.device : "unset");
+        EXPECT_EQ(platform::shell_system_version(), c.version) << (c.device ? c.device : "unset");
     }
     unsetenv("TUNELATHE_DEVICE");
 }
@@ -101,13 +101,13 @@ TEST_F(Shell, TopBarShowsTheActiveTitleAndFullScreenHidesIt) {
     EXPECT_NE(pixel(240, 20), kRed);
     EXPECT_EQ(pixel(240, 620), kRed);  // the menu strip lies under the forms: this one covers it
     EXPECT_EQ(work_area_rect(), Rect(0, 52, 480, 536));
-    ASSERT_TRUE(shell_full_screen(form, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON));
+    ASSERT_TRUE(platform::shell_full_screen(form, platform::SHFS_HIDETASKBAR | platform::SHFS_HIDESIPBUTTON));
     EXPECT_EQ(pixel(240, 20), kRed);
     EXPECT_EQ(top_bar_rect().height, 0);
     EXPECT_EQ(work_area_rect(), Rect(0, 0, 480, 640));
-    ASSERT_TRUE(shell_full_screen(form, SHFS_SHOWTASKBAR));
+    ASSERT_TRUE(platform::shell_full_screen(form, platform::SHFS_SHOWTASKBAR));
     EXPECT_NE(pixel(240, 20), kRed);
-    EXPECT_FALSE(shell_full_screen(kNoWindow, SHFS_HIDETASKBAR));
+    EXPECT_FALSE(platform::shell_full_screen(kNoWindow, platform::SHFS_HIDETASKBAR));
 }
 
 TEST_F(Shell, OkButtonPostsIdokToTheForm) {
@@ -115,7 +115,7 @@ TEST_F(Shell, OkButtonPostsIdokToTheForm) {
     set_foreground_window(form);
     pump_until_idle();
     const Surface before = compose_screen().clone();
-    ASSERT_TRUE(shell_done_button(form, SHDB_SHOW));
+    ASSERT_TRUE(platform::shell_done_button(form, platform::SHDB_SHOW));
     bool differs = false;
     for (int x = 400; x < 480; ++x) differs |= compose_screen().at(x, 26) != before.at(x, 26);
     EXPECT_TRUE(differs);  // the button is drawn at the bar's right end
@@ -124,7 +124,7 @@ TEST_F(Shell, OkButtonPostsIdokToTheForm) {
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].wparam, 1u);
     EXPECT_TRUE(of(form, {WM_LBUTTONDOWN}).empty());  // the bar took the tap
-    ASSERT_TRUE(shell_done_button(form, SHDB_HIDE));
+    ASSERT_TRUE(platform::shell_done_button(form, platform::SHDB_HIDE));
     run("tap 455 26");
     EXPECT_EQ(of(form, {WM_COMMAND}).size(), 1u);
 }
@@ -132,17 +132,17 @@ TEST_F(Shell, OkButtonPostsIdokToTheForm) {
 TEST_F(Shell, InputPanelStateAndPreference) {
     const Hwnd form = make(Rect(0, 52, 480, 536), kRed);
     pump_until_idle();
-    SipInfo info;
-    ASSERT_TRUE(shell_sip_info(info));
+    platform::SipInfo info;
+    ASSERT_TRUE(platform::shell_sip_info(info));
     EXPECT_FALSE(info.up);
     EXPECT_EQ(info.visible_desktop, work_area_rect());
-    ASSERT_TRUE(shell_sip_preference(form, true));
-    ASSERT_TRUE(shell_sip_info(info));
+    ASSERT_TRUE(platform::shell_sip_preference(form, true));
+    ASSERT_TRUE(platform::shell_sip_info(info));
     EXPECT_TRUE(info.up);
     EXPECT_EQ(info.visible_desktop, Rect(0, 52, 480, 536 - 160));
     ASSERT_EQ(of(form, {WM_SETTINGCHANGE}).size(), 1u);
     EXPECT_EQ(of(form, {WM_SETTINGCHANGE})[0].wparam, 0xE0u);
-    shell_sip_preference(form, false);
+    platform::shell_sip_preference(form, false);
     EXPECT_FALSE(input_panel_up());
 }
 

@@ -15,7 +15,7 @@
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
-using Failure = SendResult::Failure;
+using Failure = platform::SendResult::Failure;
 using testing_support::read_file;
 using testing_support::write_file;
 
@@ -128,13 +128,13 @@ protected:
 TEST_F(PhoneTest, KdeConnectSharesTheFileWithAReachableDevice) {
     install("kdeconnect-cli", kKdeConnectCli);
     write_file(bin() / "devices", "0a1b2c3d_4e5f Ann's Pixel\nff00ff00ff00 \n");
-    const auto phones = find_phones();
+    const auto phones = platform::find_phones();
     ASSERT_EQ(phones.size(), 2u);
-    EXPECT_EQ(phones[0].kind, PhoneTarget::Kind::kde_connect);
+    EXPECT_EQ(phones[0].kind, platform::PhoneTarget::Kind::kde_connect);
     EXPECT_EQ(phones[0].name, "Ann's Pixel");
     EXPECT_EQ(phones[1].name, "ff00ff00ff00");  // no name: its id
 
-    const SendResult sent = send_to_phone(phones[0], kToneDevicePath);
+    const platform::SendResult sent = platform::send_to_phone(phones[0], kToneDevicePath);
     EXPECT_TRUE(sent.ok()) << sent.detail;
     const auto c = calls("kdeconnect-cli");
     ASSERT_EQ(c.size(), 2u);
@@ -147,37 +147,37 @@ TEST_F(PhoneTest, KdeConnectSharesTheFileWithAReachableDevice) {
 
 TEST_F(PhoneTest, AGoneDeviceAndAFailingShareAreReportedAndLoseNothing) {
     install("kdeconnect-cli", kKdeConnectCli);
-    EXPECT_TRUE(find_phones().empty());  // "No devices found", exit 0
+    EXPECT_TRUE(platform::find_phones().empty());  // "No devices found", exit 0
 
     write_file(bin() / "devices", "0a1b2c3d_4e5f Ann's Pixel\n");
-    const auto phones = find_phones();
+    const auto phones = platform::find_phones();
     ASSERT_EQ(phones.size(), 1u);
     flag("share_fails");  // the phone left between the offer and the choice
-    const SendResult sent = send_to_phone(phones[0], kToneDevicePath);
+    const platform::SendResult sent = platform::send_to_phone(phones[0], kToneDevicePath);
     EXPECT_EQ(sent.failure, Failure::refused);
     EXPECT_EQ(sent.detail, "Couldn't find device with id \"0a1b2c3d_4e5f\"");
     expect_tone_untouched();
 
     // A ringtone that is not there is not sent.
-    EXPECT_EQ(send_to_phone(phones[0], u"\\Rings\\gone.mp3").failure, Failure::no_file);
+    EXPECT_EQ(platform::send_to_phone(phones[0], u"\\Rings\\gone.mp3").failure, Failure::no_file);
     EXPECT_EQ(calls("kdeconnect-cli").size(), 3u);
 }
 
 TEST_F(PhoneTest, WithoutTheDesktopsToolsThereIsNoPhone) {
     setenv("PATH", bin().string().c_str(), 1);  // neither kdeconnect-cli nor gio
-    EXPECT_TRUE(find_phones().empty());
-    PhoneTarget device;
+    EXPECT_TRUE(platform::find_phones().empty());
+    platform::PhoneTarget device;
     device.id = "0a1b2c3d_4e5f";
-    EXPECT_EQ(send_to_phone(device, kToneDevicePath).failure, Failure::no_program);
+    EXPECT_EQ(platform::send_to_phone(device, kToneDevicePath).failure, Failure::no_program);
     mount("Phone", {"Internal storage"});
-    const auto phones = find_phones();
+    const auto phones = platform::find_phones();
     ASSERT_EQ(phones.size(), 1u);
-    EXPECT_EQ(send_to_phone(phones[0], kToneDevicePath).failure, Failure::no_program);
+    EXPECT_EQ(platform::send_to_phone(phones[0], kToneDevicePath).failure, Failure::no_program);
     expect_tone_untouched();
 }
 
 TEST(KdeConnectList, OnlyLinesWithAValidIdAreDevices) {
-    const auto devices = parse_kde_connect_devices(
+    const auto devices = platform::parse_kde_connect_devices(
         "No devices found\n"
         "abc;rm -rf ~ name\n"
         "-\tx\n"
@@ -198,13 +198,13 @@ TEST_F(PhoneTest, AnMtpPhoneGetsTheFileInItsRingtonesFolderThroughGio) {
     fs::create_directories(run() / "gvfs" / "smb-share:server=nas,share=music" / "x");
     write_file(run() / "gvfs" / "mtp:host=file", "not a mount");
 
-    const auto phones = find_phones();
+    const auto phones = platform::find_phones();
     ASSERT_EQ(phones.size(), 2u);
-    EXPECT_EQ(phones[0].kind, PhoneTarget::Kind::mtp);
+    EXPECT_EQ(phones[0].kind, platform::PhoneTarget::Kind::mtp);
     EXPECT_EQ(phones[0].name, "SAMSUNG Galaxy R58N/1 (Card)");
     EXPECT_EQ(phones[1].name, "SAMSUNG Galaxy R58N/1 (Internal shared storage)");
 
-    const SendResult sent = send_to_phone(phones[1], kToneDevicePath);
+    const platform::SendResult sent = platform::send_to_phone(phones[1], kToneDevicePath);
     ASSERT_TRUE(sent.ok()) << sent.detail;
     EXPECT_EQ(read_file(phone / "Internal shared storage" / "Ringtones" / "My tone.mp3"), kTone);
     const std::string folder =
@@ -218,7 +218,7 @@ TEST_F(PhoneTest, AnMtpPhoneGetsTheFileInItsRingtonesFolderThroughGio) {
 
     // The folder is there now; a file of the same name on the phone is kept.
     write_file(phone / "Internal shared storage" / "Ringtones" / "My tone.mp3", "the phone's own");
-    EXPECT_EQ(send_to_phone(phones[1], kToneDevicePath).failure, Failure::exists);
+    EXPECT_EQ(platform::send_to_phone(phones[1], kToneDevicePath).failure, Failure::exists);
     EXPECT_EQ(read_file(phone / "Internal shared storage" / "Ringtones" / "My tone.mp3"),
               "the phone's own");
     EXPECT_EQ(calls("gio").size(), 2u);
@@ -228,19 +228,19 @@ TEST_F(PhoneTest, AnMtpPhoneGetsTheFileInItsRingtonesFolderThroughGio) {
 TEST_F(PhoneTest, AFailedCopyOrFolderLeavesNothingOnThePhone) {
     install("gio", kGio);
     const fs::path phone = mount("Phone", {"Internal storage"});
-    const auto phones = find_phones();
+    const auto phones = platform::find_phones();
     ASSERT_EQ(phones.size(), 1u);
     EXPECT_EQ(phones[0].name, "Phone");
 
     flag("mkdir_fails");
-    const SendResult no_folder = send_to_phone(phones[0], kToneDevicePath);
+    const platform::SendResult no_folder = platform::send_to_phone(phones[0], kToneDevicePath);
     EXPECT_EQ(no_folder.failure, Failure::no_folder);
     EXPECT_EQ(no_folder.detail,
               "gio: mtp://Phone/Internal%20storage/Ringtones: Operation not supported");
     fs::remove(bin() / "mkdir_fails");
 
     flag("copy_fails");
-    const SendResult failed = send_to_phone(phones[0], kToneDevicePath);
+    const platform::SendResult failed = platform::send_to_phone(phones[0], kToneDevicePath);
     EXPECT_EQ(failed.failure, Failure::refused);
     EXPECT_NE(failed.detail.find("Connection reset"), std::string::npos) << failed.detail;
     EXPECT_TRUE(fs::is_directory(phone / "Internal storage" / "Ringtones"));

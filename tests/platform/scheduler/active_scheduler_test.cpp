@@ -35,22 +35,22 @@ void run_loop_until(const std::function<bool()>& done, int limit_ms = 3000) {
     }
 }
 
-class Recorded : public CActive {
+class Recorded : public platform::Active {
 public:
     Recorded(std::vector<char>& log, char name) : log_(log), name_(name) {}
     void run() override { log_.push_back(name_); }
-    void abort_request() override { notify(this); }
+    void abort_request() override { platform::notify(this); }
 
 private:
     std::vector<char>& log_;
     char name_;
 };
 
-class Counting : public TimerListener {
+class Counting : public platform::TimerListener {
 public:
     int expired = 0;
     uint64_t at = 0;
-    void timer_expired(CTimer*) override {
+    void timer_expired(platform::Timer*) override {
         ++expired;
         at = host::monotonic_ms();
     }
@@ -59,17 +59,17 @@ public:
 }  // namespace
 
 TEST(ActiveScheduler, NotifiedObjectsRunInOrderWithinOnePass) {
-    CActiveScheduler scheduler;
-    EXPECT_EQ(CActiveScheduler::instance(), &scheduler);
+    platform::ActiveScheduler scheduler;
+    EXPECT_EQ(platform::ActiveScheduler::instance(), &scheduler);
     EXPECT_EQ(host::get_class_name(scheduler.window()), u"CActiveTunelathe");
     std::vector<char> log;
     Recorded a(log, 'A'), b(log, 'B');
     a.set_active();
     b.set_active();
     EXPECT_EQ(scheduler.active_count(), 2);
-    std::thread other([&] { notify(&a); });  // completions may come from any thread
+    std::thread other([&] { platform::notify(&a); });  // completions may come from any thread
     other.join();
-    notify(&b);
+    platform::notify(&b);
 
     host::Message m;
     ASSERT_TRUE(host::get_message(m));
@@ -83,12 +83,12 @@ TEST(ActiveScheduler, NotifiedObjectsRunInOrderWithinOnePass) {
 }
 
 TEST(ActiveScheduler, CancelledRequestsNeverRun) {
-    CActiveScheduler scheduler;
+    platform::ActiveScheduler scheduler;
     std::vector<char> log;
     Recorded a(log, 'A'), b(log, 'B');
     a.set_active();
     b.set_active();
-    notify(&b);
+    platform::notify(&b);
     a.cancel();  // its abort completes it; cancel takes it out before it runs
     EXPECT_FALSE(a.is_active());
     run_loop_until([&] { return !log.empty(); });
@@ -96,10 +96,10 @@ TEST(ActiveScheduler, CancelledRequestsNeverRun) {
     a.cancel();  // idle: nothing
 }
 
-TEST(CTimer, AZeroDelayRunsFromTheLoopNeverInsideAfter) {
-    CActiveScheduler scheduler;
+TEST(Timer, AZeroDelayRunsFromTheLoopNeverInsideAfter) {
+    platform::ActiveScheduler scheduler;
     Counting listener;
-    CTimer timer(&listener);
+    platform::Timer timer(&listener);
     timer.after(0);
     EXPECT_EQ(listener.expired, 0);
     EXPECT_TRUE(timer.is_active());
@@ -108,10 +108,10 @@ TEST(CTimer, AZeroDelayRunsFromTheLoopNeverInsideAfter) {
     EXPECT_FALSE(timer.is_active());
 }
 
-TEST(CTimer, RestartingAPendingTimerFiresItOnce) {
-    CActiveScheduler scheduler;
+TEST(Timer, RestartingAPendingTimerFiresItOnce) {
+    platform::ActiveScheduler scheduler;
     Counting listener;
-    CTimer timer(&listener);
+    platform::Timer timer(&listener);
     const uint64_t start = host::monotonic_ms();
     timer.after(0.05);
     timer.after(0.1);
@@ -121,10 +121,10 @@ TEST(CTimer, RestartingAPendingTimerFiresItOnce) {
     EXPECT_GE(listener.at - start, 95u);
 }
 
-TEST(CTimer, CancellingAPendingTimerReturnsAtOnceAndNeverCallsIt) {
-    CActiveScheduler scheduler;
+TEST(Timer, CancellingAPendingTimerReturnsAtOnceAndNeverCallsIt) {
+    platform::ActiveScheduler scheduler;
     Counting listener;
-    CTimer timer(&listener);
+    platform::Timer timer(&listener);
     timer.after(0.05);
     const uint64_t start = host::monotonic_ms();
     timer.cancel();
@@ -135,10 +135,10 @@ TEST(CTimer, CancellingAPendingTimerReturnsAtOnceAndNeverCallsIt) {
     EXPECT_EQ(scheduler.armed_period(), 0u);
 }
 
-TEST(CTimer, OnePlatformTimerArmedForTheShortestDelay) {
-    CActiveScheduler scheduler;
+TEST(Timer, OnePlatformTimerArmedForTheShortestDelay) {
+    platform::ActiveScheduler scheduler;
     Counting slow_listener, fast_listener;
-    CTimer slow(&slow_listener), fast(&fast_listener);
+    platform::Timer slow(&slow_listener), fast(&fast_listener);
     slow.after(0.5);
     fast.after(0.2);
     EXPECT_GE(scheduler.armed_period(), 195u);
@@ -150,7 +150,7 @@ TEST(CTimer, OnePlatformTimerArmedForTheShortestDelay) {
     run_loop_until([&] { return slow_listener.expired > 0; });
     EXPECT_EQ(scheduler.armed_period(), 0u);
 
-    CTimer far(&slow_listener);
+    platform::Timer far(&slow_listener);
     far.after(10000);  // 10,000,000 ms never arms it
     EXPECT_EQ(scheduler.armed_period(), 0u);
     far.cancel();
@@ -163,7 +163,7 @@ TEST(ActiveScheduler, MisuseIsAFatalReport) {
         std::string line;
     } cases[] = {
         {[] {
-             CActiveScheduler s;
+             platform::ActiveScheduler s;
              std::vector<char> log;
              Recorded* a = new Recorded(log, 'A');
              a->set_active();
@@ -171,21 +171,21 @@ TEST(ActiveScheduler, MisuseIsAFatalReport) {
          },
          "Object [0-9]+ is already active @ CActiveScheduler::set_active\\(\\)"},
         {[] {
-             CActiveScheduler s;
+             platform::ActiveScheduler s;
              std::vector<char> log;
              Recorded a(log, 'A');
-             notify(&a);
+             platform::notify(&a);
          },
          "Active object [0-9]+ is not active @ CActiveScheduler::notify\\(\\)"},
         {[] {
-             CActiveScheduler s;
+             platform::ActiveScheduler s;
              std::vector<char> log;
              Recorded a(log, 'A');
              a.set_active();
          },
          "Active object [0-9]+ is already active @ CActive::~CActive\\(\\)"},
         {[] {
-             auto* s = new CActiveScheduler;
+             auto* s = new platform::ActiveScheduler;
              std::vector<char> log;
              auto* a = new Recorded(log, 'A');
              a->set_active();
@@ -194,7 +194,7 @@ TEST(ActiveScheduler, MisuseIsAFatalReport) {
          "Some active objects still live while scheduler is terminating active_counter=1 @ "},
     };
     testing_support::IsolatedHome home;
-    registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 1);
+    platform::registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 1);
     for (const auto& c : cases) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -205,12 +205,12 @@ TEST(ActiveScheduler, MisuseIsAFatalReport) {
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), kFatalErrorExitCode) << c.line;
-        const std::string bytes = testing_support::read_file(host::to_host_path(log_file_path()));
+        EXPECT_EQ(WEXITSTATUS(status), platform::kFatalErrorExitCode) << c.line;
+        const std::string bytes = testing_support::read_file(host::to_host_path(platform::log_file_path()));
         std::string text;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
         EXPECT_TRUE(std::regex_match(text, std::regex("Gluck: " + c.line + "\n"))) << text;
     }
-    registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 0);
-    get_log();
+    platform::registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 0);
+    platform::get_log();
 }

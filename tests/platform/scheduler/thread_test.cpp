@@ -12,9 +12,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class Worker : public Thread {
+class Worker : public platform::Thread {
 public:
-    Event started{true};
+    platform::Event started{true};
     std::atomic<int> loops{0};
     std::atomic<host::ThreadId> ran_on{0};
 
@@ -57,7 +57,7 @@ TEST(Thread, RunsUntilAskedToStop) {
 }
 
 TEST(Thread, AcceptsThreadMessagesAtOnce) {
-    class Player : public Thread {
+    class Player : public platform::Thread {
     public:
         std::vector<uint32_t> got;
 
@@ -76,7 +76,7 @@ TEST(Thread, AcceptsThreadMessagesAtOnce) {
 }
 
 TEST(Event, ManualAndAutomatic) {
-    Event manual(true), automatic(false);
+    platform::Event manual(true), automatic(false);
     manual.set();
     EXPECT_TRUE(manual.wait(0));
     EXPECT_TRUE(manual.wait(0));

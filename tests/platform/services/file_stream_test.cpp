@@ -26,7 +26,7 @@ TEST(FileStream, OpenModes) {
         std::filesystem::remove(path);
         if (c.existing) write_file(path, "abc");
         {
-            FileStream f(u"/f.bin", c.mode);
+            platform::FileStream f(u"/f.bin", c.mode);
             EXPECT_EQ(f.is_open(), c.opens) << c.mode;
             f.write("xy", 2);
         }
@@ -39,7 +39,7 @@ TEST(FileStream, OpenModes) {
 TEST(FileStream, ReadsSkipsAndSeeks) {
     IsolatedHome home;
     write_file(home.root() / "d" / "f.bin", "0123456789");
-    FileStream f(u"\\d\\f.bin", FileStream::MODE_READ);
+    platform::FileStream f(u"\\d\\f.bin", platform::FileStream::mode_read);
     char buffer[8] = {};
     EXPECT_EQ(f.size(), 10u);
     EXPECT_EQ(f.read(buffer, 0), 0u);
@@ -53,7 +53,7 @@ TEST(FileStream, ReadsSkipsAndSeeks) {
     EXPECT_EQ(f.read(buffer, 8), 2u);
     EXPECT_EQ(f.write("x", 1), 0u);  // opened for reading
 
-    FileStream closed;
+    platform::FileStream closed;
     EXPECT_FALSE(closed.is_open());
     EXPECT_EQ(closed.read(buffer, 1), 0u);
     EXPECT_EQ(closed.size(), 0u);
@@ -64,7 +64,7 @@ TEST(FileStream, ReadsSkipsAndSeeks) {
 TEST(FileStream, AFullDiskIsNotReportedAsWritten) {
     IsolatedHome home;
     host::mount(u"\\Dev", "/dev");
-    FileStream full(u"\\Dev\\full", FileStream::MODE_UPDATE);
+    platform::FileStream full(u"\\Dev\\full", platform::FileStream::mode_update);
     ASSERT_TRUE(full.is_open());
     char data[4096] = {};
     EXPECT_LT(full.write(data, sizeof data), sizeof data);
@@ -92,10 +92,10 @@ TEST(ReadText, Utf16With8BitFallback) {
     };
     for (const auto& c : cases) {
         write_file(home.root() / "t.txt", c.bytes);
-        FileStream f(u"\\t.txt", FileStream::MODE_READ);
-        EXPECT_EQ(read_text(f, 0x7FFFFFFF), c.text);
+        platform::FileStream f(u"\\t.txt", platform::FileStream::mode_read);
+        EXPECT_EQ(platform::read_text(f, 0x7FFFFFFF), c.text);
     }
     write_file(home.root() / "t.txt", std::string("\xFF\xFEh\0i\0", 6));
-    FileStream f(u"\\t.txt", FileStream::MODE_READ);
-    EXPECT_EQ(read_text(f, 4), u"h");  // limited
+    platform::FileStream f(u"\\t.txt", platform::FileStream::mode_read);
+    EXPECT_EQ(platform::read_text(f, 4), u"h");  // limited
 }

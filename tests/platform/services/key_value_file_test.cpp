@@ -25,7 +25,7 @@ TEST(KeyValueFile, ParsesLinesAsTheReaderDefines) {
         {u"k", {{u"k", u""}}},
         {u"Path \\Storage Card\\My Music", {{u"Path", u"\\Storage Card\\My Music"}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(KeyValueFile::parse(c.text), c.map);
+    for (const auto& c : cases) EXPECT_EQ(platform::KeyValueFile::parse(c.text), c.map);
 }
 
 TEST(KeyValueFile, LineEndsAndEncodingsGiveTheSameMap) {
@@ -35,7 +35,7 @@ TEST(KeyValueFile, LineEndsAndEncodingsGiveTheSameMap) {
     std::string utf16 = "\xFF\xFE";
     for (char ch : std::string("Title Tunelathe\r\nSave=Save now\r\n")) utf16 += ch, utf16 += '\0';
     write_file(home.root() / "utf16.lng", utf16);
-    KeyValueFile lf(u"\\lf.lng"), crlf(u"/crlf.lng"), wide(u"\\utf16.lng");
+    platform::KeyValueFile lf(u"\\lf.lng"), crlf(u"/crlf.lng"), wide(u"\\utf16.lng");
     EXPECT_EQ(lf.entries(), crlf.entries());
     EXPECT_EQ(lf.entries(), wide.entries());
     EXPECT_EQ(lf.get(u"Save"), u"Save now");
@@ -46,7 +46,7 @@ TEST(KeyValueFile, LineEndsAndEncodingsGiveTheSameMap) {
 TEST(KeyValueFile, ReloadKeepsTheOldMapOnFailure) {
     IsolatedHome home;
     write_file(home.root() / "a.ini", "k v");
-    KeyValueFile file(u"\\a.ini");
+    platform::KeyValueFile file(u"\\a.ini");
     EXPECT_FALSE(file.reload(u"\\missing.ini"));
     EXPECT_EQ(file.get(u"k"), u"v");
     EXPECT_EQ(file.path(), u"\\a.ini");
@@ -54,7 +54,7 @@ TEST(KeyValueFile, ReloadKeepsTheOldMapOnFailure) {
 
 TEST(KeyValueFile, SaveWritesUtf16AndReadsBack) {
     IsolatedHome home;
-    KeyValueFile file;
+    platform::KeyValueFile file;
     file.set(u"Language", u"English");
     file.set(u"CurrentFolder", u"\\My Documents");
     ASSERT_TRUE(file.save(u"/Settings.ini"));
@@ -62,7 +62,7 @@ TEST(KeyValueFile, SaveWritesUtf16AndReadsBack) {
     for (char ch : std::string("CurrentFolder \\My Documents\nLanguage English\n"))
         expected += ch, expected += '\0';
     EXPECT_EQ(read_file(home.root() / "Settings.ini"), expected);
-    EXPECT_EQ(KeyValueFile(u"\\Settings.ini").entries(), file.entries());
+    EXPECT_EQ(platform::KeyValueFile(u"\\Settings.ini").entries(), file.entries());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.root()), {}),
               3);  // no temporary left
     EXPECT_FALSE(file.save(u"\\no\\such\\folder\\x.ini"));

@@ -17,7 +17,7 @@ using testing_support::read_file;
 
 namespace {
 
-class StringOutput : public TextOutput {
+class StringOutput : public platform::TextOutput {
 public:
     std::u16string text;
     int writes = 0;
@@ -29,11 +29,11 @@ public:
 };
 
 void switch_log(uint32_t on) {
-    registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", on);
+    platform::registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", on);
 }
 
 fs::path log_file() {
-    return host::to_host_path(log_file_path());
+    return host::to_host_path(platform::log_file_path());
 }
 
 std::string utf16le(const std::string& ascii) {
@@ -46,23 +46,23 @@ std::string utf16le(const std::string& ascii) {
 
 TEST(Log, InsertionsFormatLikePrintf) {
     struct Case {
-        std::function<void(TextOutput&)> insert;
+        std::function<void(platform::TextOutput&)> insert;
         std::u16string text;
     } cases[] = {
-        {[](TextOutput& o) { o << -5; }, u"-5"},
-        {[](TextOutput& o) { o << 1.5; }, u"1.500000"},
-        {[](TextOutput& o) { o << true << false; }, u"truefalse"},
-        {[](TextOutput& o) { o << KEY_SOFT_LEFT; }, u"SOFT_LEFT"},
-        {[](TextOutput& o) { o << static_cast<KeyCode>(65); }, u""},
-        {[](TextOutput& o) { o << static_cast<KeyCode>(-1); }, u""},
-        {[](TextOutput& o) { o << KEY_A << KEY_9 << KEY_STAR; }, u"A9*"},
-        {[](TextOutput& o) { o << LLONG_MIN; }, u"-9223372036854775808"},
-        {[](TextOutput& o) { o << 4294967295u << static_cast<uint8_t>(200); }, u"4294967295200"},
-        {[](TextOutput& o) {
+        {[](platform::TextOutput& o) { o << -5; }, u"-5"},
+        {[](platform::TextOutput& o) { o << 1.5; }, u"1.500000"},
+        {[](platform::TextOutput& o) { o << true << false; }, u"truefalse"},
+        {[](platform::TextOutput& o) { o << platform::key_soft_left; }, u"SOFT_LEFT"},
+        {[](platform::TextOutput& o) { o << static_cast<platform::KeyCode>(65); }, u""},
+        {[](platform::TextOutput& o) { o << static_cast<platform::KeyCode>(-1); }, u""},
+        {[](platform::TextOutput& o) { o << platform::key_a << platform::key_9 << platform::key_star; }, u"A9*"},
+        {[](platform::TextOutput& o) { o << LLONG_MIN; }, u"-9223372036854775808"},
+        {[](platform::TextOutput& o) { o << 4294967295u << static_cast<uint8_t>(200); }, u"4294967295200"},
+        {[](platform::TextOutput& o) {
              o << "caf\xC3\xA9 " << std::string("x") << u"\u20ac" << std::u16string(u"!");
          },
          u"caf\u00e9 x\u20ac!"},
-        {[](TextOutput& o) { o << 1e20; }, u"100000000000000000000.000000"},
+        {[](platform::TextOutput& o) { o << 1e20; }, u"100000000000000000000.000000"},
     };
     for (const auto& c : cases) {
         StringOutput out;
@@ -70,37 +70,37 @@ TEST(Log, InsertionsFormatLikePrintf) {
         EXPECT_EQ(out.text, c.text) << host::utf16_to_utf8(c.text);
     }
     StringOutput out;
-    out << "FormMain::on_keydown " << KEY_LEFT << "\n";
+    out << "FormMain::on_keydown " << platform::key_left << "\n";
     EXPECT_EQ(out.writes, 3);  // one write per insertion
 }
 
 TEST(Log, TheRegistrySwitchStartsAFreshFile) {
     testing_support::IsolatedHome home;
-    get_log() << "nothing\n";
+    platform::get_log() << "nothing\n";
     EXPECT_FALSE(fs::exists(log_file()));  // "Log" absent: off
 
     switch_log(1);
-    get_log() << "one " << 1 << "\n";
+    platform::get_log() << "one " << 1 << "\n";
     EXPECT_EQ(read_file(log_file()), "\xFF\xFE" + utf16le("one 1\n"));
-    EXPECT_EQ(log_file().filename().string(), host::utf16_to_utf8(app_name()) + ".txt");
+    EXPECT_EQ(log_file().filename().string(), host::utf16_to_utf8(platform::app_name()) + ".txt");
 
     switch_log(0);
-    get_log() << "lost\n";
+    platform::get_log() << "lost\n";
     switch_log(1);
-    get_log() << "two\n";
+    platform::get_log() << "two\n";
     EXPECT_EQ(read_file(log_file()), "\xFF\xFE" + utf16le("two\n"));  // emptied by the switch
     switch_log(0);
-    get_log();
+    platform::get_log();
 }
 
 TEST(Log, AnUnwritableLogFolderIsNoError) {
     testing_support::IsolatedHome home;
     setenv("TUNELATHE_TEMP", (home.temp() / "missing").c_str(), 1);
     switch_log(1);
-    get_log() << "into nowhere\n";
+    platform::get_log() << "into nowhere\n";
     EXPECT_FALSE(fs::exists(log_file()));
     switch_log(0);
-    get_log();
+    platform::get_log();
 }
 
 TEST(Log, FatalReportLeavesItsLineAndEndsTheProcessWithFailure) {
@@ -114,16 +114,16 @@ TEST(Log, FatalReportLeavesItsLineAndEndsTheProcessWithFailure) {
             fs::path path;
             ~Witness() { testing_support::write_file(path, "ran"); }
         } w{witness};
-        get_log() << "before\n";
-        report_fatal_error(u"X", u"Y");
+        platform::get_log() << "before\n";
+        platform::report_fatal_error(u"X", u"Y");
     }
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kFatalErrorExitCode);
+    EXPECT_EQ(WEXITSTATUS(status), platform::kFatalErrorExitCode);
     EXPECT_NE(WEXITSTATUS(status), 0);
     EXPECT_EQ(read_file(log_file()), "\xFF\xFE" + utf16le("before\nGluck: Y @ X\n"));
     EXPECT_FALSE(fs::exists(witness));
     switch_log(0);
-    get_log();
+    platform::get_log();
 }

@@ -7,15 +7,15 @@
 
 TEST(PathMacros, ExpandOnlyAtTheStartAndConvertSlashes) {
     testing_support::IsolatedHome home;  // an emulated device: special folders are the device's own
-    const std::u16string app = app_path();
+    const std::u16string app = platform::app_path();
     struct Case {
         std::u16string in, out;
     } cases[] = {
         {u"%app_path%/skins/default/default.skin", app + u"\\skins\\default\\default.skin"},
         {u"%app_path%/", app + u"\\"},
         {u"%app_path%", app},
-        {u"%app_name%.txt", app_name() + u".txt"},
-        {u"%app_full_name%", app_full_name()},
+        {u"%app_name%.txt", platform::app_name() + u".txt"},
+        {u"%app_full_name%", platform::app_full_name()},
         {u"%windows%/Rings", u"\\Windows\\Rings"},
         {u"%my_documents%", u"\\My Documents"},
         {u"%startup%/x", u"\\Windows\\StartUp\\x"},
@@ -30,7 +30,7 @@ TEST(PathMacros, ExpandOnlyAtTheStartAndConvertSlashes) {
         {u"a\\b/c", u"a\\b\\c"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(expand_path_macros(c.in), c.out) << std::string(c.in.begin(), c.in.end());
+        EXPECT_EQ(platform::expand_path_macros(c.in), c.out) << std::string(c.in.begin(), c.in.end());
 }
 
 TEST(PathMacros, AppNamesSplitAtTheLastSeparator) {
@@ -44,12 +44,12 @@ TEST(PathMacros, AppNamesSplitAtTheLastSeparator) {
     };
     for (const auto& c : cases) {
         std::u16string path = u"old", name;
-        split_app_full_name(c.full, path, name);
+        platform::split_app_full_name(c.full, path, name);
         EXPECT_EQ(path, c.path);
         EXPECT_EQ(name, c.name);
     }
     // For an executable in the root, "%app_path%/English.lng" is "\English.lng".
     EXPECT_EQ(std::u16string() + u"\\English.lng", u"\\English.lng");
-    EXPECT_EQ(app_path() + u"\\" + app_name(), app_full_name());
-    EXPECT_EQ(host::to_host_path(app_full_name()), host::module_host_path());
+    EXPECT_EQ(platform::app_path() + u"\\" + platform::app_name(), platform::app_full_name());
+    EXPECT_EQ(host::to_host_path(platform::app_full_name()), host::module_host_path());
 }

@@ -19,9 +19,9 @@ TEST(TextRobustness, EveryKeptInputReads) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             fs::copy_file(entry.path(), home.root() / "input.txt",
                           fs::copy_options::overwrite_existing);
-            FileStream stream(u"\\input.txt", FileStream::MODE_READ);
-            const std::u16string text = read_text(stream, 0x7FFFFFFF);
-            EXPECT_EQ(KeyValueFile(u"\\input.txt").entries(), KeyValueFile::parse(text))
+            platform::FileStream stream(u"\\input.txt", platform::FileStream::mode_read);
+            const std::u16string text = platform::read_text(stream, 0x7FFFFFFF);
+            EXPECT_EQ(platform::KeyValueFile(u"\\input.txt").entries(), platform::KeyValueFile::parse(text))
                 << entry.path();
             ++replayed;
         }
@@ -32,7 +32,7 @@ TEST(TextRobustness, EveryKeptInputReads) {
 // Found by fuzzing: a value that starts with a no-break space (a Windows-1252
 // byte A0) belongs to the value after "=", but after a space it is white space.
 TEST(TextRobustness, NoBreakSpaceAfterTheSeparator) {
-    const auto map = KeyValueFile::parse(u"k&=\u00a0v\nx \u00a0y");
+    const auto map = platform::KeyValueFile::parse(u"k&=\u00a0v\nx \u00a0y");
     EXPECT_EQ(map.at(u"k&"), u"\u00a0v");
     EXPECT_EQ(map.at(u"x"), u"y");
 }

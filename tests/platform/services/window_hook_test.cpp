@@ -18,7 +18,7 @@ LResult original_proc(Hwnd h, uint32_t m, WParam w, LParam l) {
     return m == WM_USER ? 7 : def_window_proc(h, m, w, l);
 }
 
-class NamedHook : public WindowHook {
+class NamedHook : public platform::WindowHook {
 public:
     NamedHook(std::string name, bool handles, LResult result = 0)
         : name_(std::move(name)), handles_(handles), result_(result) {}
@@ -49,8 +49,8 @@ TEST(WindowHook, WatchersSeeMessagesLastInstalledFirst) {
     calls.clear();
     {
         NamedHook first("first", false), second("second", false);
-        install_hook(&first, w);
-        install_hook(&second, w);
+        platform::install_hook(&first, w);
+        platform::install_hook(&second, w);
         EXPECT_EQ(send_message(w, WM_USER, 0, 0), 7);
         EXPECT_EQ(calls, (std::vector<std::string>{"second", "first", "original"}));
     }
@@ -65,9 +65,9 @@ TEST(WindowHook, WatchersSeeMessagesLastInstalledFirst) {
 TEST(WindowHook, TheEarliestHandlingHookDecides) {
     Hwnd w = make_window();
     NamedHook a("a", true, 1), b("b", true, 2), watcher("watcher", false);
-    install_hook(&a, w);
-    install_hook(&b, w);
-    install_hook(&watcher, w);
+    platform::install_hook(&a, w);
+    platform::install_hook(&b, w);
+    platform::install_hook(&watcher, w);
     calls.clear();
     EXPECT_EQ(send_message(w, WM_USER, 0, 0), 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"watcher", "b", "a"}));  // every hook, no original
@@ -77,8 +77,8 @@ TEST(WindowHook, TheEarliestHandlingHookDecides) {
 TEST(WindowHook, DestroyRemovesEveryHook) {
     Hwnd w = make_window();
     NamedHook a("a", false), b("b", false);
-    install_hook(&a, w);
-    install_hook(&b, w);
+    platform::install_hook(&a, w);
+    platform::install_hook(&b, w);
     calls.clear();
     destroy_window(w);
     EXPECT_EQ(calls, (std::vector<std::string>{"b", "a"}));

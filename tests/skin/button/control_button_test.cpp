@@ -72,10 +72,10 @@ TEST_F(ControlButtonTest, EachStateDrawsItsLook) {
     const Case cases[] = {
         {"Normal", [&] { buttons->set_focus(hole.get()); }, kNormal},
         {"NormalFocus", [&] { buttons->set_focus(looks.get()); }, kNormalFocus},
-        {"Pressed", [&] { looks->on_keydown(KEY_ENTER); }, kPressed},
+        {"Pressed", [&] { looks->on_keydown(platform::key_enter); }, kPressed},
         {"HighlightedFocus",
          [&] {
-             looks->on_keyup(KEY_ENTER);
+             looks->on_keyup(platform::key_enter);
              buttons->on_pointer_move({20, 20});
          },
          kHighlightedFocus},
@@ -122,20 +122,20 @@ TEST_F(ControlButtonTest, PointerClicksOnlyWhenReleasedOverTheEnabledButton) {
 }
 
 TEST_F(ControlButtonTest, EnterPressesAndItsReleaseClicksOnceAtTheCentre) {
-    EXPECT_TRUE(looks->on_keydown(KEY_ENTER));
+    EXPECT_TRUE(looks->on_keydown(platform::key_enter));
     EXPECT_EQ(looks->state(), kPressed);
-    EXPECT_TRUE(looks->on_keyup(KEY_ENTER));
+    EXPECT_TRUE(looks->on_keyup(platform::key_enter));
     ASSERT_EQ(recorder.clicks.size(), 1u);
     EXPECT_EQ(recorder.clicks[0].point, host::Point(30, 20));
     // A key-up that never saw its key-down does not click.
-    EXPECT_TRUE(looks->on_keyup(KEY_ENTER));
+    EXPECT_TRUE(looks->on_keyup(platform::key_enter));
     EXPECT_EQ(recorder.clicks.size(), 1u);
     // Losing the focus ends the key press without a click.
-    looks->on_keydown(KEY_ENTER);
+    looks->on_keydown(platform::key_enter);
     looks->on_blur();
-    looks->on_keyup(KEY_ENTER);
+    looks->on_keyup(platform::key_enter);
     EXPECT_EQ(recorder.clicks.size(), 1u);
-    EXPECT_FALSE(looks->on_keydown(KEY_SPACE));
+    EXPECT_FALSE(looks->on_keydown(platform::key_space));
 }
 
 TEST_F(ControlButtonTest, ItsOwnNameClicksIt) {
@@ -162,14 +162,14 @@ TEST_F(ControlButtonTest, EnterAnswersOnlyYesAndEscOnlyNo) {
     auto yes_no = form(u"FormYesNo");
     ControlButton yes(*yes_no, u"btnYes"), no(*yes_no, u"btnNo");
     yes_no->set_focus(nullptr);
-    yes_no->on_keydown(KEY_ENTER);
+    yes_no->on_keydown(platform::key_enter);
     EXPECT_TRUE(yes.pressed());
-    yes_no->on_keyup(KEY_ENTER);
+    yes_no->on_keyup(platform::key_enter);
     ASSERT_EQ(recorder.clicks.size(), 1u);
     EXPECT_EQ(recorder.clicks[0].sender, &yes);
 
-    yes_no->on_keydown(KEY_ESC);
-    yes_no->on_keyup(KEY_ESC);
+    yes_no->on_keydown(platform::key_esc);
+    yes_no->on_keyup(platform::key_esc);
     ASSERT_EQ(recorder.clicks.size(), 2u);
     EXPECT_EQ(recorder.clicks[1].sender, &no);
 }

@@ -47,7 +47,7 @@ TEST_F(ControlsSkinTest, EveryKindOfControlRenders) {
     bar.set_value(0.6);
     ControlCheckBox box(*f, u"chkOption");
     box.set_checked(true);
-    PositionBar position(*f, u"pbPosition");
+    app::PositionBar position(*f, u"pbPosition");
     position.set(0.25, 0.5);
     host::pump_until_idle();
     const std::string shot = std::string(TL_BINARY_DIR) + "/tests/skin/controls_test_form.png";
@@ -68,7 +68,7 @@ TEST_F(ControlsSkinTest, AButtonWithAllSixLooks) {
     ASSERT_NE(button, nullptr);
     button->set_want_focus(true);
     f->set_focus(button);
-    button->on_keydown(KEY_ENTER);  // shown pressed
+    button->on_keydown(platform::key_enter);  // shown pressed
     host::pump_until_idle();
     ASSERT_TRUE(host::save_screen_png(std::string(TL_BINARY_DIR) +
                                       "/tests/skin/controls_test_pressed.png"));

@@ -199,8 +199,8 @@ TEST_F(ControlsTest, ACancelButtonIsASoftKeyEntryWhileVisible) {
     EXPECT_EQ(menu_providers(*controls).size(), 1u);
 
     controls->set_focus(nullptr);
-    controls->on_keydown(KEY_ESC);
-    controls->on_keyup(KEY_ESC);
+    controls->on_keydown(platform::key_esc);
+    controls->on_keyup(platform::key_esc);
     EXPECT_EQ(recorder.clicks.size(), 2u);
 }
 

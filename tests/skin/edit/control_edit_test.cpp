@@ -170,20 +170,20 @@ TEST_F(EditFixture, TheStylusSelectsByDragging) {
 // The focused edit box raises the input panel, which takes the bottom of the
 // work area; losing the focus lowers it again.
 TEST_F(EditFixture, TheFocusRaisesTheInputPanelAndShrinksTheVisibleDesktop) {
-    SipInfo up;
-    ASSERT_TRUE(shell_sip_info(up));
+    platform::SipInfo up;
+    ASSERT_TRUE(platform::shell_sip_info(up));
     EXPECT_TRUE(up.up);
     edit->set_read_only(true);
     form->activate(false);
     host::pump_until_idle();
-    SipInfo down;
-    ASSERT_TRUE(shell_sip_info(down));
+    platform::SipInfo down;
+    ASSERT_TRUE(platform::shell_sip_info(down));
     EXPECT_FALSE(down.up);
     EXPECT_LT(up.visible_desktop.height, down.visible_desktop.height);
     // A read-only box does not raise it.
     form->activate(true);
     host::pump_until_idle();
-    ASSERT_TRUE(shell_sip_info(down));
+    ASSERT_TRUE(platform::shell_sip_info(down));
     EXPECT_FALSE(down.up);
 }
 

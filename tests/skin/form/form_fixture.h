@@ -89,7 +89,7 @@ public:
         chars.emplace_back(text);
         return false;
     }
-    bool on_keydown(KeyCode key) override {
+    bool on_keydown(platform::KeyCode key) override {
         keys.push_back(key);
         return false;
     }
@@ -102,7 +102,7 @@ public:
     int paints = 0, downs = 0, ups = 0, context_downs = 0, context_ups = 0, cancels = 0;
     int timer_ticks = 0;
     std::vector<std::u16string> chars;
-    std::vector<KeyCode> keys;
+    std::vector<platform::KeyCode> keys;
     std::function<void()> on_up;
     std::function<void()> on_tick;
 };
@@ -117,7 +117,7 @@ public:
         commands.push_back(command);
         return 0;
     }
-    bool on_keydown(KeyCode key) override {
+    bool on_keydown(platform::KeyCode key) override {
         const bool consumed = Form::on_keydown(key);
         key_answers.push_back(consumed);
         return consumed;

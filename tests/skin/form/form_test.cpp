@@ -88,7 +88,7 @@ TEST_F(FormFixture, ALetterGivesItsCharacterThenItsKey) {
     show(form);
     automate("key A");
     EXPECT_EQ(p.chars, std::vector<std::u16string>{u"a"});
-    EXPECT_EQ(p.keys, std::vector<KeyCode>{KEY_A});
+    EXPECT_EQ(p.keys, std::vector<platform::KeyCode>{platform::key_a});
 }
 
 TEST_F(FormFixture, ANestedDialogDisablesExactlyTheOtherEnabledForms) {
@@ -312,11 +312,11 @@ TEST_F(FormFixture, AFormThatRefusesToCloseStaysInItsLoop) {
 }
 
 TEST_F(FormFixture, WithFlickerSetTheFormPaintsStraightOntoItsWindow) {
-    registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Flicker", 1);
+    platform::registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Flicker", 1);
     TestForm form(nullptr, *properties, u"FormTest");
     Probe p(form, u"p1", kBlue);
     show(form);
-    registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Flicker", 0);
+    platform::registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Flicker", 0);
     EXPECT_TRUE(form.impl().flicker());
     EXPECT_TRUE(form.impl().back_buffer().empty());
     EXPECT_EQ(screen_at(16, kTop + 16), kRed);
@@ -330,18 +330,18 @@ TEST_F(FormFixture, WithFlickerSetTheFormPaintsStraightOntoItsWindow) {
 // The scheduler's hidden window is served by the form's loop like any other:
 // a one-shot timer of the user-interface thread fires inside do_modal.
 TEST_F(FormFixture, TheModalLoopServesTheScheduler) {
-    CActiveScheduler scheduler;
+    platform::ActiveScheduler scheduler;
     TestForm form(nullptr, *properties, u"FormTest");
-    struct Closer : TimerListener {
+    struct Closer : platform::TimerListener {
         Form* form = nullptr;
         int fired = 0;
-        void timer_expired(CTimer*) override {
+        void timer_expired(platform::Timer*) override {
             ++fired;
             form->close();
         }
     } closer;
     closer.form = &form;
-    CTimer timer(&closer);
+    platform::Timer timer(&closer);
     timer.after(0.02);
     form.do_modal();
     EXPECT_EQ(closer.fired, 1);

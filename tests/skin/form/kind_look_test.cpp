@@ -78,7 +78,7 @@ TEST_F(KindLookTest, TheNodeWinsAndTheKindFillsTheRest) {
 }
 
 TEST_F(KindLookTest, AKindTheSkinLacksIsReported) {
-    EXPECT_EXIT(Probe(*box, u"lost"), ::testing::ExitedWithCode(kFatalErrorExitCode), "");
+    EXPECT_EXIT(Probe(*box, u"lost"), ::testing::ExitedWithCode(platform::kFatalErrorExitCode), "");
     EXPECT_NE(log_text().find("Skin file {/skins/t.skin} has no kind {Nowhere} @ report_no_form\n"),
               std::string::npos);
 }

@@ -89,7 +89,7 @@ protected:
         return std::string(command) + " " + std::to_string(w.x + p.x) + " " +
                std::to_string(w.y + p.y);
     }
-    CActiveScheduler scheduler;  // the long press's timer
+    platform::ActiveScheduler scheduler;  // the long press's timer
     std::unique_ptr<skinner::Properties> skin;
     std::unique_ptr<TestForm> form;
 };
@@ -139,27 +139,27 @@ TEST_F(GridFixture, AZeroItemHeightHitsPagesAndPaintsNoRow) {
     EXPECT_TRUE(grid.painted.empty());
     automate(at("tap", {20, 240}));
     EXPECT_TRUE(grid.clicks.empty());
-    EXPECT_FALSE(grid.on_keydown(KEY_ENTER));
+    EXPECT_FALSE(grid.on_keydown(platform::key_enter));
 }
 
 TEST_F(GridFixture, KeysMoveTheCurrentRowWithinTheList) {
     TestGrid grid(*form, u"grid", 8, {-1});
     struct Step {
-        KeyCode key;
+        platform::KeyCode key;
         bool consumed;
         int row;
     } steps[] = {
-        {KEY_UP, true, 0},    {KEY_UP, false, 0},  {KEY_DOWN, true, 1},     {KEY_END, true, 7},
-        {KEY_DOWN, false, 7}, {KEY_HOME, true, 0}, {KEY_PAGEDOWN, true, 1}, {KEY_A, false, 1},
+        {platform::key_up, true, 0},    {platform::key_up, false, 0},  {platform::key_down, true, 1},     {platform::key_end, true, 7},
+        {platform::key_down, false, 7}, {platform::key_home, true, 0}, {platform::key_pagedown, true, 1}, {platform::key_a, false, 1},
     };
     for (const Step& s : steps) {
         EXPECT_EQ(grid.on_keydown(s.key), s.consumed) << s.key;
         EXPECT_EQ(grid.list.current(), s.row) << s.key;
     }
-    grid.on_keydown(KEY_END);
+    grid.on_keydown(platform::key_end);
     EXPECT_EQ(grid.first_visible_row(), 3) << "the current row scrolled into view";
     TestGrid empty(*form, u"grid", 0, {-1});
-    EXPECT_FALSE(empty.on_keydown(KEY_DOWN));
+    EXPECT_FALSE(empty.on_keydown(platform::key_down));
 }
 
 TEST_F(GridFixture, RowsInsertedAndRemovedKeepTheCurrentRow) {

@@ -22,10 +22,10 @@ protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "fast");
         // Off, then on: the log starts afresh in this test's temporary folder.
-        registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 0);
-        get_log();
-        registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 1);
-        get_log();
+        platform::registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 0);
+        platform::get_log();
+        platform::registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 1);
+        platform::get_log();
     }
 
     // Compiles `source` to "/skins/<name>" and loads it.
@@ -43,7 +43,7 @@ protected:
     }
 
     std::string log_text() {
-        const std::string raw = testing_support::read_file(host::to_host_path(log_file_path()));
+        const std::string raw = testing_support::read_file(host::to_host_path(platform::log_file_path()));
         std::u16string text;
         for (std::size_t i = 2; i + 1 < raw.size(); i += 2)
             text += static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |

@@ -79,13 +79,13 @@ TEST(CutOptions, SaveOptionsDefaultToTheUsersAndFollowTheSwitches) {
     cut::CutOptions options;
     std::string error;
     ASSERT_TRUE(cut::parse_options({"in.wav", "-s", "1", "-e", "2"}, options, error));
-    EXPECT_EQ(options.save, SaveOptions{}) << "de-click ramps and the Info frame on";
+    EXPECT_EQ(options.save, audio::SaveOptions{}) << "de-click ramps and the Info frame on";
     ASSERT_TRUE(cut::parse_options({"in.wav", "-s", "1", "-e", "2", "-I", "1", "-O", "2", "-L",
                                     "unchanged", "--no-declick", "--no-info-frame"},
                                    options, error));
     EXPECT_EQ(options.save.fade_in_seconds, 1);
     EXPECT_EQ(options.save.fade_out_seconds, 2);
-    EXPECT_EQ(options.save.level, SaveOptions::Level::unchanged);
+    EXPECT_EQ(options.save.level, audio::SaveOptions::Level::unchanged);
     EXPECT_FALSE(options.save.declick);
     EXPECT_FALSE(options.save.info_frame);
 }
