@@ -15,7 +15,7 @@ void FileBrowser::read_properties() {
 }
 
 void FileBrowser::read_browser_properties() {
-    if (mode() == kNotSkinned) return;
+    if (mode() == mode_not_skinned) return;
     icon_width_ = scaled_integer_property(u"IconWidth", 1);
     indent_width_ = scaled_integer_property(u"IndentWidth", 0);
     icon_up_ = picture_property(u"IconUp", skinner::Picture());

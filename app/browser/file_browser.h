@@ -16,7 +16,7 @@ namespace app {
 class FileBrowser : public skinner::ControlGrid {
 public:
     FileBrowser(skinner::Container& container, std::u16string name = u"lstFiles",
-                int mode = kSkinned);
+                int mode = mode_skinned);
 
     void open(std::u16string_view path);
     void refresh();

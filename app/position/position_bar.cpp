@@ -29,7 +29,7 @@ void PositionBar::read_properties() {
 }
 
 void PositionBar::read_bar_properties() {
-    if (mode() == kNotSkinned) return;
+    if (mode() == mode_not_skinned) return;
     middle_ = picture_property(u"Middle", skinner::Picture());
     left_ = picture_property(u"Left", skinner::Picture());
     right_ = picture_property(u"Right", left_);

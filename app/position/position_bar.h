@@ -9,7 +9,7 @@ namespace app {
 
 class PositionBar : public skinner::Control {
 public:
-    PositionBar(skinner::Container& container, std::u16string name, int mode = kSkinned);
+    PositionBar(skinner::Container& container, std::u16string name, int mode = mode_skinned);
 
     // Clamps both to [0, 1]; a change is stored and repainted.
     void set(double first, double second);

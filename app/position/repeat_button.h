@@ -9,7 +9,7 @@ namespace app {
 
 class RepeatButton : public skinner::ControlButton {
 public:
-    RepeatButton(skinner::Container& container, std::u16string name, int mode = kSkinned);
+    RepeatButton(skinner::Container& container, std::u16string name, int mode = mode_skinned);
 
     void set_timing(double first_delay, double minimum, double factor) {
         set_repeat(first_delay, minimum, factor);

@@ -112,9 +112,9 @@ std::unique_ptr<AudioSource> open_aac(const std::u16string& path, OpenFailure& w
 }
 
 // An MP3 source starts its decoder afresh on reset, and shows the ID3v1 title.
-class AudioSourceMP3 : public AudioSource {
+class AudioSourceMp3 : public AudioSource {
 public:
-    AudioSourceMP3(std::u16string display_name, std::unique_ptr<FileReaderMp3> reader)
+    AudioSourceMp3(std::u16string display_name, std::unique_ptr<FileReaderMp3> reader)
         : AudioSource(u"mp3", std::move(display_name), std::move(reader),
                       std::make_unique<DecoderMp3>()) {}
     void reset() override { static_cast<DecoderMp3*>(stage())->reset(); }
@@ -125,7 +125,7 @@ std::unique_ptr<AudioSource> open_mp3(const std::u16string& path, OpenFailure& w
     if (!accepted(*reader, why)) return nullptr;
     Id3v1Tag tag;
     const bool titled = tag.read(path) && !tag.title.empty();
-    return std::make_unique<AudioSourceMP3>(
+    return std::make_unique<AudioSourceMp3>(
         titled ? host::ansi_to_wide(tag.title) : file_name_of(path), std::move(reader));
 }
 

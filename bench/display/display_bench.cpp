@@ -58,7 +58,7 @@ LResult bench_proc(Hwnd h, uint32_t m, WParam w, LParam l) {
     if (font)
         paint.dc().draw_text(*font, kWhite,
                              u"Tunelathe " + std::u16string(1, u'0' + frame_count % 10), r,
-                             kTextCenter | kTextVCenter | kTextSingleLine);
+                             text_center | text_v_center | text_single_line);
     return 0;
 }
 

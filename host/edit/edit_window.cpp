@@ -138,13 +138,13 @@ void paint(Hwnd hwnd) {
             focused ? chrome::kAccent.top : chrome::kSurfaceHighlight);
     dc.draw_text(*font, s.read_only ? chrome::kTextSecondary : chrome::kTextPrimary, text,
                  {x0, inner.y, inner.width + m.scroll, inner.height},
-                 kTextLeft | kTextVCenter | kTextSingleLine | kTextNoClip);
+                 text_left | text_v_center | text_single_line | text_no_clip);
     if (from != to && focused)
         dc.draw_text(*font, chrome::kAccentText,
                      std::u16string_view(text).substr(static_cast<size_t>(from),
                                                       static_cast<size_t>(to - from)),
                      {x0 + width_to(from), inner.y, width_to(to) - width_to(from), inner.height},
-                     kTextLeft | kTextVCenter | kTextSingleLine | kTextNoClip);
+                     text_left | text_v_center | text_single_line | text_no_clip);
     if (focused)
         dc.fill_rect({x0 + caret_x, inner.y + 2, 1, inner.height - 4}, chrome::kTextPrimary);
     dc.restore(saved);

@@ -58,13 +58,13 @@ void DeviceContext::bit_blt(const Rect& dst, const Surface& src, Point src_pos, 
         const Pixel* srow = from->row(sy + j) + sx;
         Pixel* drow = target_->row(area.y + j) + area.x;
         switch (op) {
-            case kSrcCopy:
+            case src_copy:
                 std::memcpy(drow, srow, sizeof(Pixel) * area.width);
                 break;
-            case kSrcPaint:
+            case src_paint:
                 for (std::int32_t i = 0; i < area.width; ++i) drow[i] |= srow[i];
                 break;
-            case kSrcAnd:
+            case src_and:
                 for (std::int32_t i = 0; i < area.width; ++i) drow[i] &= srow[i];
                 break;
             default:
@@ -123,13 +123,13 @@ void DeviceContext::stretch_blt(const Rect& dst, const Surface& src, const Rect&
         }
     };
     switch (op) {
-        case kSrcCopy:
+        case src_copy:
             rows([](Pixel s, Pixel) { return s; });
             break;
-        case kSrcPaint:
+        case src_paint:
             rows([](Pixel s, Pixel dp) { return s | dp; });
             break;
-        case kSrcAnd:
+        case src_and:
             rows([](Pixel s, Pixel dp) { return s & dp; });
             break;
         default:
@@ -143,18 +143,18 @@ void DeviceContext::draw_text(const DeviceFont& font, Pixel colour, std::u16stri
     const Rect box = to_device(r);
     const Size extent = font.measure(text);
     std::int32_t x = box.x;
-    if (flags & kTextCenter) {
+    if (flags & text_center) {
         x = box.x + (box.width - extent.width) / 2;
-    } else if (flags & kTextRight) {
+    } else if (flags & text_right) {
         x = box.right() - extent.width;
     }
     std::int32_t y = box.y;
-    if (flags & kTextVCenter) {
+    if (flags & text_v_center) {
         y = box.y + (box.height - extent.height) / 2;
-    } else if (flags & kTextBottom) {
+    } else if (flags & text_bottom) {
         y = box.bottom() - extent.height;
     }
-    const Rect area = (flags & kTextNoClip) ? clip_ : clip_.intersect(box);
+    const Rect area = (flags & text_no_clip) ? clip_ : clip_.intersect(box);
     font.draw(*target_, area, x, y + font.ascent(), text, colour & 0x00FFFFFF);
 }
 

@@ -15,15 +15,15 @@ namespace host {
 
 // Text-drawing flags, by their classic values.
 enum TextFlags : unsigned {
-    kTextLeft = 0x0,
-    kTextCenter = 0x1,
-    kTextRight = 0x2,
-    kTextTop = 0x0,
-    kTextVCenter = 0x4,
-    kTextBottom = 0x8,
-    kTextSingleLine = 0x20,
-    kTextNoClip = 0x100,
-    kTextNoPrefix = 0x800,
+    text_left = 0x0,
+    text_center = 0x1,
+    text_right = 0x2,
+    text_top = 0x0,
+    text_v_center = 0x4,
+    text_bottom = 0x8,
+    text_single_line = 0x20,
+    text_no_clip = 0x100,
+    text_no_prefix = 0x800,
 };
 
 class DeviceContext {
@@ -57,15 +57,15 @@ public:
     // Copies src's pixels from src_pos onto dst (dst's size), combined by op.
     // Pixels outside either surface or outside the clip are left alone. The
     // source may be the target itself, overlapping or not.
-    void bit_blt(const Rect& dst, const Surface& src, Point src_pos, std::uint32_t op = kSrcCopy);
+    void bit_blt(const Rect& dst, const Surface& src, Point src_pos, std::uint32_t op = src_copy);
     // Stretches or shrinks src_rect onto dst (nearest source pixel); at equal
     // sizes it is bit_blt.
     void stretch_blt(const Rect& dst, const Surface& src, const Rect& src_rect,
-                     std::uint32_t op = kSrcCopy);
+                     std::uint32_t op = src_copy);
 
     // One line of text in the rectangle, aligned by the flags (left, centre,
     // right; top, vertical centre, bottom), clipped to the rectangle unless
-    // kTextNoClip. Every text is drawn as a single line; prefix characters
+    // text_no_clip. Every text is drawn as a single line; prefix characters
     // have no meaning here.
     void draw_text(const DeviceFont& font, Pixel colour, std::u16string_view text, const Rect& r,
                    unsigned flags);

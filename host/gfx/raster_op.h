@@ -9,27 +9,27 @@
 namespace host {
 
 enum RasterOp : std::uint32_t {
-    kSrcCopy = 0x00CC0020,     // S
-    kSrcPaint = 0x00EE0086,    // S | D
-    kSrcAnd = 0x008800C6,      // S & D
-    kSrcInvert = 0x00660046,   // S ^ D
-    kSrcErase = 0x00440328,    // S & ~D
-    kNotSrcCopy = 0x00330008,  // ~S
-    kDstInvert = 0x00550009,   // ~D
-    kBlackness = 0x00000042,
-    kWhiteness = 0x00FF0062,
+    src_copy = 0x00CC0020,     // S
+    src_paint = 0x00EE0086,    // S | D
+    src_and = 0x008800C6,      // S & D
+    src_invert = 0x00660046,   // S ^ D
+    src_erase = 0x00440328,    // S & ~D
+    not_src_copy = 0x00330008,  // ~S
+    dst_invert = 0x00550009,   // ~D
+    blackness = 0x00000042,
+    whiteness = 0x00FF0062,
 };
 
 // Applies the operation to one pixel; the unused top byte stays zero.
 inline Pixel apply_raster_op(std::uint32_t op, Pixel s, Pixel d) {
     switch (op) {
-        case kSrcCopy:
+        case src_copy:
             return s;
-        case kSrcPaint:
+        case src_paint:
             return s | d;
-        case kSrcAnd:
+        case src_and:
             return s & d;
-        case kSrcInvert:
+        case src_invert:
             return s ^ d;
         default:
             break;

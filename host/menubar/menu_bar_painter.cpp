@@ -121,7 +121,7 @@ void paint_button(DeviceContext& dc, const MenuBarState& bar, const BarButton& b
     }
     const std::u16string text = menu_display_text(b.button.text);
     if (!text.empty() && font)
-        dc.draw_text(*font, colour, text, r, kTextCenter | kTextVCenter | kTextSingleLine);
+        dc.draw_text(*font, colour, text, r, text_center | text_v_center | text_single_line);
 }
 
 // The soft keys' halves are parted by a thin line only when both show a key.

@@ -54,10 +54,10 @@ void paint_row(DeviceContext& dc, const PopupMenu::Entry& e, const Rect& row, bo
     const Rect inner(row.x + m.check_width, row.y,
                      row.width - m.check_width - m.arrow_width - m.padding, row.height);
     dc.draw_text(*font, text, menu_display_text(e.caption), inner,
-                 kTextLeft | kTextVCenter | kTextSingleLine);
+                 text_left | text_v_center | text_single_line);
     if (!e.shortcut.empty())
         dc.draw_text(*font, lit || e.greyed() ? text : chrome::kTextSecondary, e.shortcut, inner,
-                     kTextRight | kTextVCenter | kTextSingleLine);
+                     text_right | text_v_center | text_single_line);
 }
 
 }  // namespace

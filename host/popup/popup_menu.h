@@ -13,9 +13,9 @@ namespace host {
 
 // Entry flags, combinable.
 enum MenuEntryFlags : uint32_t {
-    kMenuPlain = 0,
-    kMenuGrayed = 0x1,   // shown, not choosable
-    kMenuChecked = 0x8,  // a check mark before the text
+    menu_plain = 0,
+    menu_grayed = 0x1,   // shown, not choosable
+    menu_checked = 0x8,  // a check mark before the text
 };
 
 class PopupMenu {
@@ -26,21 +26,21 @@ public:
         uint32_t command = 0;  // command entries
         std::u16string caption;
         std::u16string shortcut;  // the text after the first tab
-        uint32_t flags = kMenuPlain;
+        uint32_t flags = menu_plain;
         std::unique_ptr<PopupMenu> submenu;  // sub-menu entries
 
-        bool greyed() const { return (flags & kMenuGrayed) != 0; }
-        bool checked() const { return (flags & kMenuChecked) != 0; }
+        bool greyed() const { return (flags & menu_grayed) != 0; }
+        bool checked() const { return (flags & menu_checked) != 0; }
         // Entries the highlight may rest on.
         bool selectable() const { return kind != Kind::separator; }
     };
 
     // A command entry; `text` is "caption" or "caption\tshortcut". Command 0
     // stands for no choice and is refused (false).
-    bool append_command(uint32_t command, std::u16string_view text, uint32_t flags = kMenuPlain);
+    bool append_command(uint32_t command, std::u16string_view text, uint32_t flags = menu_plain);
     // A sub-menu entry; the menu takes ownership. False for a null menu.
     bool append_submenu(std::unique_ptr<PopupMenu> submenu, std::u16string_view text,
-                        uint32_t flags = kMenuPlain);
+                        uint32_t flags = menu_plain);
     void append_separator();
 
     const std::vector<Entry>& entries() const { return entries_; }

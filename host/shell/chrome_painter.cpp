@@ -78,11 +78,11 @@ void paint_top_bar(DeviceContext& dc, Size screen) {
         chrome::paint_button(dc, ok, state, scale);
         if (font)
             dc.draw_text(*font, chrome::button_text(state), u"ok", ok,
-                         kTextCenter | kTextVCenter | kTextSingleLine);
+                         text_center | text_v_center | text_single_line);
     }
     if (is_null(form) || !font) return;
     dc.draw_text(*font, chrome::kTopBarText, get_window_text(form), title_area,
-                 kTextLeft | kTextVCenter | kTextSingleLine);
+                 text_left | text_v_center | text_single_line);
 }
 
 bool chrome_press(Point p) {

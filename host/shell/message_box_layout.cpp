@@ -73,7 +73,7 @@ void paint_message_box(DeviceContext& dc, const MessageBoxLayout& l, bool presse
         Rect line = Rect(l.text.x, l.text.y, l.text.width, font->height());
         for (const std::u16string& text : l.lines) {
             dc.draw_text(*font, chrome::kTextPrimary, text, line,
-                         kTextLeft | kTextTop | kTextSingleLine);
+                         text_left | text_top | text_single_line);
             line = line.offset(0, font->height());
         }
     }
@@ -82,7 +82,7 @@ void paint_message_box(DeviceContext& dc, const MessageBoxLayout& l, bool presse
     chrome::paint_button(dc, l.button, state, l.scale);
     if (const DeviceFont* font = shell_font(l.text_pixels, true))
         dc.draw_text(*font, chrome::button_text(state), u"OK", l.button,
-                     kTextCenter | kTextVCenter | kTextSingleLine);
+                     text_center | text_v_center | text_single_line);
 }
 
 }  // namespace host::detail

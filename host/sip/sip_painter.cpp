@@ -85,7 +85,7 @@ void paint_key(DeviceContext& dc, const SipKey& key, const Rect& r, int scale,
     }
     if (font)
         dc.draw_text(*font, text_colour(key, view, state), label, r,
-                     kTextCenter | kTextVCenter | kTextSingleLine);
+                     text_center | text_v_center | text_single_line);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum Request : uint32_t { kList = 1, kSend = 2, kForeground = 3 };
+enum Request : uint32_t { request_list = 1, request_send = 2, request_foreground = 3 };
 constexpr uint32_t kMaxText = 4096;
 constexpr uint32_t kMaxData = 1u << 20;
 
@@ -155,7 +155,7 @@ bool carries_pointer(uint32_t message) {
 
 void answer(Connection& c) {
     switch (c.get<uint32_t>()) {
-        case kList: {
+        case request_list: {
             std::vector<Hwnd> windows;
             enum_process_windows([&](Hwnd h) {
                 windows.push_back(h);
@@ -169,7 +169,7 @@ void answer(Connection& c) {
             }
             break;
         }
-        case kSend: {
+        case request_send: {
             const auto hwnd = static_cast<Hwnd>(c.get<uint32_t>());
             const auto message = c.get<uint32_t>();
             const auto wparam = c.get<uint64_t>();
@@ -193,7 +193,7 @@ void answer(Connection& c) {
                     : send_message(hwnd, message, static_cast<WParam>(wparam), lparam)));
             break;
         }
-        case kForeground: {
+        case request_foreground: {
             const auto hwnd = static_cast<Hwnd>(c.get<uint32_t>());
             c.put(static_cast<int64_t>(c.ok() && !is_remote(hwnd) && set_foreground_window(hwnd)));
             break;
@@ -280,7 +280,7 @@ std::vector<Hwnd> list() {
             continue;
         }
         Connection c(fd);
-        c.put(static_cast<uint32_t>(kList));
+        c.put(static_cast<uint32_t>(request_list));
         const auto count = c.get<uint32_t>();
         for (uint32_t i = 0; c.ok() && i < count && i < 10000; ++i) {
             Remote r{pid, c.get<uint32_t>(), {}};
@@ -322,7 +322,7 @@ LResult send(Hwnd hwnd, uint32_t message, WParam wparam, LParam lparam) {
     const int fd = connect_to(socket_path(r->pid));
     if (fd < 0) return 0;
     Connection c(fd);
-    c.put(static_cast<uint32_t>(kSend));
+    c.put(static_cast<uint32_t>(request_send));
     c.put(r->hwnd);
     c.put(message);
     c.put(static_cast<uint64_t>(wparam));
@@ -344,7 +344,7 @@ bool set_foreground(Hwnd hwnd) {
     const int fd = connect_to(socket_path(r->pid));
     if (fd < 0) return false;
     Connection c(fd);
-    c.put(static_cast<uint32_t>(kForeground));
+    c.put(static_cast<uint32_t>(request_foreground));
     c.put(r->hwnd);
     const auto result = c.get<int64_t>();
     return c.ok() && result != 0;

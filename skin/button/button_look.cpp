@@ -19,9 +19,9 @@ ButtonLooks read_button_looks(const Control& control, std::u16string_view prefix
     ButtonLook base;
     base.font = control.font_property(u"Font", Font());
     base.color = control.color_property(u"TextColor", base.color);
-    read(kNormal, base);
-    for (int s : {kNormalFocus, kPressed, kHighlighted, kDisabled}) read(s, looks[kNormal]);
-    read(kHighlightedFocus, looks[kNormalFocus]);
+    read(state_normal, base);
+    for (int s : {state_normal_focus, state_pressed, state_highlighted, state_disabled}) read(s, looks[state_normal]);
+    read(state_highlighted_focus, looks[state_normal_focus]);
     return looks;
 }
 

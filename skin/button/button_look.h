@@ -16,12 +16,12 @@ struct ButtonLook {
 };
 
 enum ButtonState : int {
-    kNormal = 0,
-    kNormalFocus = 1,
-    kPressed = 2,
-    kHighlighted = 3,
-    kHighlightedFocus = 4,
-    kDisabled = 5,
+    state_normal = 0,
+    state_normal_focus = 1,
+    state_pressed = 2,
+    state_highlighted = 3,
+    state_highlighted_focus = 4,
+    state_disabled = 5,
 };
 
 using ButtonLooks = std::array<ButtonLook, 6>;

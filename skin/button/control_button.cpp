@@ -45,7 +45,7 @@ bool ControlButton::wants_focus() const {
 }
 
 void ControlButton::on_blur() {
-    set_press(kByKey, false);  // losing the focus ends an Enter press without a click
+    set_press(press_by_key, false);  // losing the focus ends an Enter press without a click
     Control::on_blur();
 }
 
@@ -58,11 +58,11 @@ void ControlButton::on_enabled_changed(bool enabled) {
 }
 
 ButtonState ControlButton::state() const {
-    if (!is_enabled()) return kDisabled;
-    if (pressed()) return kPressed;
+    if (!is_enabled()) return state_disabled;
+    if (pressed()) return state_pressed;
     const bool focused = container().has_focus(this);
-    if (container().hot() == this) return focused ? kHighlightedFocus : kHighlighted;
-    return focused ? kNormalFocus : kNormal;
+    if (container().hot() == this) return focused ? state_highlighted_focus : state_highlighted;
+    return focused ? state_normal_focus : state_normal;
 }
 
 void ControlButton::paint(host::DeviceContext& dc, host::Point dirty_origin,
@@ -98,7 +98,7 @@ bool ControlButton::set_press(Press p, bool on) {
     presses_[p] = on;
     if (was_pressed != pressed()) {
         hold_changed(pressed());
-        state_changed(pressed(), p == kByPointer);
+        state_changed(pressed(), p == press_by_pointer);
     }
     invalidate();
     return was_set && !on && !pressed();
@@ -144,12 +144,12 @@ void ControlButton::on_control_timer() {
 }
 
 void ControlButton::on_pointer_down(host::Point point, bool double_click) {
-    set_press(kByPointer, true);
+    set_press(press_by_pointer, true);
     if (action_) action_->pointer_down(point, double_click);
 }
 
 void ControlButton::on_pointer_up(host::Point point) {
-    const bool ended = set_press(kByPointer, false);
+    const bool ended = set_press(press_by_pointer, false);
     if (action_) action_->pointer_up(point);
     if (ended && hit_test(point) && is_enabled()) clicked(point);
 }
@@ -158,23 +158,23 @@ void ControlButton::on_pointer_cancel() {
     // The stylus was taken away: no click of any kind.
     if (repeat_.first_delay > 0) stop_timer();
     repeat_.fired = false;
-    set_press(kByPointer, false);
+    set_press(press_by_pointer, false);
 }
 
 bool ControlButton::on_keydown(platform::KeyCode key) {
     if (key != platform::key_enter) return false;
-    set_press(kByKey, true);
+    set_press(press_by_key, true);
     return true;
 }
 
 bool ControlButton::on_keyup(platform::KeyCode key) {
     if (key != platform::key_enter) return false;
-    if (set_press(kByKey, false)) click();
+    if (set_press(press_by_key, false)) click();
     return true;
 }
 
 void ControlButton::press_by_key_list(bool on) {
-    if (set_press(kByList, on)) click();
+    if (set_press(press_by_list, on)) click();
 }
 
 void ControlButton::click() {
@@ -223,7 +223,7 @@ void ControlButton::read_properties() {
 }
 
 void ControlButton::read_button_properties() {
-    if (mode() == kNotSkinned) return;
+    if (mode() == mode_not_skinned) return;
     border_min_ = point_property(u"BorderMin", {0, 0});
     border_max_ = point_property(u"BorderMax", border_min_);
     looks_ = read_button_looks(*this, u"");

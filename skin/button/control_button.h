@@ -30,9 +30,9 @@ namespace skinner {
 
 class ControlButton : public Control, public FormButton {
 public:
-    enum Press : int { kByPointer = 0, kByKey = 1, kByList = 2 };
+    enum Press : int { press_by_pointer = 0, press_by_key = 1, press_by_list = 2 };
 
-    ControlButton(Container& container, std::u16string name, int mode = kSkinned);
+    ControlButton(Container& container, std::u16string name, int mode = mode_skinned);
     ~ControlButton() override;
 
     // 13: the button's own name clicks it; nothing else is passed on.
@@ -136,7 +136,7 @@ private:
     Repeat repeat_;
 };
 
-// An alignment name ("LEFT", "CENTER", "RIGHT" or "TOP", "VCENTER",
+// An alignment name ("LEFT", "center", "RIGHT" or "TOP", "VCENTER",
 // "BOTTOM") as 0, 1, 2; any other text gives `fallback`.
 int horizontal_alignment_value(std::u16string_view name, int fallback);
 int vertical_alignment_value(std::u16string_view name, int fallback);

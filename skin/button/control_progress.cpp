@@ -15,8 +15,8 @@ void ControlProgress::read_properties() {
 }
 
 void ControlProgress::read_progress_properties() {
-    if (mode() == kNotSkinned) return;
-    orientation_ = integer_property(u"Orientation", kLeftToRight);
+    if (mode() == mode_not_skinned) return;
+    orientation_ = integer_property(u"Orientation", left_to_right);
     progress_ = picture_property(u"Progress", Picture());
     track_size_ = scaled_integer_property(u"TrackSize", 0);
 }
@@ -29,16 +29,16 @@ double ControlProgress::value_at(host::Point p) const {
     if (divisor <= 0) return 0;  // no room for the thumb to move
     double v = 0;
     switch (orientation_) {
-        case kLeftToRight:
+        case left_to_right:
             v = (p.x - half - r.x) / divisor;
             break;
-        case kRightToLeft:
+        case right_to_left:
             v = (r.x + r.width - half - p.x) / divisor;
             break;
-        case kTopToBottom:
+        case top_to_bottom:
             v = (p.y - half - r.y) / divisor;
             break;
-        case kBottomToTop:
+        case bottom_to_top:
             v = (r.y + r.height - half - p.y) / divisor;
             break;
         default:
@@ -65,7 +65,7 @@ void ControlProgress::paint(host::DeviceContext& dc, host::Point dirty_origin,
         if (!to.empty()) picture.draw(dc, to.position(), to.size());
     };
     std::int32_t thumb = 0;
-    if (orientation_ == kLeftToRight || orientation_ == kTopToBottom) {
+    if (orientation_ == left_to_right || orientation_ == top_to_bottom) {
         draw(background(), r);
         draw(progress_, part(0, fill));
         thumb = fill;

@@ -12,13 +12,13 @@ class ControlProgress : public ControlTrack {
 public:
     // The direction in which the value grows.
     enum Orientation : int {
-        kTopToBottom = 0,
-        kRightToLeft = 1,
-        kBottomToTop = 2,
-        kLeftToRight = 3
+        top_to_bottom = 0,
+        right_to_left = 1,
+        bottom_to_top = 2,
+        left_to_right = 3
     };
 
-    ControlProgress(Container& container, std::u16string name, int mode = kSkinned);
+    ControlProgress(Container& container, std::u16string name, int mode = mode_skinned);
 
     double value_at(host::Point point) const override;
     void paint(host::DeviceContext& dc, host::Point dirty_origin, host::Size dirty_size) override;
@@ -29,9 +29,9 @@ public:
 
 private:
     void read_progress_properties();
-    bool horizontal() const { return orientation_ == kLeftToRight || orientation_ == kRightToLeft; }
+    bool horizontal() const { return orientation_ == left_to_right || orientation_ == right_to_left; }
 
-    int orientation_ = kLeftToRight;
+    int orientation_ = left_to_right;
     Picture progress_;
     std::int32_t track_size_ = 0;
 };

@@ -15,7 +15,7 @@ void ControlTrack::read_properties() {
 }
 
 void ControlTrack::read_track_properties() {
-    if (mode() == kNotSkinned) return;
+    if (mode() == mode_not_skinned) return;
     background_ = picture_property(u"Background", Picture());
     track_ = picture_property(u"Track", Picture());
     track_disabled_ = picture_property(u"TrackDisabled", Picture());

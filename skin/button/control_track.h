@@ -9,7 +9,7 @@ namespace skinner {
 
 class ControlTrack : public Control {
 public:
-    ControlTrack(Container& container, std::u16string name, int mode = kSkinned);
+    ControlTrack(Container& container, std::u16string name, int mode = mode_skinned);
 
     void on_pointer_down(host::Point point, bool double_click) override;
     void on_pointer_move(host::Point point) override;

@@ -18,23 +18,23 @@ ActionChoice ok(ActionKind kind, bool solid) {
 
 ActionChoice smartphone_choice(std::int32_t value, const ActionContext& c) {
     switch (value) {
-        case CAPTION:
+        case caption:
             return {ActionKind::caption_smartphone, false, false, {}, false};
-        case BUTTON_CLOSE:
+        case button_close:
             return {ActionKind::soft_key_close, false, false, u"", false};
-        case BUTTON_SYSMENU:
+        case button_sysmenu:
             return {ActionKind::none, false, false, {}, false};
-        case BUTTON_OK:
-        case BUTTON_YES:
+        case button_ok:
+        case button_yes:
             return entry(kPlacementOk, false, false);
-        case BUTTON_CANCEL:
+        case button_cancel:
             return entry(kPlacementMenu, false, false);
-        case BUTTON_NO_MENU:
+        case button_no_menu:
             return plain(true, true);
         default:
             break;
     }
-    if (value == NOTHING || value > BUTTON_SIMPLE_OK || value < NOTHING) {
+    if (value == nothing || value > button_simple_ok || value < nothing) {
         return c.skinned_and_wants_focus ? entry(u"", false, false) : plain(true, false);
     }
     return plain(false, false);  // borders, corners, minimise, maximise, simple OK
@@ -43,24 +43,24 @@ ActionChoice smartphone_choice(std::int32_t value, const ActionContext& c) {
 ActionChoice pocket_choice(std::int32_t value, const ActionContext& c) {
     const bool soft_keys = c.system_version > 4;
     switch (value) {
-        case CAPTION:
+        case caption:
             return {ActionKind::caption_pocket, false, false, {}, false};
-        case BUTTON_CLOSE:
+        case button_close:
             return {ActionKind::close_pocket, true, true, {}, false};
-        case BUTTON_SYSMENU:
+        case button_sysmenu:
             return {ActionKind::none, false, false, {}, false};
-        case BUTTON_OK:
+        case button_ok:
             return ok(soft_keys ? ActionKind::soft_key_ok : ActionKind::ok_title_bar, false);
-        case BUTTON_CANCEL:
+        case button_cancel:
             return soft_keys ? entry(kPlacementMenu, true, true) : plain(true, true);
-        case BUTTON_YES:
+        case button_yes:
             return ok(soft_keys ? ActionKind::soft_key_ok : ActionKind::ok_title_bar, true);
-        case BUTTON_SIMPLE_OK:
+        case button_simple_ok:
             return ok(ActionKind::ok_title_bar, false);
         default:
             break;
     }
-    if (value >= BORDER_LEFT && value <= CORNER_TOP_RIGHT) return plain(false, false);
+    if (value >= border_left && value <= corner_top_right) return plain(false, false);
     return plain(true, true);
 }
 
@@ -71,18 +71,18 @@ ActionChoice choose_button_action(std::int32_t value, const ActionContext& conte
 }
 
 ActionChoice choose_check_box_action(std::int32_t value, const ActionContext& context) {
-    const bool menu_device = context.smartphone && value != BUTTON_NO_MENU;
+    const bool menu_device = context.smartphone && value != button_no_menu;
     if (menu_device && context.skinned_and_wants_focus)
         return {ActionKind::check_box_entry, false, false, u"", false};
     return plain(true, !menu_device);
 }
 
 bool joins_default_buttons(std::int32_t value) {
-    return value == BUTTON_OK || value == BUTTON_YES || value == BUTTON_SIMPLE_OK;
+    return value == button_ok || value == button_yes || value == button_simple_ok;
 }
 
 bool joins_cancel_buttons(std::int32_t value) {
-    return value == BUTTON_CANCEL || value == BUTTON_CLOSE;
+    return value == button_cancel || value == button_close;
 }
 
 }  // namespace skinner

@@ -17,7 +17,7 @@ void ControlCheckBox::read_properties() {
 }
 
 void ControlCheckBox::read_check_box_properties() {
-    if (mode() == kNotSkinned) {
+    if (mode() == mode_not_skinned) {
         unchecked_text_ = text();
         if (checked_text_.empty()) checked_text_ = unchecked_text_;
         return;

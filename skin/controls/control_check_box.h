@@ -11,7 +11,7 @@ namespace skinner {
 
 class ControlCheckBox : public ControlButton {
 public:
-    ControlCheckBox(Container& container, std::u16string name, int mode = kSkinned);
+    ControlCheckBox(Container& container, std::u16string name, int mode = mode_skinned);
 
     // A change is told to the action, shows the state's text, repaints and
     // raises on_checked_changed.

@@ -28,7 +28,7 @@ void ControlFrame::read_properties() {
 }
 
 void ControlFrame::read_frame_properties() {
-    if (mode() == kNotSkinned) return;
+    if (mode() == mode_not_skinned) return;
     style_.border_min = point_property(u"BorderMin", {0, 0});
     style_.border_max = point_property(u"BorderMax", style_.border_min);
     style_.horizontal = horizontal_alignment_value(text_property(u"HAlignment", u""), 1);

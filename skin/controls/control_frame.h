@@ -14,7 +14,7 @@ namespace skinner {
 
 class ControlFrame : public Control {
 public:
-    ControlFrame(Container& container, std::u16string name, int mode = kSkinned);
+    ControlFrame(Container& container, std::u16string name, int mode = mode_skinned);
 
     // Stores a different text, lays it out again and repaints.
     void set_text(const std::u16string& text);

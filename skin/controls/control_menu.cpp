@@ -9,7 +9,7 @@ namespace skinner {
 
 ControlMenu::ControlMenu(Container& container, std::u16string name, std::u16string caption,
                          std::int32_t order, std::u16string placement)
-    : Control(container, std::move(name), kNotSkinned),
+    : Control(container, std::move(name), mode_not_skinned),
       caption_(std::move(caption)),
       placement_(std::move(placement)) {
     set_want_focus(false);

@@ -16,7 +16,7 @@ void ControlPicture::read_properties() {
 }
 
 void ControlPicture::read_picture_properties() {
-    if (mode() == kNotSkinned) return;
+    if (mode() == mode_not_skinned) return;
     picture_ = picture_property(u"Picture", picture_);
     halign_ = horizontal_alignment_value(text_property(u"PictureHAlignment", u""), 1);
     valign_ = vertical_alignment_value(text_property(u"PictureVAlignment", u""), 1);

@@ -8,7 +8,7 @@ namespace skinner {
 
 class ControlPicture : public ControlButton {
 public:
-    ControlPicture(Container& container, std::u16string name, int mode = kSkinned);
+    ControlPicture(Container& container, std::u16string name, int mode = mode_skinned);
 
     void paint(host::DeviceContext& dc, host::Point dirty_origin, host::Size dirty_size) override;
     bool hit_test(host::Point) const override { return false; }

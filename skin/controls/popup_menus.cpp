@@ -14,9 +14,9 @@ void append_menu_items(const MenuItem& item, host::PopupMenu& menu,
     const std::size_t count = item.children.size();
     for (std::size_t i = 0; i < count; ++i) {
         const MenuItem& c = item.children[static_cast<std::ptrdiff_t>(i)];
-        std::uint32_t flags = host::kMenuPlain;
-        if (c.checked) flags |= host::kMenuChecked;
-        if (!c.enabled) flags |= host::kMenuGrayed;
+        std::uint32_t flags = host::menu_plain;
+        if (c.checked) flags |= host::menu_checked;
+        if (!c.enabled) flags |= host::menu_grayed;
         std::u16string text = c.caption;
         if (!c.shortcut.empty()) text += u"\t" + c.shortcut;
         if (c.children.empty()) {

@@ -40,7 +40,7 @@ void ControlEdit::read_properties() {
 }
 
 void ControlEdit::read_edit_properties() {
-    if (mode() == kNotSkinned) return;
+    if (mode() == mode_not_skinned) return;
     Looks& l = looks_;
     l.border_min = point_property(u"BorderMin", {0, 0});
     l.border_max = point_property(u"BorderMax", l.border_min);

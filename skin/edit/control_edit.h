@@ -17,7 +17,7 @@ namespace skinner {
 
 class ControlEdit : public Control {
 public:
-    ControlEdit(Container& container, std::u16string name, int mode = kSkinned);
+    ControlEdit(Container& container, std::u16string name, int mode = mode_skinned);
     ~ControlEdit() override;
 
     const std::u16string& text() const { return text_; }

@@ -13,7 +13,7 @@ namespace skinner {
 
 namespace {
 
-enum ClipboardCommand : uint32_t { kCut = 1, kCopy, kPaste, kDelete, kSelectAll };
+enum ClipboardCommand : uint32_t { command_cut = 1, command_copy, command_paste, command_delete, command_select_all };
 
 }  // namespace
 
@@ -50,36 +50,36 @@ void ControlEdit::show_clipboard_menu(host::Point point) {
     auto caption = [properties](const char16_t* id, const char16_t* fallback) {
         return properties ? properties->translate(id, fallback) : std::u16string(fallback);
     };
-    auto flags = [](bool enabled) { return enabled ? host::kMenuPlain : host::kMenuGrayed; };
+    auto flags = [](bool enabled) { return enabled ? host::menu_plain : host::menu_grayed; };
     host::PopupMenu menu;
-    menu.append_command(kCut, caption(u"menuCut", u"Cut"),
+    menu.append_command(command_cut, caption(u"menuCut", u"Cut"),
                         flags(selection && !read_only_ && password_char_ == 0));
-    menu.append_command(kCopy, caption(u"menuCopy", u"Copy"),
+    menu.append_command(command_copy, caption(u"menuCopy", u"Copy"),
                         flags(selection && password_char_ == 0));
-    menu.append_command(kPaste, caption(u"menuPaste", u"Paste"), flags(!read_only_));
-    menu.append_command(kDelete, caption(u"menuDelete", u"Delete"),
+    menu.append_command(command_paste, caption(u"menuPaste", u"Paste"), flags(!read_only_));
+    menu.append_command(command_delete, caption(u"menuDelete", u"Delete"),
                         flags(selection && !read_only_));
     menu.append_separator();
-    menu.append_command(kSelectAll, caption(u"menuSelectAll", u"Select All"),
+    menu.append_command(command_select_all, caption(u"menuSelectAll", u"Select All"),
                         flags(!text_.empty() && !whole));
     const host::Hwnd window = form().window();
     const uint32_t chosen =
         host::track_popup_menu(menu, host::client_to_screen(window, point), host::MenuHAlign::left,
                                host::MenuVAlign::top, window);
     switch (chosen) {
-        case kCut:
+        case command_cut:
             cut();
             break;
-        case kCopy:
+        case command_copy:
             copy();
             break;
-        case kPaste:
+        case command_paste:
             paste();
             break;
-        case kDelete:
+        case command_delete:
             delete_selection();
             break;
-        case kSelectAll:
+        case command_select_all:
             select_all();
             break;
         default:

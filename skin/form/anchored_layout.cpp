@@ -3,11 +3,11 @@
 namespace skinner {
 
 Anchor anchor_from_text(std::u16string_view text) {
-    if (text == u"BOTH_SIDE") return BOTH_SIDE;
-    if (text == u"MAX_SIDE") return MAX_SIDE;
-    if (text == u"RATIO") return RATIO;
-    if (text == u"CENTER") return CENTER;
-    return MIN_SIDE;
+    if (text == u"BOTH_SIDE") return both_side;
+    if (text == u"MAX_SIDE") return max_side;
+    if (text == u"RATIO") return ratio;
+    if (text == u"CENTER") return center;
+    return min_side;
 }
 
 Span anchored_span(Anchor anchor, std::int32_t origin, std::int32_t size, std::int32_t design,
@@ -15,21 +15,21 @@ Span anchored_span(Anchor anchor, std::int32_t origin, std::int32_t size, std::i
     // 64-bit products: a large screen times a large design position must not overflow.
     const std::int64_t n = size, d = design;
     switch (anchor) {
-        case BOTH_SIDE: {
+        case both_side: {
             const std::int64_t length = std::int64_t{s} + n - d;
             return {origin + p, static_cast<std::int32_t>(length < 0 ? 0 : length)};
         }
-        case MAX_SIDE:
+        case max_side:
             return {static_cast<std::int32_t>(origin + n + p - d), s};
-        case RATIO:
+        case ratio:
             if (d == 0) return {origin + p, s};
             return {static_cast<std::int32_t>(origin + n * p / d),
                     static_cast<std::int32_t>(n * (std::int64_t{s} + p) / d - n * p / d)};
-        case CENTER:
+        case center:
             if (d == 0) return {origin + p, s};
             return {static_cast<std::int32_t>(n * (p + std::int64_t{s} / 2) / d + origin - s / 2),
                     s};
-        case MIN_SIDE:
+        case min_side:
         default:
             return {origin + p, s};
     }

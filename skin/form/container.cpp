@@ -203,7 +203,7 @@ void Container::button_down(PointerButton b, host::Point point, bool double_clic
     Control* c = captured_;
     if (!c) return;  // the focus change took it away
     pressed_[b] = true;
-    if (b == kPointerPrimary)
+    if (b == pointer_primary)
         c->on_pointer_down(point, double_click);
     else
         c->on_context_down(point, double_click);
@@ -217,23 +217,23 @@ void Container::button_up(PointerButton b, host::Point point) {
     // loop run by the release (a click that opens a dialog) cannot release it again.
     pressed_[b] = false;
     if (!any_pressed()) captured_ = nullptr;
-    if (b == kPointerPrimary)
+    if (b == pointer_primary)
         c->on_pointer_up(point);
     else
         c->on_context_up(point);
 }
 
 void Container::on_pointer_down(host::Point point, bool double_click) {
-    button_down(kPointerPrimary, point, double_click);
+    button_down(pointer_primary, point, double_click);
 }
 void Container::on_pointer_up(host::Point point) {
-    button_up(kPointerPrimary, point);
+    button_up(pointer_primary, point);
 }
 void Container::on_context_down(host::Point point, bool double_click) {
-    button_down(kPointerContext, point, double_click);
+    button_down(pointer_context, point, double_click);
 }
 void Container::on_context_up(host::Point point) {
-    button_up(kPointerContext, point);
+    button_up(pointer_context, point);
 }
 
 void Container::on_gesture(host::Point point, int value) {
@@ -368,7 +368,7 @@ void Container::cancel_pointer() {
 
 void Container::release_held_buttons() {
     Control* c = captured_;
-    const bool primary = pressed_[kPointerPrimary], context = pressed_[kPointerContext];
+    const bool primary = pressed_[pointer_primary], context = pressed_[pointer_context];
     captured_ = nullptr;
     clear_pressed();
     if (!c) return;
@@ -411,9 +411,9 @@ host::Size Container::minimum_size() const {
     host::Size m = design_size_;
     for (const Control* c : controls_) {
         const host::Size cm = c->minimum_size();
-        if (c->anchor_x() == BOTH_SIDE)
+        if (c->anchor_x() == both_side)
             m.width = std::max(m.width, design_size_.width + cm.width - c->design_size().width);
-        if (c->anchor_y() == BOTH_SIDE)
+        if (c->anchor_y() == both_side)
             m.height =
                 std::max(m.height, design_size_.height + cm.height - c->design_size().height);
     }

@@ -24,12 +24,12 @@ class Properties;
 
 class Container : public EventSink {
 public:
-    enum Mode : int { kSkinned = 0, kNotSkinned = 2 };
+    enum Mode : int { mode_skinned = 0, mode_not_skinned = 2 };
 
-    // Reads the design size of the skin form `name` (none in kNotSkinned or
+    // Reads the design size of the skin form `name` (none in mode_not_skinned or
     // with an empty name). The owner creates the auto controls afterwards.
     Container(OwningForm& form, Properties* properties, std::u16string name, EventSink* listener,
-              int mode = kSkinned);
+              int mode = mode_skinned);
     // 27: destroys the auto controls; the program's own controls must be gone.
     ~Container() override;
     Container(const Container&) = delete;
@@ -103,15 +103,15 @@ protected:
     void read_design_size();
 
 private:
-    bool skinned() const { return mode_ != kNotSkinned && !name_.empty() && properties_; }
+    bool skinned() const { return mode_ != mode_not_skinned && !name_.empty() && properties_; }
     void make_auto_controls();
     Control* topmost_at(host::Point point) const;
     void set_hot(Control* control);
     void button_down(PointerButton b, host::Point point, bool double_click);
     void button_up(PointerButton b, host::Point point);
     void release_held_buttons();
-    bool any_pressed() const { return pressed_[kPointerPrimary] || pressed_[kPointerContext]; }
-    void clear_pressed() { pressed_[kPointerPrimary] = pressed_[kPointerContext] = false; }
+    bool any_pressed() const { return pressed_[pointer_primary] || pressed_[pointer_context]; }
+    void clear_pressed() { pressed_[pointer_primary] = pressed_[pointer_context] = false; }
 
     OwningForm* form_;
     Properties* properties_;

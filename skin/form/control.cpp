@@ -17,7 +17,7 @@ constexpr std::int32_t kNotDefined = 199901;
 
 Control::Control(Container& container, std::u16string name, int mode)
     : mode_(mode), container_(&container) {
-    (mode == kKind ? kind_ : name_) = std::move(name);
+    (mode == mode_kind ? kind_ : name_) = std::move(name);
     set_forward(&container);
     Control::read_properties();
     container.add_control(this);
@@ -62,9 +62,9 @@ void Control::set_rect(host::Point position, host::Size size) {
 }
 
 void Control::read_properties() {
-    if (mode_ == kNotSkinned) return;
+    if (mode_ == mode_not_skinned) return;
     look_kind_.clear();
-    if (mode_ == kSkinned) look_kind_ = text_property(u"Kind", u"");
+    if (mode_ == mode_skinned) look_kind_ = text_property(u"Kind", u"");
     cursor_ = cursor_property(u"Cursor", 0);
     anchor_x_ = anchor_from_text(text_property(u"AnchorX", u""));
     anchor_y_ = anchor_from_text(text_property(u"AnchorY", u""));
@@ -134,18 +134,18 @@ void Control::stop_timer() {
 }
 
 std::u16string_view Control::node_form() const {
-    return mode_ == kKind ? std::u16string_view() : std::u16string_view(container_->name());
+    return mode_ == mode_kind ? std::u16string_view() : std::u16string_view(container_->name());
 }
 
 std::u16string_view Control::node_control() const {
-    return mode_ == kKind ? kind_ : name_;
+    return mode_ == mode_kind ? kind_ : name_;
 }
 
 template <class T, class Get>
 T Control::read(T default_value, Get get) const {
     Properties* p = container_->properties();
-    if (mode_ == kNotSkinned || !p) return default_value;
-    if (mode_ == kSkinned && !look_kind_.empty())
+    if (mode_ == mode_not_skinned || !p) return default_value;
+    if (mode_ == mode_skinned && !look_kind_.empty())
         default_value = get(*p, std::u16string_view(), look_kind_, default_value);
     return get(*p, node_form(), node_control(), default_value);
 }

@@ -27,13 +27,13 @@ class OwningForm;
 class Control : public EventSink {
 public:
     enum Mode : int {
-        kSkinned = 0,     // the node of (container's form name, control name)
-        kKind = 1,        // the kind of that name
-        kNotSkinned = 2,  // reads no properties
+        mode_skinned = 0,     // the node of (container's form name, control name)
+        mode_kind = 1,        // the kind of that name
+        mode_not_skinned = 2,  // reads no properties
     };
 
     // Reads the common properties, then joins the container (which places it).
-    Control(Container& container, std::u16string name, int mode = kSkinned);
+    Control(Container& container, std::u16string name, int mode = mode_skinned);
     // 24: leaves the container, which forgets it and stops its timer.
     ~Control() override;
     Control(const Control&) = delete;
@@ -116,7 +116,7 @@ public:
     host::Size design_size() const { return design_size_; }
     const Picture& focus_picture() const { return focus_picture_; }
 
-    // The control's skin properties, or the default (always in kNotSkinned).
+    // The control's skin properties, or the default (always in mode_not_skinned).
     Color color_property(std::u16string_view property, const Color& default_value) const;
     std::u16string text_property(std::u16string_view property,
                                  const std::u16string& default_value) const;
@@ -155,8 +155,8 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     bool want_focus_ = true;
-    Anchor anchor_x_ = MIN_SIDE;
-    Anchor anchor_y_ = MIN_SIDE;
+    Anchor anchor_x_ = min_side;
+    Anchor anchor_y_ = min_side;
     host::Point position_;
     host::Size size_;
     host::Point design_position_;

@@ -13,7 +13,7 @@ ControlPanel::ControlPanel(Container& container, std::u16string name, int mode,
     read_template();
     inner_ = std::make_unique<Container>(
         container.form(), properties ? properties : container.properties(), template_, this,
-        mode == kNotSkinned ? Container::kNotSkinned : Container::kSkinned);
+        mode == mode_not_skinned ? Container::mode_not_skinned : Container::mode_skinned);
     inner_->set_visible(is_visible());
     inner_->set_enabled(is_enabled());
     read_backgrounds();
@@ -33,7 +33,7 @@ void ControlPanel::read_backgrounds() {
     background_ = picture_property(u"Background", Picture());
     Picture focus = picture_property(u"BackgroundFocus", Picture());
     Properties* p = inner_->properties();
-    if (!template_.empty() && p && mode() != kNotSkinned) {
+    if (!template_.empty() && p && mode() != mode_not_skinned) {
         // A picture the template names (loaded or not) replaces the panel's own.
         Picture own = p->form_picture(template_, u"Background", Picture());
         if (!own.name().empty()) background_ = own;

@@ -17,7 +17,7 @@ namespace skinner {
 class ControlPanel : public Control {
 public:
     // `properties` replaces the form's for the inner container when given.
-    ControlPanel(Container& container, std::u16string name, int mode = kSkinned,
+    ControlPanel(Container& container, std::u16string name, int mode = mode_skinned,
                  Properties* properties = nullptr);
     ~ControlPanel() override;
 

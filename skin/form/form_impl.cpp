@@ -263,27 +263,27 @@ bool FormImpl::on_left_down(const Message& m) {
     const host::Point p = pointer_point(m.lparam);
     const bool double_click = m.id == host::WM_LBUTTONDBLCLK;
     if (!double_click && hold_wanted(p) && shell_recognize_hold(hwnd_, p)) {
-        on_button_down(kPointerContext, p, false);
-        on_button_up(kPointerContext, p);
+        on_button_down(pointer_context, p, false);
+        on_button_up(pointer_context, p);
     } else {
-        on_button_down(kPointerPrimary, p, double_click);
+        on_button_down(pointer_primary, p, double_click);
     }
     return true;
 }
 
 bool FormImpl::on_left_up(const Message& m) {
-    on_button_up(kPointerPrimary, pointer_point(m.lparam));
+    on_button_up(pointer_primary, pointer_point(m.lparam));
     return true;
 }
 
 // The desktop's right button is the stylus held down: a context press.
 bool FormImpl::on_right_down(const Message& m) {
-    on_button_down(kPointerContext, pointer_point(m.lparam), false);
+    on_button_down(pointer_context, pointer_point(m.lparam), false);
     return true;
 }
 
 bool FormImpl::on_right_up(const Message& m) {
-    on_button_up(kPointerContext, pointer_point(m.lparam));
+    on_button_up(pointer_context, pointer_point(m.lparam));
     return true;
 }
 
@@ -408,7 +408,7 @@ void FormImpl::on_button_down(PointerButton button, host::Point point, bool doub
     if (!any_pressed() && !combo_) host::set_capture(hwnd_);
     last_point_ = {};
     pressed_[button] = true;
-    if (button == kPointerPrimary)
+    if (button == pointer_primary)
         form_.on_pointer_down(point, double_click);
     else
         form_.on_context_down(point, double_click);
@@ -420,7 +420,7 @@ void FormImpl::on_button_up(PointerButton button, host::Point point) {
     // Cleared before the release is delivered: should the release open a
     // dialog that takes the capture, this button is no longer held.
     pressed_[button] = false;
-    if (button == kPointerPrimary)
+    if (button == pointer_primary)
         form_.on_pointer_up(point);
     else
         form_.on_context_up(point);
@@ -443,7 +443,7 @@ bool FormImpl::on_wheel(const Message& m) {
 bool FormImpl::on_capture_changed(const Message& m) {
     platform::get_log() << "WM_CAPTURECHANGED\n";
     // Whatever was held is let go without a click: the pointer went elsewhere.
-    pressed_[kPointerPrimary] = pressed_[kPointerContext] = false;
+    pressed_[pointer_primary] = pressed_[pointer_context] = false;
     form_.cancel_pointer();
     if (combo_ && static_cast<host::Hwnd>(m.lparam) != hwnd_) {
         platform::get_log() << "ComboForm WM_CLOSE sent\n";

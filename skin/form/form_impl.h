@@ -95,7 +95,7 @@ private:
 
     void on_button_down(PointerButton button, host::Point point, bool double_click);
     void on_button_up(PointerButton button, host::Point point);
-    bool any_pressed() const { return pressed_[kPointerPrimary] || pressed_[kPointerContext]; }
+    bool any_pressed() const { return pressed_[pointer_primary] || pressed_[pointer_context]; }
     bool hold_wanted(host::Point point) const;
 
     Form& form_;

@@ -4,7 +4,7 @@
 // desktop's right button). No input of this device gives a third.
 namespace skinner {
 
-enum PointerButton : int { kPointerPrimary = 0, kPointerContext = 1 };
+enum PointerButton : int { pointer_primary = 0, pointer_context = 1 };
 inline constexpr int kPointerButtonCount = 2;
 
 }  // namespace skinner

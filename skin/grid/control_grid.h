@@ -23,7 +23,7 @@ namespace skinner {
 
 class ControlGrid : public ControlScrollView, public GridHost, private platform::TimerListener {
 public:
-    ControlGrid(Container& container, std::u16string name, int mode = kSkinned);
+    ControlGrid(Container& container, std::u16string name, int mode = mode_skinned);
     ~ControlGrid() override;
 
     virtual GridModel& model() = 0;

@@ -5,7 +5,7 @@
 namespace skinner {
 
 GridCellArea::GridCellArea(Container& container, ControlGrid& grid)
-    : Control(container, u"", kNotSkinned), grid_(grid) {
+    : Control(container, u"", mode_not_skinned), grid_(grid) {
     set_want_focus(false);
 }
 

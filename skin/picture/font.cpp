@@ -43,11 +43,11 @@ FontRep* create(const FontDescription& description) {
 }
 
 unsigned text_flags(int horizontal, int vertical) {
-    unsigned flags = host::kTextSingleLine | host::kTextNoPrefix;
-    if (horizontal == 1) flags |= host::kTextCenter;
-    if (horizontal == 2) flags |= host::kTextRight;
-    if (vertical == 1) flags |= host::kTextVCenter;
-    if (vertical == 2) flags |= host::kTextBottom;
+    unsigned flags = host::text_single_line | host::text_no_prefix;
+    if (horizontal == 1) flags |= host::text_center;
+    if (horizontal == 2) flags |= host::text_right;
+    if (vertical == 1) flags |= host::text_v_center;
+    if (vertical == 2) flags |= host::text_bottom;
     return flags;
 }
 

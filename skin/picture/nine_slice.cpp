@@ -9,10 +9,10 @@ using host::Rect;
 
 void put(host::DeviceContext& dc, const SliceSource& src, const Rect& d, const Rect& s) {
     if (src.mask != nullptr) {
-        dc.stretch_blt(d, *src.mask, s, host::kSrcPaint);
-        dc.stretch_blt(d, *src.color, s, host::kSrcAnd);
+        dc.stretch_blt(d, *src.mask, s, host::src_paint);
+        dc.stretch_blt(d, *src.color, s, host::src_and);
     } else {
-        dc.stretch_blt(d, *src.color, s, host::kSrcCopy);
+        dc.stretch_blt(d, *src.color, s, host::src_copy);
     }
 }
 

@@ -15,7 +15,7 @@ namespace skinner {
 
 class ControlScrollBar : public ControlPanel {
 public:
-    ControlScrollBar(Container& container, std::u16string name, int mode = kSkinned);
+    ControlScrollBar(Container& container, std::u16string name, int mode = mode_skinned);
     ~ControlScrollBar() override;
 
     void set_range(int min, int max);

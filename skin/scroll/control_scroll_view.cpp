@@ -5,7 +5,7 @@ namespace {
 
 std::unique_ptr<ControlScrollBar> make_bar(Container& c, const std::u16string& kind) {
     auto bar = std::make_unique<ControlScrollBar>(
-        c, kind, kind.empty() ? Control::kNotSkinned : Control::kKind);
+        c, kind, kind.empty() ? Control::mode_not_skinned : Control::mode_kind);
     bar->set_want_focus(false);
     bar->set_visible(false);
     return bar;

@@ -14,7 +14,7 @@ namespace skinner {
 
 class ControlScrollView : public ControlPanel {
 public:
-    ControlScrollView(Container& container, std::u16string name, int mode = kSkinned);
+    ControlScrollView(Container& container, std::u16string name, int mode = mode_skinned);
     ~ControlScrollView() override;
 
 protected:

@@ -29,7 +29,7 @@ void ControlWaveform::read_properties() {
 }
 
 void ControlWaveform::read_wave_properties() {
-    if (mode() == kNotSkinned) return;
+    if (mode() == mode_not_skinned) return;
     background_ = color_property(u"Background", background_);
     shade_ = color_property(u"Shade", shade_);
     unplayed_ = color_property(u"Unplayed", unplayed_);

@@ -31,7 +31,7 @@ class ControlWaveform : public Control {
 public:
     static constexpr double kNone = -1;
 
-    ControlWaveform(Container& container, std::u16string name, int mode = kSkinned);
+    ControlWaveform(Container& container, std::u16string name, int mode = mode_skinned);
 
     // The source drawn from (null: an empty view); not owned.
     void set_source(WaveformSource* source);

@@ -227,7 +227,7 @@ std::string FitChecker::picture_fault(std::u16string_view property,
 }
 
 void FitChecker::check_pictures(const skinner::Control& control) {
-    if (control.mode() == skinner::Control::kNotSkinned) return;
+    if (control.mode() == skinner::Control::mode_not_skinned) return;
     for (std::u16string_view property : kPictureProperties) {
         const std::string what =
             picture_fault(property, control.picture_property(property, skinner::Picture()));

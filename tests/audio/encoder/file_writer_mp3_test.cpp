@@ -19,14 +19,14 @@ audio::Block bytes(size_t n, char fill = 'x') {
     return b;
 }
 
-class FileWriterMP3Test : public testing::Test {
+class FileWriterMp3Test : public testing::Test {
 protected:
     fs::path host_path() const { return home_.root() / "out.mp3"; }
     std::u16string path() const { return u"\\out.mp3"; }
     testing_support::IsolatedHome home_;
 };
 
-TEST_F(FileWriterMP3Test, GroupsWritesAndWritesLargeBlocksDirectly) {
+TEST_F(FileWriterMp3Test, GroupsWritesAndWritesLargeBlocksDirectly) {
     {
         audio::FileWriterMp3 writer(path(), false);
         writer.on_data(bytes(4097));
@@ -43,7 +43,7 @@ TEST_F(FileWriterMP3Test, GroupsWritesAndWritesLargeBlocksDirectly) {
     EXPECT_EQ(testing_support::read_file(host_path()).back(), 'y');
 }
 
-TEST_F(FileWriterMP3Test, AnEmptyNewFileIsDeletedAnEmptyAppendedOneKept) {
+TEST_F(FileWriterMp3Test, AnEmptyNewFileIsDeletedAnEmptyAppendedOneKept) {
     { audio::FileWriterMp3 writer(path(), false); }
     EXPECT_FALSE(fs::exists(host_path()));
 
@@ -60,7 +60,7 @@ TEST_F(FileWriterMP3Test, AnEmptyNewFileIsDeletedAnEmptyAppendedOneKept) {
     EXPECT_EQ(testing_support::read_file(host_path()), "12345zzz");
 }
 
-TEST_F(FileWriterMP3Test, AFailedWriteStopsWritingAndTheFileIsDeleted) {
+TEST_F(FileWriterMp3Test, AFailedWriteStopsWritingAndTheFileIsDeleted) {
     FileSizeLimit full_disk(6000);
     {
         audio::FileWriterMp3 writer(path(), false);
@@ -76,7 +76,7 @@ TEST_F(FileWriterMP3Test, AFailedWriteStopsWritingAndTheFileIsDeleted) {
     EXPECT_FALSE(fs::exists(host_path())) << "a partial file must not look finished";
 }
 
-TEST_F(FileWriterMP3Test, AFailedFinalWriteIsReportedToo) {
+TEST_F(FileWriterMp3Test, AFailedFinalWriteIsReportedToo) {
     FileSizeLimit full_disk(100);
     {
         audio::FileWriterMp3 writer(path(), false);
@@ -88,7 +88,7 @@ TEST_F(FileWriterMP3Test, AFailedFinalWriteIsReportedToo) {
     EXPECT_FALSE(fs::exists(host_path()));
 }
 
-TEST_F(FileWriterMP3Test, AFileThatCannotBeOpenedIsLeftAlone) {
+TEST_F(FileWriterMp3Test, AFileThatCannotBeOpenedIsLeftAlone) {
     fs::create_directories(home_.root() / "dir.mp3");
     audio::FileWriterMp3 writer(u"\\dir.mp3", false);
     EXPECT_FALSE(writer.is_ok());

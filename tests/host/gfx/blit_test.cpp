@@ -12,15 +12,15 @@ TEST(RasterOps, CombineSourceAndDestinationPerBit) {
         Pixel want;
     };
     const Case cases[] = {
-        {kSrcCopy, s},
-        {kSrcPaint, s | d},
-        {kSrcAnd, s & d},
-        {kSrcInvert, s ^ d},
-        {kSrcErase, s & ~d & 0xFFFFFF},
-        {kNotSrcCopy, ~s & 0xFFFFFF},
-        {kDstInvert, ~d & 0xFFFFFF},
-        {kBlackness, 0},
-        {kWhiteness, 0xFFFFFF},
+        {src_copy, s},
+        {src_paint, s | d},
+        {src_and, s & d},
+        {src_invert, s ^ d},
+        {src_erase, s & ~d & 0xFFFFFF},
+        {not_src_copy, ~s & 0xFFFFFF},
+        {dst_invert, ~d & 0xFFFFFF},
+        {blackness, 0},
+        {whiteness, 0xFFFFFF},
     };
     for (const Case& c : cases) {
         Surface src(1, 1, s), dst(1, 1, d);
@@ -39,8 +39,8 @@ TEST(RasterOps, MaskPairKeepsBackgroundWhereMaskIsBlack) {
     mask.set(0, 0, kWhite);
     mask.set(1, 0, kBlack);
     DeviceContext dc(dst);
-    dc.bit_blt({0, 0, 2, 1}, mask, {0, 0}, kSrcPaint);
-    dc.bit_blt({0, 0, 2, 1}, colour, {0, 0}, kSrcAnd);
+    dc.bit_blt({0, 0, 2, 1}, mask, {0, 0}, src_paint);
+    dc.bit_blt({0, 0, 2, 1}, colour, {0, 0}, src_and);
     EXPECT_EQ(dst.at(0, 0), rgb(200, 0, 0));
     EXPECT_EQ(dst.at(1, 0), rgb(10, 20, 30));
 }

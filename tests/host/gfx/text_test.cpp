@@ -56,15 +56,15 @@ TEST(DrawText, AlignsInsideTheRectangleAndClipsToIt) {
         std::int32_t top;
     };
     const Case cases[] = {
-        {kTextLeft | kTextTop, box.x, box.y},
-        {kTextCenter | kTextVCenter, box.x + (box.width - extent.width) / 2,
+        {text_left | text_top, box.x, box.y},
+        {text_center | text_v_center, box.x + (box.width - extent.width) / 2,
          box.y + (box.height - extent.height) / 2},
-        {kTextRight | kTextBottom, box.right() - extent.width, box.bottom() - extent.height},
+        {text_right | text_bottom, box.right() - extent.width, box.bottom() - extent.height},
     };
     for (const Case& c : cases) {
         Surface s(120, 60, kWhite);
         DeviceContext dc(s);
-        dc.draw_text(*f, kBlack, u"Wg", box, c.flags | kTextSingleLine | kTextNoPrefix);
+        dc.draw_text(*f, kBlack, u"Wg", box, c.flags | text_single_line | text_no_prefix);
         const Rect drawn = ink(s, kWhite);
         ASSERT_FALSE(drawn.empty());
         // Glyph ink sits within the extent, close to its left and top edges.
@@ -77,7 +77,7 @@ TEST(DrawText, AlignsInsideTheRectangleAndClipsToIt) {
     // A text wider than its rectangle is cut at the rectangle's edges.
     Surface s(200, 40, kWhite);
     DeviceContext dc(s);
-    dc.draw_text(*f, kBlack, u"A long line of text", {20, 5, 30, 30}, kTextCenter);
+    dc.draw_text(*f, kBlack, u"A long line of text", {20, 5, 30, 30}, text_center);
     const Rect drawn = ink(s, kWhite);
     EXPECT_GE(drawn.x, 20);
     EXPECT_LE(drawn.right(), 50);
@@ -112,9 +112,9 @@ TEST(DrawText, AntiAliasesInTheTextColourAndUnderlines) {
         Surface sample(220, 60, rgb(240, 240, 230));
         DeviceContext dc2(sample);
         dc2.draw_text(*f, kBlack, u"Tunelathe \u2026 Hello", {0, 0, 220, 30},
-                      kTextCenter | kTextVCenter);
+                      text_center | text_v_center);
         dc2.draw_text(*font(-12, 700), rgb(0, 0, 160), u"Bold 9 pt", {0, 30, 220, 30},
-                      kTextRight | kTextBottom);
+                      text_right | text_bottom);
         save_png(sample, std::filesystem::path(dir) / "text.png");
     }
 }

@@ -41,9 +41,9 @@ protected:
         driver = create_window(c);
         auto recent = std::make_unique<PopupMenu>();
         recent->append_command(10, u"One");
-        recent->append_command(11, u"Two\tCtrl+2", kMenuChecked);
+        recent->append_command(11, u"Two\tCtrl+2", menu_checked);
         menu.append_command(1, u"&Open\tCtrl+O");
-        menu.append_command(2, u"Save", kMenuGrayed);
+        menu.append_command(2, u"Save", menu_grayed);
         menu.append_separator();
         menu.append_submenu(std::move(recent), u"Recent");
         menu.append_command(3, u"Exit");

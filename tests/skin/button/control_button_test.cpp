@@ -70,17 +70,17 @@ TEST_F(ControlButtonTest, EachStateDrawsItsLook) {
         ButtonState state;
     };
     const Case cases[] = {
-        {"Normal", [&] { buttons->set_focus(hole.get()); }, kNormal},
-        {"NormalFocus", [&] { buttons->set_focus(looks.get()); }, kNormalFocus},
-        {"Pressed", [&] { looks->on_keydown(platform::key_enter); }, kPressed},
+        {"Normal", [&] { buttons->set_focus(hole.get()); }, state_normal},
+        {"NormalFocus", [&] { buttons->set_focus(looks.get()); }, state_normal_focus},
+        {"Pressed", [&] { looks->on_keydown(platform::key_enter); }, state_pressed},
         {"HighlightedFocus",
          [&] {
              looks->on_keyup(platform::key_enter);
              buttons->on_pointer_move({20, 20});
          },
-         kHighlightedFocus},
-        {"Highlighted", [&] { buttons->set_focus(hole.get()); }, kHighlighted},
-        {"Disabled", [&] { looks->set_enabled(false); }, kDisabled},
+         state_highlighted_focus},
+        {"Highlighted", [&] { buttons->set_focus(hole.get()); }, state_highlighted},
+        {"Disabled", [&] { looks->set_enabled(false); }, state_disabled},
     };
     for (const Case& c : cases) {
         c.enter();
@@ -118,12 +118,12 @@ TEST_F(ControlButtonTest, PointerClicksOnlyWhenReleasedOverTheEnabledButton) {
     looks->click();
     looks->execute_command(u"btnLooks");
     EXPECT_EQ(recorder.clicks.size(), 1u);
-    EXPECT_EQ(looks->state(), kDisabled);
+    EXPECT_EQ(looks->state(), state_disabled);
 }
 
 TEST_F(ControlButtonTest, EnterPressesAndItsReleaseClicksOnceAtTheCentre) {
     EXPECT_TRUE(looks->on_keydown(platform::key_enter));
-    EXPECT_EQ(looks->state(), kPressed);
+    EXPECT_EQ(looks->state(), state_pressed);
     EXPECT_TRUE(looks->on_keyup(platform::key_enter));
     ASSERT_EQ(recorder.clicks.size(), 1u);
     EXPECT_EQ(recorder.clicks[0].point, host::Point(30, 20));

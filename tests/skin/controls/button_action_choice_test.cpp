@@ -23,58 +23,58 @@ void check(const ActionContext& device, std::initializer_list<Case> cases) {
 
 TEST(ButtonActionChoice, Smartphone) {
     check({true, 5, false},
-          {{NOTHING, true, {K::soft_key_entry, false, false, u"", false}},
-           {NOTHING, false, {K::plain, true, false, {}, false}},
+          {{nothing, true, {K::soft_key_entry, false, false, u"", false}},
+           {nothing, false, {K::plain, true, false, {}, false}},
            {42, true, {K::soft_key_entry, false, false, u"", false}},
-           {CAPTION, false, {K::caption_smartphone, false, false, {}, false}},
-           {BUTTON_CLOSE, false, {K::soft_key_close, false, false, u"", false}},
-           {BUTTON_SYSMENU, false, {K::none, false, false, {}, false}},
-           {BUTTON_OK, false, {K::soft_key_entry, false, false, u"#smartphone_ok#", false}},
-           {BUTTON_YES, false, {K::soft_key_entry, false, false, u"#smartphone_ok#", false}},
-           {BUTTON_CANCEL, false, {K::soft_key_entry, false, false, u"#smartphone_menu#", false}},
-           {BUTTON_NO_MENU, false, {K::plain, true, true, {}, false}},
-           {BORDER_TOP, false, {K::plain, false, false, {}, false}},
-           {BUTTON_SIMPLE_OK, false, {K::plain, false, false, {}, false}}});
+           {caption, false, {K::caption_smartphone, false, false, {}, false}},
+           {button_close, false, {K::soft_key_close, false, false, u"", false}},
+           {button_sysmenu, false, {K::none, false, false, {}, false}},
+           {button_ok, false, {K::soft_key_entry, false, false, u"#smartphone_ok#", false}},
+           {button_yes, false, {K::soft_key_entry, false, false, u"#smartphone_ok#", false}},
+           {button_cancel, false, {K::soft_key_entry, false, false, u"#smartphone_menu#", false}},
+           {button_no_menu, false, {K::plain, true, true, {}, false}},
+           {border_top, false, {K::plain, false, false, {}, false}},
+           {button_simple_ok, false, {K::plain, false, false, {}, false}}});
 }
 
 TEST(ButtonActionChoice, PocketPcWithSoftKeys) {
     check({false, 5, false},
-          {{CAPTION, false, {K::caption_pocket, false, false, {}, false}},
-           {CORNER_TOP_RIGHT, false, {K::plain, false, false, {}, false}},
-           {BUTTON_CLOSE, false, {K::close_pocket, true, true, {}, false}},
-           {BUTTON_SYSMENU, false, {K::none, false, false, {}, false}},
-           {BUTTON_OK, false, {K::soft_key_ok, false, false, u"#smartphone_ok#", false}},
-           {BUTTON_YES, false, {K::soft_key_ok, true, true, u"#smartphone_ok#", true}},
-           {BUTTON_CANCEL, false, {K::soft_key_entry, true, true, u"#smartphone_menu#", false}},
-           {BUTTON_SIMPLE_OK, false, {K::ok_title_bar, false, false, u"", false}},
-           {NOTHING, true, {K::plain, true, true, {}, false}},
-           {BUTTON_MAXIMIZE, false, {K::plain, true, true, {}, false}}});
+          {{caption, false, {K::caption_pocket, false, false, {}, false}},
+           {corner_top_right, false, {K::plain, false, false, {}, false}},
+           {button_close, false, {K::close_pocket, true, true, {}, false}},
+           {button_sysmenu, false, {K::none, false, false, {}, false}},
+           {button_ok, false, {K::soft_key_ok, false, false, u"#smartphone_ok#", false}},
+           {button_yes, false, {K::soft_key_ok, true, true, u"#smartphone_ok#", true}},
+           {button_cancel, false, {K::soft_key_entry, true, true, u"#smartphone_menu#", false}},
+           {button_simple_ok, false, {K::ok_title_bar, false, false, u"", false}},
+           {nothing, true, {K::plain, true, true, {}, false}},
+           {button_maximize, false, {K::plain, true, true, {}, false}}});
 }
 
 TEST(ButtonActionChoice, OlderPocketPcUsesTheTitleBar) {
-    check({false, 4, false}, {{BUTTON_OK, false, {K::ok_title_bar, false, false, u"", false}},
-                              {BUTTON_YES, false, {K::ok_title_bar, true, true, u"", true}},
-                              {BUTTON_CANCEL, false, {K::plain, true, true, {}, false}}});
+    check({false, 4, false}, {{button_ok, false, {K::ok_title_bar, false, false, u"", false}},
+                              {button_yes, false, {K::ok_title_bar, true, true, u"", true}},
+                              {button_cancel, false, {K::plain, true, true, {}, false}}});
 }
 
 TEST(ButtonActionChoice, CheckBox) {
     const ActionChoice entry{K::check_box_entry, false, false, u"", false};
-    EXPECT_EQ(choose_check_box_action(NOTHING, {true, 5, true}), entry);
-    EXPECT_EQ(choose_check_box_action(NOTHING, {true, 5, false}),
+    EXPECT_EQ(choose_check_box_action(nothing, {true, 5, true}), entry);
+    EXPECT_EQ(choose_check_box_action(nothing, {true, 5, false}),
               (ActionChoice{K::plain, true, false, {}, false}));
-    EXPECT_EQ(choose_check_box_action(BUTTON_NO_MENU, {true, 5, true}),
+    EXPECT_EQ(choose_check_box_action(button_no_menu, {true, 5, true}),
               (ActionChoice{K::plain, true, true, {}, false}));
-    EXPECT_EQ(choose_check_box_action(NOTHING, {false, 5, true}),
+    EXPECT_EQ(choose_check_box_action(nothing, {false, 5, true}),
               (ActionChoice{K::plain, true, true, {}, false}));
 }
 
 TEST(ButtonActionChoice, NamesAndKeyLists) {
-    EXPECT_EQ(button_action_value(u"BUTTON_SIMPLE_OK", 0), BUTTON_SIMPLE_OK);
-    EXPECT_EQ(button_action_value(u"CAPTION", 5), CAPTION);
+    EXPECT_EQ(button_action_value(u"BUTTON_SIMPLE_OK", 0), button_simple_ok);
+    EXPECT_EQ(button_action_value(u"CAPTION", 5), caption);
     EXPECT_EQ(button_action_value(u"button_ok", 7), 7);  // names are matched exactly
-    for (std::int32_t v = NOTHING; v <= BUTTON_SIMPLE_OK; ++v) {
-        const bool def = v == BUTTON_OK || v == BUTTON_YES || v == BUTTON_SIMPLE_OK;
-        const bool cancel = v == BUTTON_CANCEL || v == BUTTON_CLOSE;
+    for (std::int32_t v = nothing; v <= button_simple_ok; ++v) {
+        const bool def = v == button_ok || v == button_yes || v == button_simple_ok;
+        const bool cancel = v == button_cancel || v == button_close;
         EXPECT_EQ(joins_default_buttons(v), def) << v;
         EXPECT_EQ(joins_cancel_buttons(v), cancel) << v;
     }

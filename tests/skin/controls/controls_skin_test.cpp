@@ -38,7 +38,7 @@ protected:
 };
 
 // The six looks' fill colours in looks.bmp (the Pressed cell is flat).
-constexpr host::Pixel kPressed = host::rgb(52, 84, 156);
+constexpr host::Pixel state_pressed = host::rgb(52, 84, 156);
 
 TEST_F(ControlsSkinTest, EveryKindOfControlRenders) {
     auto f = form(u"FormControls");
@@ -56,7 +56,7 @@ TEST_F(ControlsSkinTest, EveryKindOfControlRenders) {
     // The form lies below the top bar; the Pressed button (second row, left) is drawn
     // flat in its look's colour at twice the design size.
     const host::Rect form_rect = host::get_window_rect(f->window());
-    EXPECT_EQ(screen.at(form_rect.x + 2 * 8 + 12, form_rect.y + 2 * 58 + 6), kPressed);
+    EXPECT_EQ(screen.at(form_rect.x + 2 * 8 + 12, form_rect.y + 2 * 58 + 6), state_pressed);
     EXPECT_EQ(box.text(), u"Option on");
 }
 
@@ -73,7 +73,7 @@ TEST_F(ControlsSkinTest, AButtonWithAllSixLooks) {
     ASSERT_TRUE(host::save_screen_png(std::string(TL_BINARY_DIR) +
                                       "/tests/skin/controls_test_pressed.png"));
     const host::Rect r = host::get_window_rect(f->window());
-    EXPECT_EQ(host::compose_screen().at(r.x + 2 * 60 + 12, r.y + 2 * 100 + 6), kPressed);
+    EXPECT_EQ(host::compose_screen().at(r.x + 2 * 60 + 12, r.y + 2 * 100 + 6), state_pressed);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(ContainerTest, ControlsFollowTheirAnchorsFromTheSkin) {
     EXPECT_EQ(ratio.rect(), host::Rect(13, 0, 133, 10));
     EXPECT_EQ(center.rect(), host::Rect(30, 0, 100, 10));
     EXPECT_EQ(min.rect(), host::Rect(10, 0, 100, 10));
-    // A BOTH_SIDE control may not shrink below its own minimum.
+    // A both_side control may not shrink below its own minimum.
     EXPECT_EQ(box->minimum_size(), host::Size(240, 100));
     box->layout({0, 0}, {100, 100});
     EXPECT_EQ(both.size().width, 0);

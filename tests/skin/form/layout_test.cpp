@@ -18,23 +18,23 @@ TEST(AnchoredLayout, PlacesByAnchorIncludingTheDegenerateDesigns) {
         Span expected;
     } cases[] = {
         // x 10, width 100, designed 240 wide, laid out 320 wide at 0.
-        {BOTH_SIDE, 0, 320, 240, 10, 100, {10, 180}},
-        {MAX_SIDE, 0, 320, 240, 10, 100, {90, 100}},
-        {RATIO, 0, 320, 240, 10, 100, {13, 133}},
-        {CENTER, 0, 320, 240, 10, 100, {30, 100}},
-        {MIN_SIDE, 0, 320, 240, 10, 100, {10, 100}},
+        {both_side, 0, 320, 240, 10, 100, {10, 180}},
+        {max_side, 0, 320, 240, 10, 100, {90, 100}},
+        {ratio, 0, 320, 240, 10, 100, {13, 133}},
+        {center, 0, 320, 240, 10, 100, {30, 100}},
+        {min_side, 0, 320, 240, 10, 100, {10, 100}},
         // The origin shifts every anchor.
-        {MAX_SIDE, 5, 320, 240, 10, 100, {95, 100}},
-        {CENTER, 5, 320, 240, 10, 100, {35, 100}},
-        // Design size 0: RATIO and CENTER place as MIN_SIDE.
-        {RATIO, 7, 320, 0, 10, 100, {17, 100}},
-        {CENTER, 7, 320, 0, 10, 100, {17, 100}},
-        // A container laid out smaller than designed: BOTH_SIDE never goes negative.
-        {BOTH_SIDE, 0, 100, 240, 10, 100, {10, 0}},
-        {BOTH_SIDE, 0, 140, 240, 10, 100, {10, 0}},
-        {BOTH_SIDE, 0, 141, 240, 10, 100, {10, 1}},
+        {max_side, 5, 320, 240, 10, 100, {95, 100}},
+        {center, 5, 320, 240, 10, 100, {35, 100}},
+        // Design size 0: ratio and center place as min_side.
+        {ratio, 7, 320, 0, 10, 100, {17, 100}},
+        {center, 7, 320, 0, 10, 100, {17, 100}},
+        // A container laid out smaller than designed: both_side never goes negative.
+        {both_side, 0, 100, 240, 10, 100, {10, 0}},
+        {both_side, 0, 140, 240, 10, 100, {10, 0}},
+        {both_side, 0, 141, 240, 10, 100, {10, 1}},
         // Truncation toward zero with a negative design position.
-        {RATIO, 0, 320, 240, -10, 100, {-13, 133}},
+        {ratio, 0, 320, 240, -10, 100, {-13, 133}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(anchored_span(c.anchor, c.origin, c.size, c.design, c.p, c.s), c.expected)
@@ -42,12 +42,12 @@ TEST(AnchoredLayout, PlacesByAnchorIncludingTheDegenerateDesigns) {
 }
 
 TEST(AnchoredLayout, ReadsTheSkinTextsExactly) {
-    EXPECT_EQ(anchor_from_text(u"BOTH_SIDE"), BOTH_SIDE);
-    EXPECT_EQ(anchor_from_text(u"MAX_SIDE"), MAX_SIDE);
-    EXPECT_EQ(anchor_from_text(u"RATIO"), RATIO);
-    EXPECT_EQ(anchor_from_text(u"CENTER"), CENTER);
-    EXPECT_EQ(anchor_from_text(u"center"), MIN_SIDE);
-    EXPECT_EQ(anchor_from_text(u""), MIN_SIDE);
+    EXPECT_EQ(anchor_from_text(u"BOTH_SIDE"), both_side);
+    EXPECT_EQ(anchor_from_text(u"MAX_SIDE"), max_side);
+    EXPECT_EQ(anchor_from_text(u"RATIO"), ratio);
+    EXPECT_EQ(anchor_from_text(u"CENTER"), center);
+    EXPECT_EQ(anchor_from_text(u"center"), min_side);
+    EXPECT_EQ(anchor_from_text(u""), min_side);
 }
 
 TEST(WindowPlacement, EachStartPosition) {

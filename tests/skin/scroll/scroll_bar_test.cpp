@@ -146,7 +146,7 @@ TEST_F(ScrollFixture, AHeldArrowStepsAtOnceThenAfterSixTenthsThenEveryTenth) {
 // The content control of the view.
 class Content : public skinner::Control {
 public:
-    explicit Content(skinner::Container& c) : Control(c, u"content", kNotSkinned) {}
+    explicit Content(skinner::Container& c) : Control(c, u"content", mode_not_skinned) {}
 };
 
 TEST_F(ScrollFixture, AViewShowsOnlyTheBarsItsContentNeeds) {
