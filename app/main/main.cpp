@@ -21,8 +21,6 @@
 #include "skin/menubar/menu_managers.h"
 #include "skin/properties/properties.h"
 
-namespace app {
-
 namespace {
 
 constexpr char16_t kName[] = u"Tunelathe";
@@ -70,9 +68,7 @@ int run(const std::u16string& command_line, app::Stopwatch& watch) {
     return 0;
 }
 
-}
-}  // namespace app
-  // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     app::Stopwatch watch;

@@ -131,7 +131,7 @@ TEST_F(DialogsFixture, ALanguageSwitchRewritesTheVisibleTexts) {
     app::FormSave save(main.get(), *dialogs, u"Save in", u"tone", u"\\Music");
     host::pump_until_idle();
     const host::Surface before = host::compose_screen().clone();
-    ASSERT_TRUE(load_language_by_name(*dialogs, u"\\Deutsch.lng"));
+    ASSERT_TRUE(app::load_language_by_name(*dialogs, u"\\Deutsch.lng"));
     host::pump_until_idle();
     shot("form_save_deutsch");
     const host::Surface& after = host::compose_screen();

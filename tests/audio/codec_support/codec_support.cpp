@@ -62,7 +62,7 @@ Pulled pull_all(audio::OutputPort& port, int32_t frames_per_pull, int64_t max_bl
         ++result.blocks;
         result.channels = block.channels;
         result.sample_rate = block.sample_rate;
-        result.max_block_frames = std::max(result.max_block_frames, frames(block));
+        result.max_block_frames = std::max(result.max_block_frames, audio::frames(block));
         const size_t n = block.length() / 2;
         const size_t at = result.samples.size();
         result.samples.resize(at + n);

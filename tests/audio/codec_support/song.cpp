@@ -6,6 +6,8 @@
 
 #include "codec_support.h"
 
+using audio::frames;
+
 namespace fs = std::filesystem;
 
 namespace codec_support {

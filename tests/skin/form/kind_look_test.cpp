@@ -73,7 +73,7 @@ TEST_F(KindLookTest, TheNodeWinsAndTheKindFillsTheRest) {
     EXPECT_FALSE(bare.picture_property(u"Normal", {}).has_bitmap());
 
     // A kind made from the kind tree itself reads it as before.
-    skinner::Control from_kind(*box, u"Look", skinner::Control::kKind);
+    skinner::Control from_kind(*box, u"Look", skinner::Control::mode_kind);
     EXPECT_EQ(from_kind.integer_property(u"Margin", 0), 10);
 }
 

@@ -43,12 +43,12 @@ TEST_F(PhoneFixture, KeysAndCharactersArriveAsTheyCome) {
     // The Smartphone's top bar at 480 pixels is 54 high.
     EXPECT_EQ(host::get_window_rect(form.window()), host::Rect(0, 54, 480, 400));
     automate("key A");
-    EXPECT_EQ(p.keys, std::vector<platform::KeyCode>{KEY_A});
+    EXPECT_EQ(p.keys, std::vector<platform::KeyCode>{platform::key_a});
     EXPECT_EQ(p.chars, std::vector<std::u16string>{u"a"});
     p.chars.clear();
     automate("key Enter");  // a control character is no text
     EXPECT_TRUE(p.chars.empty());
-    EXPECT_EQ(p.keys.back(), KEY_ENTER);
+    EXPECT_EQ(p.keys.back(), platform::key_enter);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(PocketFixture, FiveToolbarsLiveAtOnceAndAClosedFormGivesItsIdBack) {
     forms[1].reset();
     EXPECT_EQ(open(), 120);
     // The sixth bar is the fatal report ("Add more tolbar ids ...").
-    EXPECT_EXIT(open(), ::testing::ExitedWithCode(kFatalErrorExitCode), "");
+    EXPECT_EXIT(open(), ::testing::ExitedWithCode(platform::kFatalErrorExitCode), "");
     while (!forms.empty()) {
         mains.pop_back();
         forms.pop_back();

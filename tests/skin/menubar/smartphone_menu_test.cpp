@@ -30,7 +30,7 @@ public:
     using TestForm::TestForm;
     bool on_keydown(platform::KeyCode key) override {
         keys.push_back(key);
-        return takes_esc && key == KEY_ESC;
+        return takes_esc && key == platform::key_esc;
     }
     std::vector<platform::KeyCode> keys;
     bool takes_esc = false;
@@ -59,7 +59,7 @@ TEST_F(PhoneFixture, BackOnATopLevelFormThatTakesNeitherKeyGoesBack) {
     show(form);
     const int before = host::shell_go_back_count();
     automate("key Backspace");
-    EXPECT_EQ(form.keys, (std::vector<platform::KeyCode>{KEY_ESC, KEY_BACKSPACE}));
+    EXPECT_EQ(form.keys, (std::vector<platform::KeyCode>{platform::key_esc, platform::key_backspace}));
     EXPECT_EQ(host::shell_go_back_count(), before + 1);
     form.takes_esc = true;
     automate("key Backspace");
@@ -73,7 +73,7 @@ TEST_F(PhoneFixture, BackInADialogNeverGoesBack) {
     show(dialog);
     const int before = host::shell_go_back_count();
     automate("key Backspace");
-    EXPECT_EQ(dialog.keys, (std::vector<platform::KeyCode>{KEY_ESC, KEY_BACKSPACE}));
+    EXPECT_EQ(dialog.keys, (std::vector<platform::KeyCode>{platform::key_esc, platform::key_backspace}));
     EXPECT_EQ(host::shell_go_back_count(), before);
 }
 

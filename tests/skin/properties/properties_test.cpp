@@ -176,7 +176,7 @@ TEST_F(PropertiesTest, MissingSkinControlOrKindIsFatalWithItsReport) {
     };
     for (const Case& c : cases) {
         auto p = load(kSkin);
-        EXPECT_EXIT(c.query(*p), ::testing::ExitedWithCode(kFatalErrorExitCode), "") << c.what;
+        EXPECT_EXIT(c.query(*p), ::testing::ExitedWithCode(platform::kFatalErrorExitCode), "") << c.what;
         const std::string log = log_text();
         EXPECT_EQ(log.substr(log.size() - std::min(log.size(), std::string(c.line).size())), c.line)
             << c.what;
@@ -185,7 +185,7 @@ TEST_F(PropertiesTest, MissingSkinControlOrKindIsFatalWithItsReport) {
     auto invalid =
         std::make_unique<Properties>(u"/skins/bad.skin", host::Size{480, 640}, host::Size{0, 0});
     EXPECT_EXIT(invalid->integer(u"", u"", u"Width", 0),
-                ::testing::ExitedWithCode(kFatalErrorExitCode), "");
+                ::testing::ExitedWithCode(platform::kFatalErrorExitCode), "");
     EXPECT_NE(
         log_text().find(
             "Gluck: Skin file {/skins/bad.skin} was invalid, but no check_version performed @ "
