@@ -354,7 +354,7 @@ void FormMain::open_folder(const std::u16string& path) {
 }
 
 void FormMain::load_settings() {
-    const Settings settings = ::load_settings(settings_path());
+    const Settings settings = app::load_settings(settings_path());
     if (load_language_by_name(properties_, settings.language)) language_ = settings.language;
     FileBrowser& browser = file_panel_.browser;
     browser.open(settings.current_folder.empty() ? FolderListing::first_run_folder()
@@ -371,7 +371,7 @@ void FormMain::save_settings() {
     settings.current_folder = file_panel_.browser.current_folder();
     settings.selected_path = file_panel_.browser.selected_path();
     settings.save = saver_.options();
-    ::save_settings(settings_path(), settings);
+    app::save_settings(settings_path(), settings);
 }
 
 bool FormMain::choose_file(const std::u16string& path) {

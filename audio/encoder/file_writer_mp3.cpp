@@ -20,7 +20,7 @@ FileWriterMp3::FileWriterMp3(const std::u16string& path, bool append)
 FileWriterMp3::~FileWriterMp3() {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (!file_.is_open()) return;
-    if (ok_ && buffered_) write_out(buffer_, buffered_, "FileWriterMP3::~FileWriterMP3");
+    if (ok_ && buffered_) write_out(buffer_, buffered_, "FileWriterMp3::~FileWriterMp3");
     buffered_ = 0;
     const bool discard = !append_ && (!ok_ || file_.size() == 0);
     file_.close();
@@ -40,7 +40,7 @@ uint64_t FileWriterMp3::written() const {
 bool FileWriterMp3::finish() {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (is_ok() && buffered_) {
-        write_out(buffer_, buffered_, "FileWriterMP3::finish");
+        write_out(buffer_, buffered_, "FileWriterMp3::finish");
         buffered_ = 0;
     }
     return is_ok();
@@ -53,7 +53,7 @@ bool FileWriterMp3::write_head(const std::vector<uint8_t>& bytes) {
         ok_ = false;
         return false;
     }
-    write_out(bytes.data(), static_cast<uint32_t>(bytes.size()), "FileWriterMP3::write_head");
+    write_out(bytes.data(), static_cast<uint32_t>(bytes.size()), "FileWriterMp3::write_head");
     if (ok_ && !file_.seek_to(static_cast<uint32_t>(written_))) ok_ = false;
     return is_ok();
 }
@@ -76,12 +76,12 @@ void FileWriterMp3::on_data(const Block& block) {
         std::min<size_t>(static_cast<size_t>(std::max(block.channels, 0)), block.length()));
     written_ += n;
     if (buffered_ + n > sizeof buffer_) {
-        write_out(buffer_, buffered_, "FileWriterMP3::on_data1");
+        write_out(buffer_, buffered_, "FileWriterMp3::on_data1");
         if (!is_ok()) return;
         buffered_ = 0;
     }
     if (n > sizeof buffer_) {
-        write_out(block.data.data(), n, "FileWriterMP3::on_data2");
+        write_out(block.data.data(), n, "FileWriterMp3::on_data2");
     } else if (n) {
         std::memcpy(buffer_ + buffered_, block.data.data(), n);
         buffered_ += n;

@@ -94,7 +94,7 @@ const uint8_t* FileReaderMp3::bytes_at(uint32_t at, uint32_t n) {
         const uint32_t ask = std::min<uint32_t>(kWindowSize, file_size_ - at);
         const uint32_t got = file_.seek_to(at) ? file_.read(window_.data(), ask) : 0;
         if (got < ask || got < n) {
-            platform::get_log() << "FileReaderMP3::read_more error=" << host::get_last_error() << "\n";
+            platform::get_log() << "FileReaderMp3::read_more error=" << host::get_last_error() << "\n";
             valid_ = false;
             return nullptr;
         }

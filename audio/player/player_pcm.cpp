@@ -21,7 +21,7 @@ PlayerPcm::PlayerPcm() : thread_(*this) {
     thread_.set_priority(1);  // above normal: the device must never wait for us
     if (!thread_.start()) {
         // Without a thread nothing can play; play() then fails instead of waiting.
-        platform::get_log() << "PlayerPCM::PlayerPCM thread start failed\n";
+        platform::get_log() << "PlayerPcm::PlayerPcm thread start failed\n";
         ready_.set();
     }
 }
@@ -34,7 +34,7 @@ PlayerPcm::~PlayerPcm() {
 }
 
 void PlayerPcm::on_data(const Block&) {
-    platform::report_fatal_error(u"PlayerPCM::on_data", u"on_data unexpected - player is active object");
+    platform::report_fatal_error(u"PlayerPcm::on_data", u"on_data unexpected - player is active object");
 }
 
 bool PlayerPcm::play() {
@@ -137,10 +137,10 @@ void PlayerPcm::open_device() {
     std::string note;
     const auto format = host::WaveFormat::pcm(channels_, bits_, rate_);
     device_ = host::WaveOut::open(format, thread_id_, &note);
-    if (!note.empty()) platform::get_log() << "PlayerPCM::open_device " << note << "\n";
+    if (!note.empty()) platform::get_log() << "PlayerPcm::open_device " << note << "\n";
     if (!device_) {
         // Nothing would ever play or finish: end as after the end of the data.
-        platform::get_log() << "PlayerPCM::open_device failed channels=" << channels_ << " bits=" << bits_
+        platform::get_log() << "PlayerPcm::open_device failed channels=" << channels_ << " bits=" << bits_
                   << " rate=" << rate_ << "\n";
         state_ = idle;
         pending_ = Block{};
@@ -214,7 +214,7 @@ bool PlayerPcm::fill_and_queue() {
         const bool full = fill(b);
         device_->prepare(b.header);
         // A failed write leaves the buffer marked queued; it is not retried.
-        if (!device_->write(b.header)) platform::get_log() << "PlayerPCM::fill_and_queue write failed\n";
+        if (!device_->write(b.header)) platform::get_log() << "PlayerPcm::fill_and_queue write failed\n";
         b.header.user = 1;
         if (!full) return false;
     }

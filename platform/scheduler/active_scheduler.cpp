@@ -35,16 +35,16 @@ Active::Active() : id_(next_id.fetch_add(1)) {}
 
 Active::~Active() {
     if (active_)
-        report_fatal_error(u"CActive::~CActive()",
+        report_fatal_error(u"Active::~Active()",
                            u"Active object " + id_text(id_) + u" is already active");
 }
 
 void Active::set_active() {
-    scheduler_for(u"CActive::set_active()").set_active(this);
+    scheduler_for(u"Active::set_active()").set_active(this);
 }
 
 void Active::cancel() {
-    if (active_) scheduler_for(u"CActive::cancel()").cancel(this);
+    if (active_) scheduler_for(u"Active::cancel()").cancel(this);
 }
 
 void notify(Active* object) {
@@ -98,7 +98,7 @@ host::LResult ActiveScheduler::window_proc(host::Hwnd hwnd, uint32_t message, ho
 
 void ActiveScheduler::set_active(Active* object) {
     if (object->active_)
-        report_fatal_error(u"CActiveScheduler::set_active()",
+        report_fatal_error(u"ActiveScheduler::set_active()",
                            u"Object " + id_text(object->id_) + u" is already active");
     object->active_ = true;
     host::interlocked_increment(active_counter_);
@@ -106,7 +106,7 @@ void ActiveScheduler::set_active(Active* object) {
 
 void ActiveScheduler::notify(Active* object) {
     if (!object->active_)
-        report_fatal_error(u"CActiveScheduler::notify()",
+        report_fatal_error(u"ActiveScheduler::notify()",
                            u"Active object " + id_text(object->id_) + u" is not active");
     std::lock_guard guard(*lock_);
     ready_.push_back(object);
@@ -123,7 +123,7 @@ int ActiveScheduler::process_actives() {
             ready_.pop_front();
         }
         if (!object->active_)
-            report_fatal_error(u"CActiveScheduler::process_actives()",
+            report_fatal_error(u"ActiveScheduler::process_actives()",
                                u"Active object " + id_text(object->id_) + u" is not marked active");
         object->active_ = false;
         host::interlocked_decrement(active_counter_);

@@ -62,7 +62,7 @@ public:
     // Delays of this many milliseconds or more never arm the platform timer.
     static constexpr int32_t NO_TIMER = 10000000;
 
-    // Registers the window class "Active" + instance_name and creates the hidden
+    // Registers the window class "CActive" + instance_name and creates the hidden
     // window on the calling thread, which becomes the scheduler's thread.
     explicit ActiveScheduler(const std::u16string& instance_name = u"Tunelathe");
     // Destroying the scheduler while objects are active is a fatal error.

@@ -32,7 +32,7 @@ Timer::~Timer() {
 
 void Timer::after(double seconds) {
     ActiveScheduler* s = ActiveScheduler::instance();
-    if (!s) report_fatal_error(u"CTimer::after()", u"no active scheduler");
+    if (!s) report_fatal_error(u"Timer::after()", u"no active scheduler");
     s->after(active_.get(), seconds);
 }
 

@@ -55,7 +55,7 @@ struct Drive {
 
 Drive drive(audio::FileReaderAac& r) {
     struct Count : audio::DataSink {
-        void on_data(const audio::Block& b) override { frames += ::frames(b); }
+        void on_data(const audio::Block& b) override { frames += audio::frames(b); }
         int64_t frames = 0;
     } sink;
     audio::connect(r, &sink);

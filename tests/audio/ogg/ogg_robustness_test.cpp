@@ -25,7 +25,7 @@ namespace {
 int64_t read_through(const fs::path& file) {
     audio::FileReaderOgg reader(device_path(file));
     struct Count : audio::DataSink {
-        void on_data(const audio::Block& b) override { frames += ::frames(b); }
+        void on_data(const audio::Block& b) override { frames += audio::frames(b); }
         int64_t frames = 0;
     } sink;
     audio::connect(reader, &sink);

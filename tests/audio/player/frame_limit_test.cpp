@@ -45,7 +45,7 @@ TEST(FrameLimit, PassesExactlyItsFramesWhateverThePulls) {
 TEST(FrameLimit, CutsPushedBlocks) {
     audio::FrameLimit limit(250);
     struct Count : audio::DataSink {
-        void on_data(const audio::Block& b) override { frames += ::frames(b); }
+        void on_data(const audio::Block& b) override { frames += audio::frames(b); }
         int64_t frames = 0;
     } sink;
     audio::connect(limit, &sink);

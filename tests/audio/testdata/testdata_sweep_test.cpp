@@ -89,7 +89,7 @@ struct Drive {
 
 Drive drive(audio::AudioSource& source) {
     struct Count : audio::DataSink {
-        void on_data(const audio::Block& b) override { frames += ::frames(b); }
+        void on_data(const audio::Block& b) override { frames += audio::frames(b); }
         int64_t frames = 0;
     } sink;
     audio::AudioReader& r = *source.reader();

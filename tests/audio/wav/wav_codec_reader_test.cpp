@@ -165,7 +165,7 @@ TEST_F(WavCodecReaderTest, SeeksAreExact) {
         reader.seek(100);
         struct Count : audio::DataSink {
             int64_t frames = 0;
-            void on_data(const audio::Block& b) override { frames += ::frames(b); }
+            void on_data(const audio::Block& b) override { frames += audio::frames(b); }
         } sink;
         audio::connect(reader, &sink);
         EXPECT_TRUE(reader.pump(2500));

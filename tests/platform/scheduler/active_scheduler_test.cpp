@@ -169,21 +169,21 @@ TEST(ActiveScheduler, MisuseIsAFatalReport) {
              a->set_active();
              a->set_active();
          },
-         "Object [0-9]+ is already active @ CActiveScheduler::set_active\\(\\)"},
+         "Object [0-9]+ is already active @ ActiveScheduler::set_active\\(\\)"},
         {[] {
              platform::ActiveScheduler s;
              std::vector<char> log;
              Recorded a(log, 'A');
              platform::notify(&a);
          },
-         "Active object [0-9]+ is not active @ CActiveScheduler::notify\\(\\)"},
+         "Active object [0-9]+ is not active @ ActiveScheduler::notify\\(\\)"},
         {[] {
              platform::ActiveScheduler s;
              std::vector<char> log;
              Recorded a(log, 'A');
              a.set_active();
          },
-         "Active object [0-9]+ is already active @ CActive::~CActive\\(\\)"},
+         "Active object [0-9]+ is already active @ Active::~Active\\(\\)"},
         {[] {
              auto* s = new platform::ActiveScheduler;
              std::vector<char> log;
