@@ -45,7 +45,7 @@ public:
     bool on_keydown(KeyCode key) override;
     bool on_keyup(KeyCode key) override;
 
-    // 44-49
+    // The window: activation, placement, closing.
     virtual void on_activated() {}
     virtual void on_deactivated() {}
     virtual void place_window();
