@@ -1,10 +1,12 @@
 #include "audio/peaks/mp3_exact_peaks.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "audio/mp3/frame_header_mp3.h"
 #include "audio/mp3/mad_decoder.h"
+#include "audio/mpg123/mpg123_decoder.h"
 
 namespace {
 
@@ -23,6 +25,43 @@ int64_t pre_roll_start(const FrameIndexMP3& index, int64_t begin) {
     return first;
 }
 
+// One frame's mono mix from whichever library mixes it exactly and fast.
+// libmpg123 mixes layer III channels before its transforms (a stereo frame
+// costs about what a mono one does); its layer I and II mix is no plain mean
+// of the channels, so those go to libmad, mixed before its synthesis.
+class MonoFrameDecoder {
+public:
+    explicit MonoFrameDecoder(int layer) {
+        if (layer == 3) {
+            mpg123_ = std::make_unique<Mpg123Decoder>();
+        } else {
+            mad_ = std::make_unique<MadDecoder>();
+        }
+    }
+    bool ready() const { return mad_ || mpg123_->ready(); }
+    // `size` covers the frame and MadDecoder::kGuardBytes more.
+    bool decode(const uint8_t* bytes, uint32_t size, const FrameHeaderMP3& h, int most) {
+        if (mad_) return mad_->decode_mixed(bytes, size) && mad_->length() <= most;
+        return static_cast<uint32_t>(h.frame_length) <= size &&
+               mpg123_->decode_mixed(bytes, static_cast<size_t>(h.frame_length)) &&
+               mpg123_->length() <= most;
+    }
+    int length() const { return mad_ ? mad_->length() : mpg123_->length(); }
+    void add_to(PeakBins& bins) const {
+        if (mad_) {
+            // Extremes straight from libmad's fixed point: clipping and the
+            // cut to 16 bits commute with min and max.
+            bins.add_fixed(mad_->samples(0), mad_->length(), kMadFractionBits);
+        } else {
+            bins.add(mpg123_->samples(), mpg123_->length());
+        }
+    }
+
+private:
+    std::unique_ptr<MadDecoder> mad_;
+    std::unique_ptr<Mpg123Decoder> mpg123_;
+};
+
 }  // namespace
 
 bool decode_mp3_peaks(const Mp3Frames& frames, int64_t begin, int64_t end, PeakBins& bins,
@@ -30,7 +69,8 @@ bool decode_mp3_peaks(const Mp3Frames& frames, int64_t begin, int64_t end, PeakB
     const FrameIndexMP3& index = frames.index();
     const int samples_per_frame = index.stream().samples;
     Mp3FrameCursor cursor(frames, pre_roll_start(index, begin));
-    MadDecoder mad;
+    MonoFrameDecoder decoder(index.stream().layer);
+    if (!decoder.ready()) return false;
     std::vector<int16_t> silence(static_cast<size_t>(samples_per_frame));
     int since_progress = 0;
     for (;;) {
@@ -42,16 +82,14 @@ bool decode_mp3_peaks(const Mp3Frames& frames, int64_t begin, int64_t end, PeakB
         if (frame >= end) return true;
         FrameHeaderMP3 h;
         const bool decoded = h.parse(bytes) && h.samples == samples_per_frame &&
-                             mad.decode_mixed(bytes, size) && mad.length() <= samples_per_frame;
+                             decoder.decode(bytes, size, h, samples_per_frame);
         if (frame < begin) continue;
         if (!decoded) {
             bins.skip(samples_per_frame);
         } else {
-            // Extremes straight from libmad's fixed point: clipping and the
-            // cut to 16 bits commute with min and max.
-            bins.add_fixed(mad.samples(0), mad.length(), kMadFractionBits);
-            if (mad.length() < samples_per_frame) {
-                bins.add(silence.data(), samples_per_frame - mad.length());
+            decoder.add_to(bins);
+            if (decoder.length() < samples_per_frame) {
+                bins.add(silence.data(), samples_per_frame - decoder.length());
             }
         }
         if (on_progress && ++since_progress == kFramesPerProgress) {

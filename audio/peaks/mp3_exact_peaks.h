@@ -1,7 +1,9 @@
 #pragma once
-// The exact peaks of a run of MP3 frames: each frame is decoded by libmad
-// with both channels mixed before the synthesis filter bank (half its cost),
-// and its samples go into bins at the song time the MP3 reader gives that
+// The exact peaks of a run of MP3 frames: each frame is decoded with both
+// channels mixed inside the decoder (layer III by libmpg123, before its
+// transforms; layers I and II by libmad, before its synthesis filter bank),
+// which equals mixing the decoded channels within a 16-bit step at a fraction
+// of the cost, and its samples go into bins at the song time the MP3 reader gives that
 // frame. A run that starts inside the file first decodes a few frames before
 // it without keeping them, so that the bit reservoir and the filter banks hold
 // what a decode from the start would hold. A frame that cannot be decoded

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <vector>
 
+#include "audio/mp3/file_reader_mp3.h"
 #include "audio/peaks/mp3_exact_peaks.h"
 #include "audio/peaks/mp3_frames.h"
 #include "audio/peaks/mp3_rough_peaks.h"
@@ -172,10 +173,13 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
 
     std::vector<PeakPair> exact;
     bool whole = false;
-    // The MP3 path indexes the frames itself; should it see no stream where the
-    // reader did, the reader's own decode serves.
+    // The MP3 path reads the frames the reader indexed on its own; should the
+    // index hold none, the reader's own decode serves.
     Mp3Frames frames;
-    if (source->format_name() == u"mp3" && frames.open(path)) {
+    const auto* mp3 = source->format_name() == u"mp3"
+                          ? dynamic_cast<const FileReaderMP3*>(source->reader())
+                          : nullptr;
+    if (mp3 != nullptr && frames.adopt(path, mp3->frame_index())) {
         source.reset();
         if (options_.rough_first) {
             std::vector<PeakPair> rough = rough_mp3_peaks(frames, scale, stop);
