@@ -4,7 +4,6 @@
 #include "skin/file/font_spec.h"
 #include "skin/file/skin_image_reader.h"
 #include "skin/picture/font_description.h"
-#include "skin/properties/device_class.h"
 #include "skin/properties/scale_choice.h"
 #include "skin/properties/work_area.h"
 
@@ -14,7 +13,7 @@ namespace {
 
 host::Size effective_workarea(host::Size screen, host::Size workarea) {
     if (workarea.width != 0 || workarea.height != 0) return workarea;
-    return compute_work_area(screen, is_smartphone(), global_fullscreen());
+    return skin_work_area(screen).size();
 }
 
 }  // namespace
