@@ -139,8 +139,21 @@ private:
     // is the filter's.
     double choose_gain(class FilterMono& filter, double loudness);
     JobOutcome encode(class FilterTrim& trim, class FilterMono& filter, double gain);
-    double refine_louder_gain(double gain, const std::vector<int16_t>& fragment, int32_t rate,
-                              const Fraction& peak) const;
+    // Encodes the fragment kept in memory (full scale +-1, at `rate`), with
+    // the envelope of the options, into `mp3` (its Info frame in place);
+    // write_file() then writes it out whole.
+    JobOutcome encode_kept(const std::vector<float>& samples, int32_t rate,
+                           std::vector<uint8_t>& mp3);
+    JobOutcome write_file(const std::vector<uint8_t>& mp3);
+    // Flushes the encoder, completes the file and judges the outcome.
+    JobOutcome finish_file(class EncoderMP3& encoder, class FileWriterMP3& writer);
+    void set_gain(double gain);
+    // The rate the encoder works at for this input rate, the resampler that
+    // brings the fragment there when the Info frame needs it (null: none), and
+    // the encoder's low-pass in Hz at a rate.
+    int32_t resample_rate(int32_t in_rate) const;
+    std::unique_ptr<class FilterResample> make_resample(int32_t in_rate) const;
+    double encoder_lowpass(int32_t rate) const;
     void end(JobOutcome outcome, JobFailure failure = JobFailure::none);
 
     std::unique_ptr<AudioSource> source_;

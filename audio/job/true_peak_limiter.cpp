@@ -7,7 +7,7 @@
 TruePeakLimiter::TruePeakLimiter(int32_t rate, double ceiling, double look_ahead_seconds)
     : ceiling_(static_cast<float>(ceiling)),
       window_(std::max<int64_t>(std::llround(look_ahead_seconds * rate), 1)),
-      release_(static_cast<float>(1 - std::exp(-1.0 / (0.060 * std::max(rate, 1))))),
+      release_(static_cast<float>(1 - std::exp(-1.0 / (0.020 * std::max(rate, 1))))),
       held_(static_cast<size_t>(window_), 1.0f) {
     // Phase p interpolates at kCentre + p / 4, between the judged sample and
     // the next one, from the kTaps samples around it (Hann-windowed sinc,
@@ -22,12 +22,12 @@ TruePeakLimiter::TruePeakLimiter(int32_t rate, double ceiling, double look_ahead
             h[j] = sinc * window;
             sum += h[j];
         }
-        for (int j = 0; j < kTaps; ++j) taps_[p - 1][j] = static_cast<float>(h[j] / sum);
+        for (int j = 0; j < kTaps; ++j) taps_[j][p - 1] = static_cast<float>(h[j] / sum);
     }
     float reach = 1;  // the most an interpolated value can exceed its inputs by
-    for (const auto& phase : taps_) {
+    for (int p = 0; p < kPhases - 1; ++p) {
         float sum = 0;
-        for (float t : phase) sum += std::fabs(t);
+        for (const auto& tap : taps_) sum += std::fabs(tap[p]);
         reach = std::max(reach, sum);
     }
     quiet_ = ceiling_ / reach;
@@ -47,12 +47,12 @@ int64_t TruePeakLimiter::latency() const {
 
 float TruePeakLimiter::true_peak() const {
     const float* h = history_ + history_at_ + 1;  // the last kTaps inputs, oldest first
+    // The three phases side by side: one chain of four-wide multiply-adds.
+    float v[4] = {};
+    for (int j = 0; j < kTaps; ++j)
+        for (int p = 0; p < 4; ++p) v[p] += taps_[j][p] * h[j];
     float peak = std::fabs(h[kCentre]);
-    for (int p = 0; p < kPhases - 1; ++p) {
-        float v = 0;
-        for (int j = 0; j < kTaps; ++j) v += taps_[p][j] * h[j];
-        peak = std::max(peak, std::fabs(v));
-    }
+    for (int p = 0; p < kPhases - 1; ++p) peak = std::max(peak, std::fabs(v[p]));
     return peak;
 }
 
@@ -100,25 +100,53 @@ void TruePeakLimiter::push(float x, std::vector<float>& out) {
     if (leaving < 0 || leaving >= real_) return;
     const float sample = delay_[static_cast<size_t>(leaving) & delay_mask_];
     if (held_below_ == 0) {
-        energy_ += double(sample) * sample;
         out.push_back(sample);
         return;
     }
     const float gain = static_cast<float>(std::min(held_sum_ * inverse_window_, 1.0));
     lowest_gain_ = std::min<double>(lowest_gain_, gain);
-    const float leaves = sample * gain;
-    energy_ += double(leaves) * leaves;
-    limited_energy_ += double(leaves) * leaves;
-    out.push_back(leaves);
+    out.push_back(sample * gain);
+}
+
+// push() for a quiet input while idle: the judged sample needs no gain (no
+// input in its reach is loud), so nothing enters the minima, the released
+// gain stays 1 and every held slot stays 1 (their order does not matter).
+void TruePeakLimiter::push_idle(float x, std::vector<float>& out) {
+    history_at_ = history_at_ + 1 == kTaps ? 0 : history_at_ + 1;
+    history_[history_at_] = history_[history_at_ + kTaps] = x;
+    delay_[static_cast<size_t>(written_) & delay_mask_] = x;
+    const int64_t leaving = written_ - (kTaps - 1 - kCentre) - (window_ - 1);
+    ++written_;
+    if (leaving >= 0 && leaving < real_)
+        out.push_back(delay_[static_cast<size_t>(leaving) & delay_mask_]);
 }
 
 void TruePeakLimiter::process(const float* in, int64_t n, std::vector<float>& out) {
     for (int64_t i = 0; i < n; ++i) {
         ++real_;
-        push(in[i], out);
+        // The judged sample (kTaps - 1 - kCentre behind) has every input in
+        // its reach older than the last loud one's reach when this one is quiet.
+        if (idle() && std::fabs(in[i]) < quiet_ && written_ - last_loud_ >= kTaps) {
+            push_idle(in[i], out);
+        } else {
+            push(in[i], out);
+        }
     }
 }
 
 void TruePeakLimiter::flush(std::vector<float>& out) {
     for (int64_t i = 0; i < latency(); ++i) push(0.0f, out);
+}
+
+double TruePeakLimiter::true_peak_of(const float* samples, int64_t n) {
+    TruePeakLimiter meter(1, 1.0);
+    float peak = 0;
+    constexpr int64_t kLag = kTaps - 1 - kCentre;  // the judged sample trails the newest
+    for (int64_t i = 0; i < n + kLag; ++i) {
+        meter.history_at_ = meter.history_at_ + 1 == kTaps ? 0 : meter.history_at_ + 1;
+        const float x = i < n ? samples[i] : 0.0f;
+        meter.history_[meter.history_at_] = meter.history_[meter.history_at_ + kTaps] = x;
+        if (i >= kLag) peak = std::max(peak, meter.true_peak());
+    }
+    return peak;
 }

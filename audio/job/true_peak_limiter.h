@@ -7,7 +7,9 @@
 // the inter-sample overshoot of loud, bright material counts. The gain each
 // sample needs is held as a minimum over the look-ahead window and smoothed
 // by a moving average of the same length, so the gain is already down when
-// the peak arrives and never moves abruptly; it recovers with a 60 ms release.
+// the peak arrives and never moves abruptly; it recovers with a 20 ms release
+// (short, so that dense material limited hard keeps its loudness between the
+// peaks rather than pumping down).
 // The signal leaves delayed by latency() samples; flush() hands out the rest,
 // so the output has exactly as many samples as went in.
 //
@@ -29,11 +31,10 @@ public:
     void flush(std::vector<float>& out);
 
     int64_t latency() const;
+    // The true peak of a whole signal as the limiter sees it, linear.
+    static double true_peak_of(const float* samples, int64_t n);
     // The smallest gain applied so far (1: the limiter never acted).
     double lowest_gain() const { return lowest_gain_; }
-    // The share of the output's energy that left under a gain below 1: about
-    // how much of the signal's loudness no longer follows its level.
-    double limited_share() const { return energy_ > 0 ? limited_energy_ / energy_ : 0; }
 
 private:
     static constexpr int kTaps = 12;               // per phase
@@ -41,6 +42,10 @@ private:
     static constexpr int kCentre = kTaps / 2 - 1;  // history index of the sample judged
 
     void push(float x, std::vector<float>& out);
+    // Nothing in the interpolator's reach or the window is loud and no gain
+    // is held: a sample can pass with bookkeeping only.
+    bool idle() const { return minima_.empty() && held_below_ == 0 && released_ == 1.0f; }
+    void push_idle(float x, std::vector<float>& out);
     float true_peak() const;
 
     float ceiling_;
@@ -50,7 +55,9 @@ private:
     int64_t last_loud_ = -1000;  // index of the last input above quiet_
     int64_t window_;             // look-ahead in samples, >= 1
     float release_;              // per-sample recovery towards 1
-    float taps_[kPhases - 1][kTaps];
+    // taps_[j][p - 1]: tap j of phase p; the fourth column is zero, so that
+    // the phases are summed side by side.
+    float taps_[kTaps][4] = {};
     float history_[2 * kTaps] = {};  // two copies of the last kTaps inputs
     int history_at_ = 0;             // where the newest input went
     std::vector<float> delay_;       // the input, waiting for its gain
@@ -67,5 +74,4 @@ private:
     float released_ = 1;
     double lowest_gain_ = 1;
     double inverse_window_ = 1;
-    double energy_ = 0, limited_energy_ = 0;
 };
