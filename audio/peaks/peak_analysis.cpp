@@ -14,12 +14,13 @@
 #include "audio/peaks/pcm_peaks.h"
 #include "audio/peaks/peak_bins.h"
 #include "audio/peaks/peak_cache.h"
+#include "audio/peaks/split_pcm_peaks.h"
 #include "audio/source/open_audio_source.h"
 #include "host/fs/device_path.h"
 
 namespace {
 
-// A Vorbis song shorter than this is decoded by one thread: a second reader's
+// A song shorter than this is decoded by one thread: a second reader's
 // opening and seek would cost more than it saves.
 constexpr double kSplitSeconds = 20;
 
@@ -209,9 +210,10 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
         if (!stop.load()) track_.replace(exact, /*exact=*/true);
     } else {
         publish_tags();
-        // Ogg Vorbis seeks to the sample, so a second reader can start in the middle.
-        const bool split = options_.workers > 1 && source->format_name() == u"Vorbis" &&
-                           reader.duration_seconds() > kSplitSeconds;
+        // A format that seeks to the sample lets a second reader start in the middle.
+        const int64_t warm_up = split_warm_up(*source);
+        const bool split =
+            options_.workers > 1 && warm_up >= 0 && reader.duration_seconds() > kSplitSeconds;
         const int64_t middle = split ? song_frames / 2 : -1;
         PeakBins first(scale, 0);
         PeakBins second(scale, std::max<int64_t>(middle, 0));
@@ -220,11 +222,7 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
         if (split) {
             helper = std::thread([&] {
                 if (options_.background) lower_this_thread();
-                std::unique_ptr<AudioSource> other = open_audio_source(path);
-                second_whole = other != nullptr;
-                if (!other) return;
-                other->reader()->seek(middle);
-                second_whole = pull_pcm_peaks(*other, second, -1, stop, yield);
+                second_whole = pull_pcm_peaks_from(path, middle, warm_up, second, stop, yield);
             });
         }
         Publisher publisher(track_, first);

@@ -11,10 +11,11 @@
 //   3. The song's tags are read and published (tags()).
 //   4. The exact overview. An MP3 file is split in two halves decoded by two
 //      threads, which replace the rough overview in one step (a new
-//      generation) when both are done. A long Ogg Vorbis file is split the
-//      same way: its first half fills the track left to right, the second
-//      follows when both are done. Every other format fills the track left
-//      to right as it decodes.
+//      generation) when both are done. A long file of a format that seeks
+//      to the sample (Ogg Vorbis, FLAC as stored, Opus) is split the same
+//      way: its first half fills the track left to right, the second follows
+//      when both are done. Every other format fills the track left to right
+//      as it decodes.
 //   5. The exact peaks of a song read to its end go into the cache.
 //
 // Threads: start(), cancel(), wait() and the destructor belong to the owner's
