@@ -7,7 +7,7 @@
 #include "audio/encoder/file_writer_mp3.h"
 #include "audio/encoder/lame_encoder.h"
 #include "audio/job/bitrate_rules.h"
-#include "audio/job/encoder_probe.h"
+#include "audio/job/decoded_mp3.h"
 #include "audio/job/fade_envelope.h"
 #include "audio/job/filter_mono.h"
 #include "audio/job/filter_resample.h"
@@ -22,20 +22,6 @@
 #include "platform/services/file_system.h"
 
 namespace {
-
-// The end of an encoding kept in memory: the MP3 bytes of every block (their
-// count in `channels`, as the encoder sends them).
-class ByteCollector : public DataSink {
-public:
-    void on_data(const Block& block) override {
-        const size_t n = std::min<size_t>(size_t(std::max(block.channels, 0)), block.length());
-        bytes_.insert(bytes_.end(), block.data.data(), block.data.data() + n);
-    }
-    std::vector<uint8_t> take() { return std::move(bytes_); }
-
-private:
-    std::vector<uint8_t> bytes_;
-};
 
 // -60 dBFS: fragments whose loudest frame stays below count as silent.
 constexpr Fraction kSilencePeak{1, 1000};
@@ -238,7 +224,7 @@ void ConversionJob::run() {
         // higher than the probe showed, the fragment is limited again under a
         // ceiling lowered by the excess and encoded anew.
         for (int again = 0; again < 2 && outcome == JobOutcome::completed && gain != 1.0; ++again) {
-            const double peak_db = 20 * std::log10(EncoderProbe::decoded_true_peak(mp3));
+            const double peak_db = 20 * std::log10(decoded_peak_);
             if (!(peak_db > kLouderPeakDb)) break;
             const double ceiling_db =
                 20 * std::log10(chosen.ceiling) - (peak_db - kLouderPeakDb) - 0.2;
@@ -367,10 +353,11 @@ JobOutcome ConversionJob::encode_kept(const std::vector<float>& samples, int32_t
                                 options_.fade_in_seconds, options_.fade_out_seconds,
                                 options_.declick);
     EncoderMP3 encoder(bitrate_, options_.info_frame);
-    ByteCollector bytes;
-    connect(encoder, &bytes);
-    // Straight into the encoder on this thread: with nothing left to decode
-    // there is no work for a second thread to overlap.
+    // The MP3 is decoded as it is made, on a thread of its own, to be judged.
+    DecodedMp3 decoded;
+    BlockHandOff hand_off;
+    connect(encoder, &hand_off);
+    connect(hand_off, &decoded);
     constexpr size_t kBlock = 1152 * 16;
     const int64_t body_end = envelope.frames() - envelope.tail();
     for (size_t at = 0; at < samples.size(); at += kBlock) {
@@ -391,12 +378,16 @@ JobOutcome ConversionJob::encode_kept(const std::vector<float>& samples, int32_t
         progress_.store(double(at + n) / double(samples.size()), std::memory_order_relaxed);
     }
     encoder.flush_encoder();
+    hand_off.finish();
+    decoded.finish();
     out_sample_rate_ = encoder.out_sample_rate();
     if (encoder.audio_bytes() == 0) {
         failure_ = JobFailure::nothing_written;
         return JobOutcome::failed;
     }
-    mp3 = bytes.take();
+    mp3.swap(decoded.bytes());
+    decoded_peak_ = TruePeakLimiter::true_peak_of(decoded.pcm().data(),
+                                                  static_cast<int64_t>(decoded.pcm().size()));
     if (options_.info_frame) {
         // The frame's space came first; the frame itself is known now.
         const std::vector<uint8_t> info = encoder.info_frame();

@@ -140,8 +140,9 @@ private:
     double choose_gain(class FilterMono& filter, double loudness);
     JobOutcome encode(class FilterTrim& trim, class FilterMono& filter, double gain);
     // Encodes the fragment kept in memory (full scale +-1, at `rate`), with
-    // the envelope of the options, into `mp3` (its Info frame in place);
-    // write_file() then writes it out whole.
+    // the envelope of the options, into `mp3` (its Info frame in place),
+    // decoding it as it goes for its true peak (decoded_peak_); write_file()
+    // then writes it out whole.
     JobOutcome encode_kept(const std::vector<float>& samples, int32_t rate,
                            std::vector<uint8_t>& mp3);
     JobOutcome write_file(const std::vector<uint8_t>& mp3);
@@ -177,4 +178,5 @@ private:
     std::atomic<int64_t> first_sample_{0};
     std::atomic<int64_t> fragment_samples_{0};
     std::atomic<double> loudness_{0};
+    double decoded_peak_ = 0;  // of the last MP3 made in memory, linear
 };

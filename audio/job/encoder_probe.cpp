@@ -6,9 +6,8 @@
 
 #include "audio/ebur128/ebur128_state.h"
 #include "audio/encoder/lame_encoder.h"
+#include "audio/job/decoded_mp3.h"
 #include "audio/job/true_peak_limiter.h"
-#include "audio/mp3/frame_header_mp3.h"
-#include "audio/mp3/mad_decoder.h"
 
 namespace {
 
@@ -35,30 +34,15 @@ std::vector<uint8_t> encode(const float* samples, int64_t n, int32_t rate, int32
     return mp3;
 }
 
-std::vector<float> decode(const std::vector<uint8_t>& stream) {
-    std::vector<uint8_t> mp3 = stream;
-    std::vector<float> pcm;
-    const size_t size = mp3.size();
-    mp3.resize(size + MadDecoder::kGuardBytes, 0);
-    MadDecoder decoder;
-    FrameHeaderMP3 header;
-    for (size_t at = 0; at + 4 <= size;) {
-        if (!header.parse(&mp3[at]) || header.frame_length <= 0 ||
-            at + size_t(header.frame_length) > size)
-            break;
-        // A frame that fails (the reservoir not yet filled) plays as silence.
-        const bool decoded =
-            decoder.decode(&mp3[at], size_t(header.frame_length) + MadDecoder::kGuardBytes);
-        if (decoded && decoder.channels() >= 1) {
-            const int32_t* s = decoder.samples(0);
-            for (int i = 0; i < decoder.length(); ++i)
-                pcm.push_back(static_cast<float>(s[i] / double(1 << 28)));
-        } else {
-            pcm.insert(pcm.end(), size_t(header.samples), 0.0f);
-        }
-        at += size_t(header.frame_length);
+std::vector<float> decode(const std::vector<uint8_t>& mp3) {
+    DecodedMp3 decoded;
+    Block block{Buffer(mp3.data(), mp3.size()), static_cast<int32_t>(mp3.size()), 0, 0};
+    {
+        std::lock_guard<std::recursive_mutex> guard(decoded.lock());
+        decoded.on_data(block);
     }
-    return pcm;
+    decoded.finish();
+    return decoded.pcm();
 }
 
 double loudness(const float* samples, int64_t n, int32_t rate) {
@@ -86,9 +70,4 @@ EncoderProbe::Effect EncoderProbe::measure(const float* samples, int64_t n, int3
     effect.loudness_db = out_lufs - in_lufs;
     effect.overshoot_db = 20 * std::log10(out_peak / in_peak);
     return effect;
-}
-
-double EncoderProbe::decoded_true_peak(const std::vector<uint8_t>& mp3) {
-    const std::vector<float> pcm = decode(mp3);
-    return TruePeakLimiter::true_peak_of(pcm.data(), int64_t(pcm.size()));
 }

@@ -12,7 +12,6 @@
 // Samples are floats, full scale +-1; the piece should hold at least 400 ms.
 // Runs on the caller's thread.
 #include <cstdint>
-#include <vector>
 
 class EncoderProbe {
 public:
@@ -23,8 +22,4 @@ public:
     };
 
     static Effect measure(const float* samples, int64_t n, int32_t rate, int32_t bitrate);
-
-    // The true peak (linear, as the limiter sees it) of an MP3 stream's
-    // first channel decoded; 0 when nothing decodes.
-    static double decoded_true_peak(const std::vector<uint8_t>& mp3);
 };

@@ -140,13 +140,23 @@ void TruePeakLimiter::flush(std::vector<float>& out) {
 
 double TruePeakLimiter::true_peak_of(const float* samples, int64_t n) {
     TruePeakLimiter meter(1, 1.0);
+    // No value between samples exceeds its inputs by more than the reach
+    // (1 / quiet_ at a ceiling of 1): only where an input in reach comes
+    // within that of the peak so far is the interpolation worth working out.
     float peak = 0;
+    for (int64_t i = 0; i < n; ++i) peak = std::max(peak, std::fabs(samples[i]));
+    float worth = peak * meter.quiet_;
     constexpr int64_t kLag = kTaps - 1 - kCentre;  // the judged sample trails the newest
+    int64_t last_loud = -kTaps;
     for (int64_t i = 0; i < n + kLag; ++i) {
         meter.history_at_ = meter.history_at_ + 1 == kTaps ? 0 : meter.history_at_ + 1;
         const float x = i < n ? samples[i] : 0.0f;
         meter.history_[meter.history_at_] = meter.history_[meter.history_at_ + kTaps] = x;
-        if (i >= kLag) peak = std::max(peak, meter.true_peak());
+        if (std::fabs(x) >= worth) last_loud = i;
+        if (i >= kLag && i - last_loud < kTaps) {
+            peak = std::max(peak, meter.true_peak());
+            worth = peak * meter.quiet_;
+        }
     }
     return peak;
 }
