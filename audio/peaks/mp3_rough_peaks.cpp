@@ -14,12 +14,13 @@ public:
     BitReader(const uint8_t* bytes, uint32_t size) : bytes_(bytes), size_(size) {}
     // The next n (<= 16) bits, 0 past the end.
     int take(int n) {
-        int v = 0;
-        for (int i = 0; i < n; ++i, ++bit_) {
-            const uint32_t byte = bit_ >> 3;
-            const int b = byte < size_ ? (bytes_[byte] >> (7 - (bit_ & 7))) & 1 : 0;
-            v = (v << 1) | b;
-        }
+        // The three bytes that hold them, as one big-endian word.
+        const uint32_t byte = bit_ >> 3;
+        uint32_t word = 0;
+        for (uint32_t i = 0; i < 3; ++i)
+            word = (word << 8) | (byte + i < size_ ? bytes_[byte + i] : 0u);
+        const int v = static_cast<int>((word >> (24 - (bit_ & 7) - n)) & ((1u << n) - 1));
+        bit_ += static_cast<uint32_t>(n);
         return v;
     }
     void skip(int n) { bit_ += static_cast<uint32_t>(n); }
