@@ -101,7 +101,6 @@ void PeakAnalysis::start(const std::u16string& path) {
     outcome_.store(PeakOutcome::running);
     current_ = std::make_shared<Run>();
     worker_ = std::thread([this, path, run = current_] {
-        if (options_.background) lower_this_thread();
         this->run(path, *run);
         std::lock_guard guard(run->lock);
         run->ended = true;
@@ -131,6 +130,12 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
         track_.set_complete();
         outcome_.store(stop.load() ? PeakOutcome::cancelled : outcome);
     };
+    // The first overview (a cache hit, or the rough one of an MP3 file) is
+    // made at the owner's priority, since the view waits for it; the rest
+    // runs below the player and the user interface.
+    auto step_back = [background = options_.background] {
+        if (background) lower_this_thread();
+    };
     auto publish_tags = [&] {
         SongTags tags = read_song_tags(path);
         std::lock_guard guard(tags_lock_);
@@ -151,6 +156,7 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
                          static_cast<int64_t>(hit->pairs.size()));
             track_.replace(std::move(hit->pairs), /*exact=*/true);
             finish(PeakOutcome::cached);
+            step_back();
             publish_tags();
             return;
         }
@@ -158,6 +164,7 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
 
     std::unique_ptr<AudioSource> source = open_audio_source(path);
     if (!source || stop.load()) {
+        step_back();
         publish_tags();
         finish(PeakOutcome::unreadable);
         return;
@@ -186,6 +193,7 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
             std::vector<PeakPair> rough = rough_mp3_peaks(frames, scale, stop);
             if (!rough.empty()) track_.replace(std::move(rough), /*exact=*/false);
         }
+        step_back();
         publish_tags();
         const int64_t count = frames.index().frames();
         const int64_t song = frames.song_samples();
@@ -209,6 +217,7 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
         exact = pairs_of(ranges);
         if (!stop.load()) track_.replace(exact, /*exact=*/true);
     } else {
+        step_back();
         publish_tags();
         // A format that seeks to the sample lets a second reader start in the middle.
         const int64_t warm_up = split_warm_up(*source);

@@ -20,8 +20,10 @@
 //
 // Threads: start(), cancel(), wait() and the destructor belong to the owner's
 // thread (the user interface); track(), tags(), outcome() may be read from
-// any thread at any time. The workers run at a low priority (nice 10) and
-// yield often, so the player and the user interface keep their time.
+// any thread at any time. The worker makes the first overview (a cache hit,
+// the rough MP3 one: milliseconds of work the view waits for) at the
+// owner's priority, then drops to a low one (nice 10), as its helper runs,
+// and yields often, so the player and the user interface keep their time.
 // Cancelling (a new start(), cancel(), the destructor) returns within a few
 // milliseconds: the workers look at the stop flag after every frame or block.
 // Nothing is posted to the owner: a view polls the track from a timer (ten
