@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 TruePeakLimiter::TruePeakLimiter(int32_t rate, double ceiling, double look_ahead_seconds)
@@ -47,10 +48,20 @@ int64_t TruePeakLimiter::latency() const {
 
 float TruePeakLimiter::true_peak() const {
     const float* h = history_ + history_at_ + 1;  // the last kTaps inputs, oldest first
-    // The three phases side by side: one chain of four-wide multiply-adds.
-    float v[4] = {};
-    for (int j = 0; j < kTaps; ++j)
-        for (int p = 0; p < 4; ++p) v[p] += taps_[j][p] * h[j];
+    // The three phases side by side in one vector, in two chains of
+    // multiply-adds (even and odd taps) that do not wait on each other.
+    using Vec = float __attribute__((vector_size(16)));
+    Vec even = {}, odd = {};
+    for (int j = 0; j < kTaps; j += 2) {
+        Vec a, b;
+        std::memcpy(&a, taps_[j], sizeof a);
+        std::memcpy(&b, taps_[j + 1], sizeof b);
+        even += a * h[j];
+        odd += b * h[j + 1];
+    }
+    const Vec sum = even + odd;
+    float v[4];
+    std::memcpy(v, &sum, sizeof v);
     float peak = std::fabs(h[kCentre]);
     for (int p = 0; p < kPhases - 1; ++p) peak = std::max(peak, std::fabs(v[p]));
     return peak;
