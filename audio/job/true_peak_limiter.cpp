@@ -46,8 +46,8 @@ int64_t TruePeakLimiter::latency() const {
     return (kTaps - 1 - kCentre) + window_ - 1;
 }
 
-float TruePeakLimiter::true_peak() const {
-    const float* h = history_ + history_at_ + 1;  // the last kTaps inputs, oldest first
+float TruePeakLimiter::true_peak(const float* h) const {
+    // h: the last kTaps inputs, oldest first.
     // The three phases side by side in one vector, in two chains of
     // multiply-adds (even and odd taps) that do not wait on each other.
     using Vec = float __attribute__((vector_size(16)));
@@ -67,86 +67,102 @@ float TruePeakLimiter::true_peak() const {
     return peak;
 }
 
-void TruePeakLimiter::push(float x, std::vector<float>& out) {
-    // The history is kept twice over, so its last kTaps inputs always lie in
-    // one run without shifting.
-    history_at_ = history_at_ + 1 == kTaps ? 0 : history_at_ + 1;
-    history_[history_at_] = history_[history_at_ + kTaps] = x;
-    delay_[static_cast<size_t>(written_) & delay_mask_] = x;
-    if (std::fabs(x) >= quiet_) last_loud_ = written_;
-    const int64_t judged = written_ - (kTaps - 1 - kCentre);
-    ++written_;
-    if (judged < 0) return;
-
-    // The gain the judged sample needs, and the smallest such over the
-    // window; samples that need none are not kept (an empty list means 1).
-    // Inputs judged - kCentre .. judged + kTaps - 1 - kCentre are in reach.
-    const float peak = last_loud_ >= judged - kCentre ? true_peak() : 0.0f;
-    if (peak > ceiling_) {
-        const float need = ceiling_ / peak;
-        while (minima_.size() > minima_head_ && minima_.back().second >= need) minima_.pop_back();
-        minima_.emplace_back(judged, need);
-    }
-    while (minima_head_ < minima_.size() && minima_[minima_head_].first <= judged - window_)
-        ++minima_head_;
-    if (minima_head_ == minima_.size()) {
-        minima_.clear();
-        minima_head_ = 0;
-    } else if (minima_head_ > 4096) {
-        minima_.erase(minima_.begin(), minima_.begin() + static_cast<std::ptrdiff_t>(minima_head_));
-        minima_head_ = 0;
-    }
-    const float minimum = minima_.empty() ? 1.0f : minima_[minima_head_].second;
-    // Down at once, back up slowly (and all the way, not forever just short).
-    released_ = std::min(minimum, released_ + (1 - released_) * release_);
-    if (released_ > 0.99999f) released_ = 1;
-    float& slot = held_[held_at_];
-    held_at_ = held_at_ + 1 == held_.size() ? 0 : held_at_ + 1;
-    held_below_ += (released_ < 1) - (slot < 1);
-    held_sum_ += released_ - slot;
-    slot = released_;
-    if (held_below_ == 0) held_sum_ = double(window_);  // no drift while idle
-
-    const int64_t leaving = judged - (window_ - 1);
-    if (leaving < 0 || leaving >= real_) return;
-    const float sample = delay_[static_cast<size_t>(leaving) & delay_mask_];
-    if (held_below_ == 0) {
-        out.push_back(sample);
-        return;
-    }
-    const float gain = static_cast<float>(std::min(held_sum_ * inverse_window_, 1.0));
-    lowest_gain_ = std::min<double>(lowest_gain_, gain);
-    out.push_back(sample * gain);
-}
-
-// push() for a quiet input while idle: the judged sample needs no gain (no
-// input in its reach is loud), so nothing enters the minima, the released
-// gain stays 1 and every held slot stays 1 (their order does not matter).
-void TruePeakLimiter::push_idle(float x, std::vector<float>& out) {
-    history_at_ = history_at_ + 1 == kTaps ? 0 : history_at_ + 1;
-    history_[history_at_] = history_[history_at_ + kTaps] = x;
-    delay_[static_cast<size_t>(written_) & delay_mask_] = x;
-    const int64_t leaving = written_ - (kTaps - 1 - kCentre) - (window_ - 1);
-    ++written_;
-    if (leaving >= 0 && leaving < real_)
-        out.push_back(delay_[static_cast<size_t>(leaving) & delay_mask_]);
-}
-
 void TruePeakLimiter::process(const float* in, int64_t n, std::vector<float>& out) {
-    for (int64_t i = 0; i < n; ++i) {
-        ++real_;
-        // The judged sample (kTaps - 1 - kCentre behind) has every input in
-        // its reach older than the last loud one's reach when this one is quiet.
-        if (idle() && std::fabs(in[i]) < quiet_ && written_ - last_loud_ >= kTaps) {
-            push_idle(in[i], out);
-        } else {
-            push(in[i], out);
-        }
-    }
+    run(in, n, true, out);
 }
 
 void TruePeakLimiter::flush(std::vector<float>& out) {
-    for (int64_t i = 0; i < latency(); ++i) push(0.0f, out);
+    const std::vector<float> zeros(static_cast<size_t>(latency()), 0.0f);
+    run(zeros.data(), latency(), false, out);
+}
+
+void TruePeakLimiter::run(const float* in, int64_t n, bool signal, std::vector<float>& out) {
+    if (n <= 0) return;
+    const size_t base = out.size();
+    out.resize(base + static_cast<size_t>(n));  // no more than came in leave
+    float* leaves = out.data() + base;
+    size_t count = 0;
+    // The state that changes every sample, in locals for the loop.
+    int history_at = history_at_;
+    int64_t written = written_, real = real_, last_loud = last_loud_, held_below = held_below_;
+    float released = released_;
+    size_t held_at = held_at_;
+    double held_sum = held_sum_, lowest = lowest_gain_;
+    constexpr int64_t kLag = kTaps - 1 - kCentre;  // the judged sample trails the newest
+    for (int64_t i = 0; i < n; ++i) {
+        const float x = in[i];
+        if (signal) ++real;
+        // The history is kept twice over, so its last kTaps inputs always lie
+        // in one run without shifting.
+        history_at = history_at + 1 == kTaps ? 0 : history_at + 1;
+        history_[history_at] = history_[history_at + kTaps] = x;
+        delay_[static_cast<size_t>(written) & delay_mask_] = x;
+        if (std::fabs(x) >= quiet_) last_loud = written;
+        const int64_t judged = written - kLag;
+        const bool in_reach = last_loud >= written - (kTaps - 1);
+        ++written;
+        if (judged < 0) continue;
+        const int64_t leaving = judged - (window_ - 1);
+        const bool gives = leaving >= 0 && leaving < real;
+
+        if (!in_reach && held_below == 0 && released == 1.0f && minima_.empty()) {
+            // Idle: the judged sample needs no gain (no input in its reach is
+            // loud), nothing enters the minima, the released gain stays 1 and
+            // every held slot stays 1 (their order does not matter).
+            if (gives) leaves[count++] = delay_[static_cast<size_t>(leaving) & delay_mask_];
+            continue;
+        }
+
+        // The gain the judged sample needs, and the smallest such over the
+        // window; samples that need none are not kept (an empty list means 1).
+        const float peak = in_reach ? true_peak(history_ + history_at + 1) : 0.0f;
+        if (peak > ceiling_) {
+            const float need = ceiling_ / peak;
+            while (minima_.size() > minima_head_ && minima_.back().second >= need)
+                minima_.pop_back();
+            minima_.emplace_back(judged, need);
+        }
+        while (minima_head_ < minima_.size() && minima_[minima_head_].first <= judged - window_)
+            ++minima_head_;
+        if (minima_head_ == minima_.size()) {
+            minima_.clear();
+            minima_head_ = 0;
+        } else if (minima_head_ > 4096) {
+            minima_.erase(minima_.begin(),
+                          minima_.begin() + static_cast<std::ptrdiff_t>(minima_head_));
+            minima_head_ = 0;
+        }
+        const float minimum = minima_.empty() ? 1.0f : minima_[minima_head_].second;
+        // Down at once, back up slowly (and all the way, not forever just short).
+        released = std::min(minimum, released + (1 - released) * release_);
+        if (released > 0.99999f) released = 1;
+        float& slot = held_[held_at];
+        held_at = held_at + 1 == held_.size() ? 0 : held_at + 1;
+        held_below += (released < 1) - (slot < 1);
+        held_sum += released - slot;
+        slot = released;
+        if (held_below == 0) held_sum = double(window_);  // no drift while idle
+
+        if (!gives) continue;
+        const float sample = delay_[static_cast<size_t>(leaving) & delay_mask_];
+        if (held_below == 0) {
+            leaves[count++] = sample;
+            continue;
+        }
+        const float gain = static_cast<float>(std::min(held_sum * inverse_window_, 1.0));
+        lowest = std::min<double>(lowest, gain);
+        leaves[count++] = sample * gain;
+    }
+    history_at_ = history_at;
+    written_ = written;
+    real_ = real;
+    last_loud_ = last_loud;
+    held_below_ = held_below;
+    released_ = released;
+    held_at_ = held_at;
+    held_sum_ = held_sum;
+    lowest_gain_ = lowest;
+    out.resize(base + count);
 }
 
 double TruePeakLimiter::true_peak_of(const float* samples, int64_t n) {
@@ -165,7 +181,7 @@ double TruePeakLimiter::true_peak_of(const float* samples, int64_t n) {
         meter.history_[meter.history_at_] = meter.history_[meter.history_at_ + kTaps] = x;
         if (std::fabs(x) >= worth) last_loud = i;
         if (i >= kLag && i - last_loud < kTaps) {
-            peak = std::max(peak, meter.true_peak());
+            peak = std::max(peak, meter.true_peak(meter.history_ + meter.history_at_ + 1));
             worth = peak * meter.quiet_;
         }
     }

@@ -41,12 +41,12 @@ private:
     static constexpr int kPhases = 4;              // oversampling
     static constexpr int kCentre = kTaps / 2 - 1;  // history index of the sample judged
 
-    void push(float x, std::vector<float>& out);
-    // Nothing in the interpolator's reach or the window is loud and no gain
-    // is held: a sample can pass with bookkeeping only.
-    bool idle() const { return minima_.empty() && held_below_ == 0 && released_ == 1.0f; }
-    void push_idle(float x, std::vector<float>& out);
-    float true_peak() const;
+    // Takes n inputs (`signal`: samples of the signal, or the zeros of the
+    // flush) and appends the samples that leave.
+    void run(const float* in, int64_t n, bool signal, std::vector<float>& out);
+    // The largest of the inputs h[kCentre] and of the three values between
+    // it and the next, from the kTaps inputs at h, oldest first.
+    float true_peak(const float* h) const;
 
     float ceiling_;
     // Below this no interpolated value can reach the ceiling: where no input
