@@ -26,6 +26,7 @@
 #include "app/main_form/phone_menu.h"
 #include "app/main_form/refusal_text.h"
 #include "app/main_form/ringtone_messages.h"
+#include "app/marks/marks_store.h"
 #include "app/progress/form_converting.h"
 #include "app/startup/application.h"
 #include "app/waveform/song_times.h"
@@ -40,6 +41,7 @@
 #include "skin/menubar/menu_managers.h"
 #include "skin/properties/properties.h"
 #include "support/temp_dir.h"
+#include "tests/app/main/program_run.h"
 #include "tests/app/text_fit/fit_checker.h"
 
 namespace fs = std::filesystem;
@@ -437,6 +439,55 @@ TEST_F(TextFit, TheSavePanelAndThePhoneOfferInTheCompactLayout) {
             measure_phone_messages(main, properties, place);
         }
     }
+}
+
+// The texts the main form makes from its state (the saved note, a song's
+// remembered marks on the marking panels) are made again, in the new words,
+// after a language change and after the window turns into another layout,
+// instead of falling back to the skin's default texts.
+TEST_F(TextFit, TheSavedNoteAndThePreviousMarksFollowTheLanguageAndTheLayout) {
+    const std::u16string skin = u"\\skins\\default\\default.skin";
+    const std::u16string song = u"\\music\\Marked.wav";
+    program_tests::write_tune(home.root() / "music" / "Marked.wav", 3);
+    const app::Marks marks{0.5, 2.5};
+    {
+        app::MarksStore store;
+        ASSERT_TRUE(store.remember(song, marks));
+        ASSERT_TRUE(store.save());
+    }
+    const bool phone = host::device_is_smartphone();
+    const std::vector<host::Size> screens =
+        phone ? std::vector<host::Size>{{240, 320}, {176, 220}, {320, 200}, {240, 320}}
+              : std::vector<host::Size>{{480, 640}, {640, 480}, {240, 240}, {800, 176}, {480, 640}};
+    host::change_screen_size(screens.front());
+    skinner::Properties properties(skin, screens.front(), {0, 0});
+    ASSERT_TRUE(load_language_by_name(properties, u"English"));
+    app::FormMain main(properties);
+    main.load_settings();
+    show(main);
+    ASSERT_TRUE(main.choose_file(song));
+    main.show_saved(kSavedRingtone);
+    auto* prompt = dynamic_cast<skinner::ControlFrame*>(text_fit::find_control(main, u"frmStart"));
+    ASSERT_NE(prompt, nullptr);
+    const auto check = [&](const std::string& place) {
+        const std::u16string line = app::previous_marks_text(properties, marks);
+        EXPECT_TRUE(prompt->text().ends_with(u"\n" + line))
+            << place << ": \"" << utf8(prompt->text()) << "\"";
+        measure_saved_note(main, properties, place + ", ");
+    };
+    for (const std::u16string& language : language_names()) {
+        ASSERT_TRUE(load_language_by_name(properties, language));
+        check(utf8(language));
+    }
+    for (const host::Size screen : screens) {
+        // What the program does when its window changes size.
+        host::change_screen_size(screen);
+        properties.reload(skin, screen, {0, 0});
+        host::pump_until_idle();
+        check(utf8(language_names().back()) + " " + std::to_string(screen.width) + "x" +
+              std::to_string(screen.height));
+    }
+    main.playback().stop_playback();
 }
 
 // The program opens About on every screen its main skin runs on.
