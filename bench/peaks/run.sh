@@ -10,6 +10,10 @@
 #     overview after the start (goal < 50 ms; for MP3 the rough one from the
 #     side information), the exact one, and a cache hit (goal < 20 ms).
 #  4. The peaks of a 2-hour MP3: their bytes (goal < 2 MB).
+#  5. A 5-minute MP3 dropped on the program's main form (in process, headless)
+#     to the first composed screen showing its waveform, fresh and from the
+#     cache: the frame presented, no screenshot encoded (goals < 50 and
+#     < 20 ms). Built with the program's skin and languages beside it.
 #
 #   bench/peaks/run.sh [BUILD_DIR [RUNS]]      (build with -DTL_BENCH=ON)
 #
@@ -23,7 +27,8 @@ runs=${2:-10}
 cut_bin="$PWD/$build/tools/tunelathe_cut/tunelathe-cut"
 bench_bin="$PWD/$build/bench/peaks/tunelathe-peaks-bench"
 tune_bin="$PWD/$build/tools/tunelathe_cut/tunelathe-sample-tune"
-for tool in "$cut_bin" "$bench_bin" "$tune_bin" hyperfine jq ffmpeg lame oggenc flac opusenc bc; do
+frame_bin="$PWD/$build/bench/peaks/tunelathe-overview-frame-bench"
+for tool in "$cut_bin" "$bench_bin" "$tune_bin" "$frame_bin" hyperfine jq ffmpeg lame oggenc flac opusenc bc; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
@@ -76,3 +81,7 @@ echo
 echo "A 2-hour MP3 (the 5-minute one 24 times):"
 for i in $(seq 24); do cat in.mp3; done > long.mp3
 printf '%-7s %s\n' 2h "$("$bench_bin" long.mp3 1)"
+
+echo
+echo "The main form (median of 5):"
+"$frame_bin" in.mp3 5
