@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <set>
 
 namespace host {
 
@@ -37,6 +39,41 @@ int sync_path(const std::filesystem::path& path, int flags) {
     ::close(fd);
     return code;
 }
+
+// Holds a temporary name for this thread until destroyed; a thread asking
+// for a name that is held waits, so writers of other files never do.
+class TemporaryClaim {
+public:
+    explicit TemporaryClaim(std::string name) : name_(std::move(name)) {
+        std::unique_lock<std::mutex> lock(mutex());
+        changed().wait(lock, [&] { return held().count(name_) == 0; });
+        held().insert(name_);
+    }
+    ~TemporaryClaim() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex());
+            held().erase(name_);
+        }
+        changed().notify_all();
+    }
+    TemporaryClaim(const TemporaryClaim&) = delete;
+    TemporaryClaim& operator=(const TemporaryClaim&) = delete;
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::condition_variable& changed() {
+        static std::condition_variable c;
+        return c;
+    }
+    static std::set<std::string>& held() {
+        static std::set<std::string> names;
+        return names;
+    }
+    std::string name_;
+};
 
 int write_all(int fd, std::string_view bytes) {
     size_t done = 0;
@@ -71,11 +108,10 @@ bool commit_replacement(const std::filesystem::path& temporary, const std::files
 bool write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                            std::string* error, unsigned mode) {
     if (!replaceable(target, error)) return false;
-    // One temporary name per process: its writers take turns.
-    static std::mutex turn;
-    const std::lock_guard<std::mutex> lock(turn);
     std::filesystem::path temporary = target;
     temporary += "." + std::to_string(getpid()) + ".tmp";
+    // One temporary name per file and process: writers of the same file take turns.
+    const TemporaryClaim claim(temporary.string());
     // A stale file or link of that name (a killed process's) goes; a folder
     // standing there makes the exclusive open fail.
     ::unlink(temporary.c_str());

@@ -18,9 +18,9 @@ namespace host {
 
 // False (and errno-based `error` text, when given) when the file could not be
 // written whole. `mode` is the new file's permission bits (before the umask).
-// The temporary file is `<target>.<pid>.tmp`; writers in this process take
-// turns, so they never share it, and a stale one left by a killed process of
-// the same number is overwritten.
+// The temporary file is `<target>.<pid>.tmp`; writers of the same file in
+// this process take turns, so they never share it, and a stale one left by a
+// killed process of the same number is replaced.
 bool write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                            std::string* error = nullptr, unsigned mode = 0644);
 
