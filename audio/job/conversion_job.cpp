@@ -314,8 +314,10 @@ JobOutcome ConversionJob::encode(FilterTrim& trim, FilterMono& filter, double ga
     FilterShape shape;
     shape.set(FadeEnvelope(shape_frames, shape_rate, options_.fade_in_seconds,
                            options_.fade_out_seconds, options_.declick),
-              gain, options_.level == SaveOptions::Level::louder, FilterShape::ceiling_db(bitrate_),
-              shape_rate);
+              gain, options_.level == SaveOptions::Level::louder,
+              // A fragment too long to keep is neither probed nor judged
+              // decoded: its limiter leaves the encoder a dB more room.
+              FilterShape::ceiling_db(bitrate_) - 1.0, shape_rate);
 
     EncoderMP3 encoder(bitrate_, options_.info_frame);
     FileWriterMP3 writer(output_path_, false);

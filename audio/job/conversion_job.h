@@ -20,6 +20,13 @@
 // outcome() (each safe from any thread), or through a ConversionListener,
 // whose calls come on the worker thread.
 //
+// The "louder" level keeps the fragment from the measuring pass (at the
+// encoder's rate and in its band), limits it at the gain that lands it on
+// -12 LUFS (LouderGain), encodes it in memory and judges the MP3 decoded,
+// making it again under a lower ceiling when its true peak rose above
+// -1 dBTP; only then is the file written, whole. (A fragment too long to keep,
+// over about three minutes, takes the streaming road with the plain gain.)
+//
 // Output file: while the job runs the file grows; a job that fails leaves no
 // file (an empty or partly written one is deleted). A stopped job leaves the
 // part written so far, which the owner deletes.
