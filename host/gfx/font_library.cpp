@@ -61,6 +61,14 @@ FontLibrary::~FontLibrary() {
 
 std::optional<FontFileMatch> FontLibrary::match(const std::string& family, int weight, bool italic,
                                                 std::optional<char32_t> needed) const {
+    if (needed) return find(family, weight, italic, needed);
+    const auto key = std::make_tuple(family, weight, italic);
+    if (const auto known = matches_.find(key); known != matches_.end()) return known->second;
+    return matches_[key] = find(family, weight, italic, needed);
+}
+
+std::optional<FontFileMatch> FontLibrary::find(const std::string& family, int weight, bool italic,
+                                               std::optional<char32_t> needed) const {
     PatternHandle pattern(FcPatternCreate());
     if (!pattern) return std::nullopt;
     const std::string name = family.empty() ? std::string("sans-serif") : family;
