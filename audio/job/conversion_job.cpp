@@ -32,7 +32,9 @@ constexpr double kLouderMaxGainDb = 40.0;
 // Where the decoded ringtone's true peak may reach, less a margin for what
 // the limiter's 4x interpolation misses between its points and for the
 // encoder's noise peaking higher outside the probed piece.
-constexpr double kLouderPeakDb = -1.0 - 0.3;
+constexpr double kLouderPeakDb = -1.0 - 0.2;
+// What a try must not exceed, by the same measure.
+constexpr double kLouderHardPeakDb = -1.05;
 
 }  // namespace
 
@@ -218,20 +220,35 @@ void ConversionJob::run() {
             gain = chosen.gain;
         }
         if (shaped.empty()) shaped = meter->kept();
-        set_gain(gain);
-        outcome = encode_kept(shaped, shape_rate, mp3);
         // The decoded ringtone is the judge: where the encoder's noise rose
         // higher than the probe showed, the fragment is limited again under a
-        // ceiling lowered by the excess and encoded anew.
-        for (int again = 0; again < 2 && outcome == JobOutcome::completed && gain != 1.0; ++again) {
-            const double peak_db = 20 * std::log10(decoded_peak_);
-            if (!(peak_db > kLouderPeakDb)) break;
-            const double ceiling_db =
-                20 * std::log10(chosen.ceiling) - (peak_db - kLouderPeakDb) - 0.2;
-            chosen = louder_gain.choose(chosen.aim_lufs, std::pow(10.0, ceiling_db / 20), shaped);
-            gain = chosen.gain;
+        // ceiling lowered by the excess (and by more each time) and encoded
+        // anew, aiming kLouderPeakDb; the first try under kLouderHardPeakDb
+        // is the loudest that passes. (Limited harder, dense material makes
+        // the encoder overshoot more: when none passes, the lowest wins.)
+        constexpr double kSpares[] = {0.2, 0.5, 1.5};
+        std::vector<uint8_t> kept_mp3;
+        double kept_peak_db = HUGE_VAL, kept_gain = gain;
+        for (size_t attempt = 0;; ++attempt) {
             set_gain(gain);
             outcome = encode_kept(shaped, shape_rate, mp3);
+            if (outcome != JobOutcome::completed || gain == 1.0) break;
+            const double peak_db = 20 * std::log10(decoded_peak_);
+            if (peak_db <= kLouderHardPeakDb) {
+                kept_mp3.clear();  // this one
+                break;
+            }
+            if (peak_db < kept_peak_db) kept_mp3 = mp3, kept_peak_db = peak_db, kept_gain = gain;
+            if (attempt == std::size(kSpares)) break;
+            const double ceiling_db =
+                20 * std::log10(chosen.ceiling) - (peak_db - kLouderPeakDb) - kSpares[attempt];
+            chosen = louder_gain.choose(chosen.aim_lufs, std::pow(10.0, ceiling_db / 20), shaped,
+                                        20 * std::log10(chosen.gain));
+            gain = chosen.gain;
+        }
+        if (outcome == JobOutcome::completed && !kept_mp3.empty()) {
+            mp3.swap(kept_mp3);
+            set_gain(kept_gain);
         }
         meter.reset();
         if (outcome == JobOutcome::completed) outcome = write_file(mp3);

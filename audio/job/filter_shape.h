@@ -24,7 +24,7 @@ public:
     // most its noise added to limited music and noise here (2 dB at 64 kbit/s,
     // 2.5 at 32). The louder level lowers it further where a probe of the
     // fragment through the encoder, or the decoded ringtone, shows more.
-    static double ceiling_db(int32_t bitrate) { return bitrate >= 64000 ? -2.5 : -3.0; }
+    static double ceiling_db(int32_t bitrate) { return bitrate >= 64000 ? -3.0 : -3.5; }
 
     FilterShape();
     ~FilterShape() override;

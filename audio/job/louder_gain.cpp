@@ -90,8 +90,8 @@ double LouderGain::loudness_of(const std::vector<float>& out, double gain,
     return gated_loudness(scaled);
 }
 
-LouderGain::Result LouderGain::choose(double target_lufs, double ceiling,
-                                      std::vector<float>& out) const {
+LouderGain::Result LouderGain::choose(double target_lufs, double ceiling, std::vector<float>& out,
+                                      double from_db) const {
     Result result;
     result.aim_lufs = target_lufs;
     result.ceiling = ceiling;
@@ -115,7 +115,8 @@ LouderGain::Result LouderGain::choose(double target_lufs, double ceiling,
     }
 
     std::vector<float> in(kept.size());
-    double db = first_db, last_db = 0, last_lufs = 0;
+    double db = std::isnan(from_db) ? first_db : std::clamp(from_db, first_db - kMaxPushDb, top_db);
+    double last_db = 0, last_lufs = 0;
     for (int run = 0; run < 5; ++run) {
         const float g = float(db_to_gain(db));
         for (size_t i = 0; i < kept.size(); ++i) in[i] = kept[i] * g;
@@ -149,47 +150,43 @@ LouderGain::Result LouderGain::choose(double target_lufs, double ceiling,
 
 LouderGain::Result LouderGain::settle(double target_lufs, double ceiling_db, double decoded_peak_db,
                                       int32_t bitrate, std::vector<float>& out) const {
-    const std::vector<float>& kept = measured_.kept();
-    const double plain = gated_loudness(measured_.segment_energies());
+    Result result = choose(target_lufs, db_to_gain(ceiling_db), out);
     const int64_t n = measured_.segment_frames();
     constexpr int64_t kPieceSegments = 15;  // 1.5 s
-    const int64_t segments = int64_t(kept.size()) / n;
-    if (kept.empty() || !std::isfinite(plain) || segments < 4)
-        return choose(target_lufs, db_to_gain(ceiling_db), out);
+    const int64_t segments = int64_t(out.size()) / n;
+    if (out.empty() || result.runs == 0 || segments < 4) return result;
 
-    // The probe: 1.5 s around the fragment's loudest peak, where the limiter
-    // works hardest and the encoder smears the sharpest attack, whose noise
-    // peaks highest; at the plain gain, limited under the first ceiling
-    // (from a little earlier, so the limiter has settled where it starts).
+    // The probe: 1.5 s of the limited fragment around its loudest peak before
+    // the limiter, where the limiter works hardest and the encoder smears the
+    // sharpest attack. The encoder's noise rises with how hard the limiter
+    // works, so it is probed at the gain found, not the plain one.
+    const std::vector<float>& kept = measured_.kept();
     size_t loudest = 0;
     for (size_t i = 0; i < kept.size(); ++i)
         if (std::fabs(kept[i]) > std::fabs(kept[loudest])) loudest = i;
     const int64_t span = std::min(kPieceSegments, segments);
     const int64_t first = std::clamp(int64_t(loudest) / n - span / 3, int64_t{0}, segments - span);
-    const int64_t from = first * n, lead = std::min<int64_t>(from, n);
-    const float gain =
-        float(db_to_gain(std::clamp(target_lufs - plain, -max_gain_db_, max_gain_db_)));
-    std::vector<float> in(size_t(lead + span * n)), limited;
-    for (size_t i = 0; i < in.size(); ++i) in[i] = kept[size_t(from - lead) + i] * gain;
-    TruePeakLimiter limiter(rate_, db_to_gain(ceiling_db));
-    limiter.process(in.data(), int64_t(in.size()), limited);
-    limiter.flush(limited);
     std::vector<float> piece(size_t(span * n));
-    for (size_t i = 0; i < piece.size(); ++i)
-        piece[i] = float(limited[size_t(lead) + i] * measured_.envelope().gain(from + int64_t(i)));
+    for (size_t i = 0; i < piece.size(); ++i) {
+        const int64_t at = first * n + int64_t(i);
+        piece[i] = float(out[size_t(at)] * measured_.envelope().gain(at));
+    }
     const EncoderProbe::Effect effect =
         EncoderProbe::measure(piece.data(), int64_t(piece.size()), rate_, bitrate);
-    if (!effect.ok) return choose(target_lufs, db_to_gain(ceiling_db), out);
+    if (!effect.ok) return result;
 
     // The ceiling that keeps the decoded peaks where they may be. It only
-    // ever lowers the first one, which is safe for the material a bitrate
-    // usually gets: a short probe can miss the attack the encoder smears most.
+    // ever lowers the first one: a short probe can miss the attack the
+    // encoder smears most (the decoded ringtone is judged as well).
     const double ceiling = std::clamp(decoded_peak_db - std::max(effect.overshoot_db, 0.0),
                                       ceiling_db - 3.0, ceiling_db);
     // Aimed higher (or lower) by what the encoder takes off (or adds: its
     // noise on white noise).
     const double aim = target_lufs - std::clamp(effect.loudness_db, -2.0, 2.0);
-    Result result = choose(aim, db_to_gain(ceiling), out);
+    if (ceiling < ceiling_db - 0.05 || std::fabs(aim - target_lufs) > 0.05) {
+        const double from_db = 20 * std::log10(result.gain) + (aim - target_lufs);
+        result = choose(aim, db_to_gain(ceiling), out, from_db);
+    }
     result.lufs += effect.loudness_db;
     return result;
 }

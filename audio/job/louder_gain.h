@@ -14,6 +14,7 @@
 // the gain stops kMaxPushDb above the plain one and the ringtone stays
 // quieter than the target.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class LoudnessSink;
@@ -38,16 +39,18 @@ public:
 
     // Fills `out` with the kept fragment at the chosen gain, limited to the
     // linear true-peak `ceiling` (without the envelope). A fragment the sink
-    // did not keep, or silent, gives gain 1 and an empty `out`.
-    Result choose(double target_lufs, double ceiling, std::vector<float>& out) const;
+    // did not keep, or silent, gives gain 1 and an empty `out`. The first
+    // try is at `from_db` when given, else at the plain measure's gain.
+    Result choose(double target_lufs, double ceiling, std::vector<float>& out,
+                  double from_db = std::numeric_limits<double>::quiet_NaN()) const;
 
-    // choose() for the MP3 the encoder will make of `out` at `bitrate`: 1.5 s
-    // around the loudest peak, at the plain gain and limited under
-    // `ceiling_db`, are probed through the encoder (EncoderProbe) first; the
-    // fragment is then limited under the ceiling that leaves room below
-    // `decoded_peak_db` for the overshoot found (never above `ceiling_db`),
-    // aiming higher by the loudness the encoder takes off. `lufs` in the
-    // result is then what the decoded ringtone should measure.
+    // choose() for the MP3 the encoder will make of `out` at `bitrate`: after
+    // a first choice under `ceiling_db`, 1.5 s of it around the loudest peak
+    // are probed through the encoder (EncoderProbe), and the fragment is
+    // limited again, from the gain found, under the ceiling that leaves room
+    // below `decoded_peak_db` for the overshoot found (never above
+    // `ceiling_db`), aiming higher by the loudness the encoder takes off.
+    // `lufs` in the result is then what the decoded ringtone should measure.
     Result settle(double target_lufs, double ceiling_db, double decoded_peak_db, int32_t bitrate,
                   std::vector<float>& out) const;
 

@@ -6,10 +6,11 @@
 // Peaks are found on a 4x oversampled copy (12-tap windowed-sinc phases), so
 // the inter-sample overshoot of loud, bright material counts. The gain each
 // sample needs is held as a minimum over the look-ahead window and smoothed
-// by a moving average of the same length, so the gain is already down when
-// the peak arrives and never moves abruptly; it recovers with a 20 ms release
-// (short, so that dense material limited hard keeps its loudness between the
-// peaks rather than pumping down).
+// by a moving average of the same length (2 ms by default), so the gain is
+// already down when the peak arrives and never steps; it recovers with a
+// 20 ms release. Both are short so that dense material limited hard (noise,
+// a loud master) keeps its loudness between the peaks rather than pumping
+// down: the louder level is about loudness on a phone's speaker.
 // The signal leaves delayed by latency() samples; flush() hands out the rest,
 // so the output has exactly as many samples as went in.
 //
@@ -22,7 +23,7 @@
 class TruePeakLimiter {
 public:
     // `ceiling` linear (e.g. 10^(-2/20) for -2 dBTP), look-ahead in seconds.
-    TruePeakLimiter(int32_t rate, double ceiling, double look_ahead_seconds = 0.005);
+    TruePeakLimiter(int32_t rate, double ceiling, double look_ahead_seconds = 0.002);
 
     // Appends to `out` the samples that leave (latency() fewer than came in
     // until flush()).
