@@ -109,6 +109,13 @@ TEST(PeakAnalysis, MatchesTheDecodedSamplesInEveryFormat) {
         {"cbr.mp3", 12, std::string(kFfmpeg) + "-b:a 128k OUT", true},
         {"mono22k.mp3", 7, std::string(kFfmpeg) + "-ac 1 -ar 22050 -b:a 32k OUT", true},
         {"layer2.mp3", 5, std::string(kFfmpeg) + "-c:a mp2 -f mp2 OUT", true},
+        // Two channels coded apart, clicks in one only: their block types
+        // differ, so their spectra cannot be mixed before the transforms.
+        {"dual.mp3", 8,
+         "sox -n -r 44100 -c 1 OUT.l.wav synth 8 sine 200-3000 vol 0.4 && sox -n -r 44100 -c 1 "
+         "OUT.r.wav synth 0.01 whitenoise vol 0.4 pad 0 0.49 repeat 15 && sox -M OUT.l.wav "
+         "OUT.r.wav OUT.wav && lame --quiet -m d -b 192 OUT.wav OUT",
+         true},
         {"long.ogg", 30, std::string(kFfmpeg) + "-c:a libvorbis OUT", false},  // split in two
         {"long.flac", 30, std::string(kFfmpeg) + "OUT", false},                // split in two
         {"long.opus", 30, std::string(kFfmpeg) + "-c:a libopus OUT", false},   // split in two
