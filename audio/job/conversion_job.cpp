@@ -33,8 +33,9 @@ constexpr double kLouderMaxGainDb = 40.0;
 // the limiter's 4x interpolation misses between its points and for the
 // encoder's noise peaking higher outside the probed piece.
 constexpr double kLouderPeakDb = -1.0 - 0.2;
-// What a try must not exceed, by the same measure.
-constexpr double kLouderHardPeakDb = -1.05;
+// What a try must not exceed, by the same measure (other meters, working at
+// a higher rate, read up to about 0.15 dB more).
+constexpr double kLouderHardPeakDb = -1.15;
 
 }  // namespace
 
