@@ -4,6 +4,8 @@ find_package(Threads REQUIRED)
 
 pkg_check_modules(LAME REQUIRED IMPORTED_TARGET lame)
 pkg_check_modules(MAD REQUIRED IMPORTED_TARGET mad)
+# The peak analysis's fast mono decode of MP3 frames (playback keeps libmad).
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(TREMOR REQUIRED IMPORTED_TARGET vorbisidec)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Libraries of the newer formats, tags and loudness.
@@ -32,6 +34,7 @@ target_link_libraries(tl_gsm INTERFACE ${GSM_LIBRARY})
 
 add_library(tl::lame ALIAS PkgConfig::LAME)
 add_library(tl::mad ALIAS PkgConfig::MAD)
+add_library(tl::mpg123 ALIAS PkgConfig::MPG123)
 add_library(tl::tremor ALIAS PkgConfig::TREMOR)
 add_library(tl::stb ALIAS PkgConfig::STB)
 add_library(tl::mpcdec ALIAS tl_mpcdec)

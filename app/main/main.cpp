@@ -13,6 +13,7 @@
 #include "host/core/text.h"
 #include "host/display/display.h"
 #include "host/gfx/font_library_start.h"
+#include "host/sdl/compose_cache.h"
 #include "host/shell/message_box.h"
 #include "host/window/window.h"
 #include "platform/services/log.h"
@@ -71,6 +72,7 @@ int run(const std::u16string& command_line, app::Stopwatch& watch) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::sdl::use_compose_cache();  // before any thread starts
     app::Stopwatch watch;
     const std::u16string command_line = command_line_of(argc, argv);
     if (app::show_running_instance_open_bracket(command_line, kName)) return 0;

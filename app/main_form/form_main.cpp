@@ -132,7 +132,10 @@ bool FormMain::fire(MainEvent event) {
     const FlowRow* row = main_flow(panel_, event);
     if (!row) return false;
     // What was saved is said until the next thing happens.
-    if (event != MainEvent::ringtone_saved) save_panel_.show_note({});
+    if (event != MainEvent::ringtone_saved && note_shown_) {
+        note_shown_ = false;
+        show_texts();
+    }
     for (Effect effect : row->effects) {
         if (effect == Effect::none) break;
         // An outcome decides the rest of the road.
@@ -225,12 +228,9 @@ std::optional<MainEvent> FormMain::run(Effect effect) {
         case Effect::remember_marks:
             remember_marks();
             break;
-        case Effect::show_saved: {
-            const std::u16string note = saved_text(properties_, last_ringtone_);
-            platform::get_log() << "FormMain::saved " << note << "\n";
-            save_panel_.show_note(note);
+        case Effect::show_saved:
+            show_saved(last_ringtone_);
             break;
-        }
         case Effect::offer_phone:
             PhoneOffer(*this, properties_).offer(last_ringtone_);
             break;
@@ -242,16 +242,48 @@ void FormMain::edit_options() {
     FormOptions form(this, properties_, saver_.options());
     if (form.exec() != DialogResult::ok) return;
     saver_.set_options(form.options());
-    show_options_summary();
+    show_texts();
     save_settings();
 }
 
-void FormMain::show_options_summary() {
+void FormMain::show_saved(const std::u16string& ringtone) {
+    last_ringtone_ = ringtone;
+    note_shown_ = true;
+    platform::get_log() << "FormMain::saved " << saved_text(properties_, ringtone) << "\n";
+    show_texts();
+}
+
+void FormMain::on_properties_changed() {
+    Form::on_properties_changed();
+    show_texts();
+}
+
+void FormMain::show_texts() {
     const auto word = [this](const char16_t* key) { return properties_.translate(key); };
     audio::SaveOptionsWords words{word(u"txtFade"),           word(u"txtSecondsUnit"),
                            word(u"txtNoFade"),         word(u"txtLouder"),
                            word(u"txtLevelUnchanged"), word(u"txtDecimalPoint")};
-    save_panel_.summary.set_text(audio::save_options_summary(saver_.options(), words));
+    const std::u16string note = note_shown_ ? saved_text(properties_, last_ringtone_) : u"";
+    const SavePanel::NotePlace place =
+        save_panel_.show_texts(note, audio::save_options_summary(saver_.options(), words));
+    show_title(place == SavePanel::NotePlace::title ? note : u"");
+    if (!note.empty()) {
+        const char* where = place == SavePanel::NotePlace::note      ? "lblSaved"
+                            : place == SavePanel::NotePlace::summary ? "lblOptions"
+                                                                     : "title";
+        platform::get_log() << "FormMain::note " << where << " " << note << "\n";
+    }
+    show_previous_marks();
+}
+
+void FormMain::show_title(const std::u16string& text) {
+    if (text.empty()) {
+        if (own_title_) host::set_window_text(window(), *own_title_);
+        own_title_.reset();
+        return;
+    }
+    if (!own_title_) own_title_ = host::get_window_text(window());
+    host::set_window_text(window(), text);
 }
 
 void FormMain::find_previous_marks(const audio::AudioReader& reader) {
@@ -260,15 +292,21 @@ void FormMain::find_previous_marks(const audio::AudioReader& reader) {
     // A song that changed since has lost its marks: the file forgets them too.
     if (marks_.songs().size() != kept) marks_.save();
     previous_marks_.reset();
-    std::u16string line;
+    previous_marks_seconds_.reset();
     if (marks) {
         const std::int64_t start = reader.units_from_seconds(marks->start);
         const std::int64_t end = std::min(reader.units_from_seconds(marks->end), reader.length());
         if (start >= 0 && start < end) {
             previous_marks_.emplace(start, end);
-            line = previous_marks_text(properties_, *marks);
+            previous_marks_seconds_ = marks;
         }
     }
+    show_previous_marks();
+}
+
+void FormMain::show_previous_marks() {
+    const std::u16string line =
+        previous_marks_seconds_ ? previous_marks_text(properties_, *previous_marks_seconds_) : u"";
     platform::get_log() << "FormMain::previous_marks " << line << "\n";
     for (OneButtonPanel* panel : {&start_panel_, &finish_panel_}) {
         panel->previous_marks.set_visible(previous_marks_.has_value());
@@ -361,7 +399,7 @@ void FormMain::load_settings() {
                                                  : settings.current_folder);
     if (!settings.selected_path.empty()) browser.select(settings.selected_path);
     saver_.set_options(settings.save);
-    show_options_summary();
+    show_texts();
     marks_.load();
 }
 

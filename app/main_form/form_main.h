@@ -67,6 +67,9 @@ public:
 
     // The ringtone the save road made last, empty before the first.
     const std::u16string& last_ringtone() const { return last_ringtone_; }
+    // The save panel says where `ringtone` (a device path) was saved, until
+    // the next event; the note follows language and layout changes.
+    void show_saved(const std::u16string& ringtone);
     // How ringtones are saved (the options form's choices, kept in Settings.ini).
     const audio::SaveOptions& save_options() const { return saver_.options(); }
 
@@ -77,6 +80,10 @@ public:
     void set_language(const std::u16string& language) { language_ = language; }
     FragmentPlayback& playback() { return playback_; }
     skinner::Properties& properties() { return properties_; }
+
+    // A new language or layout: the skin's texts are back, so the ones made
+    // from the form's state are made again.
+    void on_properties_changed() override;
 
     // PlaybackHost
     void arm_deferred_start() override;
@@ -95,7 +102,13 @@ private:
     ExactPanel* visible_exact_panel();
     // The save options: chosen in their form, summed up on the save panel.
     void edit_options();
-    void show_options_summary();
+    // The texts made from state, in the language and layout now: the save
+    // options' summary, the saved note (wherever the layout has room for it)
+    // and the remembered marks on the marking panels.
+    void show_texts();
+    void show_previous_marks();
+    // The form's title: `text`, or the skin's own again when it is empty.
+    void show_title(const std::u16string& text);
     // The chosen song's remembered marks, offered on the marking panels.
     void find_previous_marks(const audio::AudioReader& reader);
     void remember_marks();
@@ -122,6 +135,12 @@ private:
     MarksStore marks_;
     // The chosen song's remembered START and END in its reader's units.
     std::optional<std::pair<std::int64_t, std::int64_t>> previous_marks_;
+    // The same marks in seconds, for the line that shows them.
+    std::optional<Marks> previous_marks_seconds_;
+    // The save panel says where last_ringtone_ went.
+    bool note_shown_ = false;
+    // The skin's title while the note stands in its place.
+    std::optional<std::u16string> own_title_;
     std::uint32_t tick_timer_ = 0;
     std::uint32_t call_timer_ = 0;
     std::uint32_t start_timer_ = 0;  // the deferred start; 0 while not armed

@@ -46,8 +46,23 @@ SavePanel::SavePanel(skinner::Container& container)
       assign(inner(), u"btnAssign"),
       exit(inner(), u"btnExit") {}
 
-void SavePanel::show_note(const std::u16string& text) {
-    note.set_text(text.empty() ? note.text_property(u"Text", u"") : text);
+namespace {
+
+bool has_room(const skinner::Control& label) {
+    return label.size().width > 0 && label.size().height > 0;
+}
+
+}  // namespace
+
+SavePanel::NotePlace SavePanel::show_texts(const std::u16string& text,
+                                           const std::u16string& options_summary) {
+    const NotePlace place = has_room(note)      ? NotePlace::note
+                            : has_room(summary) ? NotePlace::summary
+                                                : NotePlace::title;
+    const bool shown = !text.empty();
+    note.set_text(shown && place == NotePlace::note ? text : note.text_property(u"Text", u""));
+    summary.set_text(shown && place == NotePlace::summary ? text : options_summary);
+    return place;
 }
 
 ExactPanel::ExactPanel(skinner::Container& container, const std::u16string& word)

@@ -44,10 +44,18 @@ public:
 // ringtone is marked.
 class SavePanel : public skinner::ControlPanel {
 public:
+    // Where the saved note shows in the layout now: its own label where the
+    // skin gives that room, else in the summary's place (the summary comes
+    // back with the note's end), else nowhere on the panel (the form's title
+    // is left to say it).
+    enum class NotePlace { note, summary, title };
+
     explicit SavePanel(skinner::Container& container);
 
-    // "lblSaved": the text given, or the skin's own when it is empty.
-    void show_note(const std::u16string& text);
+    // The saved note (empty: none, and "lblSaved" shows the skin's own text)
+    // and the options summary, each where the layout has room; says where
+    // the note went.
+    NotePlace show_texts(const std::u16string& note, const std::u16string& summary);
 
     skinner::ControlMenu cancel;
     skinner::ControlMenu options_entry;

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_report.h"
 #include "app/dialogs/form_yes_no.h"
+#include "app/main_form/phone_menu.h"
 #include "app/main_form/ringtone_messages.h"
 #include "app/ringtone/folder_for_user.h"
 #include "app/startup/wait_cursor.h"
@@ -95,23 +96,50 @@ bool PhoneOffer::offer(const std::u16string& ringtone) {
         report(text);
         return false;
     }
-    const platform::PhoneTarget& phone = phones.front();
-    const std::u16string phone_name = host::utf8_to_utf16(phone.name);
-    FormYesNo question(&owner_, properties_,
-                       fill_in(properties_.translate(u"Send_question", u"Send %s to %s?"),
-                               {name_of(ringtone), phone_name}));
-    if (question.exec() != DialogResult::ok) return false;
-    platform::SendResult sent;
-    off_ui_thread([&] { sent = tools_.send(phone, ringtone); });
-    platform::get_log() << "PhoneOffer::sent " << static_cast<int>(sent.failure) << "\n";
-    if (!sent.ok()) {
-        const std::u16string text = send_failure_text(properties_, sent);
-        platform::get_log() << "PhoneOffer::failed " << text << "\n";
-        report(text);
-        return false;
+    const std::vector<platform::PhoneTarget> chosen = choose(phones, ringtone);
+    if (chosen.empty()) return false;
+    std::vector<platform::SendResult> results(chosen.size());
+    // One after another, each whatever became of the one before.
+    off_ui_thread([&] {
+        for (std::size_t i = 0; i < chosen.size(); ++i)
+            results[i] = tools_.send(chosen[i], ringtone);
+    });
+    std::vector<std::u16string> names;
+    bool any_sent = false;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        names.push_back(host::utf8_to_utf16(chosen[i].name));
+        any_sent = any_sent || results[i].ok();
+        platform::get_log() << "PhoneOffer::sent " << static_cast<int>(results[i].failure) << " "
+                  << names.back() << "\n";
     }
-    report(fill_in(properties_.translate(u"Sent_to"), {phone_name}));
-    return true;
+    std::vector<std::u16string> texts;
+    if (chosen.size() > 1) {
+        texts = send_outcome_texts(properties_, names, results);
+    } else if (results.front().ok()) {
+        texts.push_back(fill_in(properties_.translate(u"Sent_to"), {names.front()}));
+    } else {
+        texts.push_back(send_failure_text(properties_, results.front()));
+        platform::get_log() << "PhoneOffer::failed " << texts.back() << "\n";
+    }
+    for (const std::u16string& text : texts) {
+        platform::get_log() << "PhoneOffer::outcome " << text << "\n";
+        report(text);
+    }
+    return any_sent;
+}
+
+std::vector<platform::PhoneTarget> PhoneOffer::choose(const std::vector<platform::PhoneTarget>& phones,
+                                            const std::u16string& ringtone) {
+    if (phones.size() == 1) {
+        FormYesNo question(&owner_, properties_,
+                           fill_in(properties_.translate(u"Send_question", u"Send %s to %s?"),
+                                   {name_of(ringtone), host::utf8_to_utf16(phones.front().name)}));
+        return question.exec() == DialogResult::ok ? phones : std::vector<platform::PhoneTarget>();
+    }
+    std::vector<platform::PhoneTarget> chosen;
+    for (std::size_t index : choose_phones(owner_, properties_, phones))
+        chosen.push_back(phones[index]);
+    return chosen;
 }
 
 }  // namespace app

@@ -1,9 +1,10 @@
 #pragma once
 // After a ringtone was made the ring tone, the offer to send it on to the
-// phone: the phones the desktop reaches are looked for; with one or more the
-// user is asked whether to send it to the first, and told where it went or
-// why it did not; with none, told where the file is. Nothing a sending does
-// touches the file made.
+// phone: the phones the desktop reaches are looked for. With one, the user
+// is asked whether to send it there; with several, a menu asks which one, or
+// every one. The user is then told where it went, and for each phone that
+// did not take it why (a failure on one phone never keeps it from the
+// others); with none, told where the file is. Nothing a sending does touches the file made.
 //
 // The desktop's tools take seconds (up to their time limits), so they run on
 // a worker thread while this thread goes on serving its messages (painting,
@@ -35,11 +36,16 @@ public:
     PhoneOffer(skinner::Form& owner, skinner::Properties& properties,
                Tools tools = desktop_tools());
 
-    // The whole offer for the ringtone (a device path). True when it was sent.
+    // The whole offer for the ringtone (a device path). True when it was
+    // sent to a phone.
     bool offer(const std::u16string& ringtone);
 
 private:
     void report(const std::u16string& text);
+    // The phones the user sends the ringtone to: the one phone after a Yes,
+    // or those chosen in the menu; none when the user declines.
+    std::vector<platform::PhoneTarget> choose(const std::vector<platform::PhoneTarget>& phones,
+                                    const std::u16string& ringtone);
     // Runs `work` on a worker thread; this thread serves its messages until
     // the work is done.
     void off_ui_thread(const std::function<void()>& work);

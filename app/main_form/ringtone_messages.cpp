@@ -82,7 +82,10 @@ std::u16string saved_text(skinner::Properties& properties, std::u16string_view r
                    {name_of(ringtone), folder_for_user(folder_of(ringtone))});
 }
 
-std::u16string send_failure_text(skinner::Properties& properties, const platform::SendResult& result) {
+namespace {
+
+// Why a sending failed, in the language's words (with the tool's own after a refusal).
+std::u16string send_failure_reason(skinner::Properties& properties, const platform::SendResult& result) {
     using Failure = platform::SendResult::Failure;
     std::u16string reason;
     switch (result.failure) {
@@ -107,7 +110,33 @@ std::u16string send_failure_text(skinner::Properties& properties, const platform
             if (!result.detail.empty()) reason += u" (" + host::utf8_to_utf16(result.detail) + u")";
             break;
     }
-    return fill_in(properties.translate(u"Could_not_send"), {reason});
+    return reason;
+}
+
+}  // namespace
+
+std::u16string send_failure_text(skinner::Properties& properties, const platform::SendResult& result) {
+    return fill_in(properties.translate(u"Could_not_send"),
+                   {send_failure_reason(properties, result)});
+}
+
+std::vector<std::u16string> send_outcome_texts(skinner::Properties& properties,
+                                               const std::vector<std::u16string>& phones,
+                                               const std::vector<platform::SendResult>& results) {
+    std::u16string sent;
+    std::vector<std::u16string> failures;
+    for (std::size_t i = 0; i < phones.size() && i < results.size(); ++i) {
+        if (results[i].ok()) {
+            sent += (sent.empty() ? u"" : u", ") + phones[i];
+        } else {
+            failures.push_back(fill_in(properties.translate(u"Could_not_send_to"),
+                                       {phones[i], send_failure_reason(properties, results[i])}));
+        }
+    }
+    std::vector<std::u16string> texts;
+    if (!sent.empty()) texts.push_back(fill_in(properties.translate(u"Sent_to"), {sent}));
+    texts.insert(texts.end(), failures.begin(), failures.end());
+    return texts;
 }
 
 std::u16string previous_marks_text(skinner::Properties& properties, const Marks& marks) {

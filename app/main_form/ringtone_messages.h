@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/marks/marks.h"
 #include "app/ringtone/ringtone_folder_check.h"
@@ -27,6 +28,12 @@ std::u16string folder_problem_text(skinner::Properties& properties,
 std::u16string saved_text(skinner::Properties& properties, std::u16string_view ringtone);
 // "Could not send: <reason>", with the tool's own words after a refusal.
 std::u16string send_failure_text(skinner::Properties& properties, const platform::SendResult& result);
+// What became of a ringtone sent to several phones, as messages small enough
+// for any screen: "Sent to <phone>, <phone>" for those that took it, then
+// "Could not send to <phone>: <reason>" for each that did not, in the order given.
+std::vector<std::u16string> send_outcome_texts(skinner::Properties& properties,
+                                               const std::vector<std::u16string>& phones,
+                                               const std::vector<platform::SendResult>& results);
 
 // "Previous marks: 0:12.5–0:42.0" (one word, kept on one line), the marks to a tenth of a second.
 std::u16string previous_marks_text(skinner::Properties& properties, const Marks& marks);

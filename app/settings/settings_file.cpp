@@ -1,11 +1,7 @@
 #include "app/settings/settings_file.h"
 
-#include <unistd.h>
-
-#include "host/core/text.h"
-#include "host/fs/file_attributes.h"
-#include "platform/services/file_stream.h"
-#include "platform/services/file_system.h"
+#include "host/fs/atomic_file.h"
+#include "host/fs/device_path.h"
 #include "platform/services/path_macros.h"
 
 namespace app {
@@ -48,18 +44,7 @@ std::string SettingsFile::bytes() const {
 bool SettingsFile::write() {
     if (!dirty_) return true;
     dirty_ = false;
-    const std::string data = bytes();
-    const std::u16string target = platform::expand_path_macros(path_);
-    const std::u16string temporary =
-        target + u"." + host::ansi_to_wide(std::to_string(getpid())) + u".tmp";
-    platform::FileStream out(temporary, platform::FileStream::mode_create);
-    bool ok = out.is_open() &&
-              out.write(data.data(), static_cast<uint32_t>(data.size())) == data.size() &&
-              out.flush();
-    out.close();
-    ok = ok && host::replace_file(temporary, target);
-    if (!ok) host::delete_file(temporary);
-    return ok;
+    return host::write_file_atomically(host::to_host_path(platform::expand_path_macros(path_)), bytes());
 }
 
 }  // namespace app

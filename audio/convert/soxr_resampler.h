@@ -2,14 +2,16 @@
 // libsoxr's streaming resampler for interleaved 32-bit float samples, high
 // quality, linear phase: its output is time-aligned with the input (the
 // library removes its own filter delay), so the only trace of the filter is
-// the samples it holds back until drain() is called.
+// the samples it holds back until drain() is called. The library is loaded
+// with the first resampler; without it ok() is false and the log says why.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 struct soxr;
-
 namespace audio {
+
+struct SoxrCalls;
 
 class SoxrResampler {
 public:
@@ -32,6 +34,7 @@ public:
 private:
     bool run(const float* in, size_t frames, std::vector<float>& out);
 
+    const SoxrCalls* lib_ = nullptr;
     soxr* soxr_ = nullptr;
     int32_t channels_;
     double ratio_;

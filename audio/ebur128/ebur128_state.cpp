@@ -45,4 +45,13 @@ double Ebur128State::loudness() const {
     return std::isfinite(lufs) ? lufs : -std::numeric_limits<double>::infinity();
 }
 
+double Ebur128State::recent_energy(uint32_t ms) const {
+    double lufs = 0;
+    if (!state_ || ebur128_loudness_window(state_->library, ms, &lufs) != EBUR128_SUCCESS ||
+        !std::isfinite(lufs))
+        return 0;
+    // The library reports -0.691 + 10 log10(energy).
+    return std::pow(10.0, (lufs + 0.691) / 10);
+}
+
 }  // namespace audio

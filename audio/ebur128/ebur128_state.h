@@ -21,6 +21,10 @@ public:
     void add(const float* samples, int64_t frames);
     // Integrated loudness in LUFS; minus infinity for silence (or no state).
     double loudness() const;
+    // The K-weighted mean square of the last `ms` milliseconds added (at most
+    // 400), channels summed: the energy the gating blocks are made of. 0 for
+    // silence or no state.
+    double recent_energy(uint32_t ms) const;
 
 private:
     // The library's state is an unnamed struct, so it hides behind this one.

@@ -1,13 +1,21 @@
 #include "audio/flac/flac_decoder.h"
 
-#include <FLAC/stream_decoder.h>
-
 #include <algorithm>
 #include <limits>
+#include <string>
 
+#include "audio/flac/flac_library.h"
 #include "platform/services/file_stream.h"
+#include "platform/services/log.h"
 
 namespace audio {
+
+namespace {
+// The library's calls; only reached once a decoder was made with them.
+const FlacCalls& flac() {
+    return *flac_library();
+}
+}  // namespace
 
 struct FlacDecoder::Callbacks {
     static FLAC__StreamDecoderReadStatus read(const FLAC__StreamDecoder*, FLAC__byte buffer[],
@@ -76,11 +84,11 @@ struct FlacDecoder::Callbacks {
 };
 
 struct FlacDecoder::Handle {
-    FLAC__StreamDecoder* d = FLAC__stream_decoder_new();
+    FLAC__StreamDecoder* d = flac_library() ? flac().FLAC__stream_decoder_new() : nullptr;
     ~Handle() {
         if (!d) return;
-        FLAC__stream_decoder_finish(d);
-        FLAC__stream_decoder_delete(d);
+        flac().FLAC__stream_decoder_finish(d);
+        flac().FLAC__stream_decoder_delete(d);
     }
 };
 
@@ -92,24 +100,30 @@ bool FlacDecoder::open(platform::InputStream& file, bool ogg) {
     if (decoder_) return false;
     file_ = &file;
     if (!file.seek_to(0)) return false;
+    std::string reason;
+    if (!flac_library(&reason)) {
+        platform::get_log() << "FlacDecoder: " << reason << "\n";
+        return false;
+    }
     decoder_ = std::make_unique<Handle>();
     FLAC__StreamDecoder* d = decoder_->d;
     if (!d) return false;
     // Only STREAMINFO is wanted; pictures and tags are skipped unread.
-    const auto init = ogg ? FLAC__stream_decoder_init_ogg_stream : FLAC__stream_decoder_init_stream;
+    const auto init =
+        ogg ? flac().FLAC__stream_decoder_init_ogg_stream : flac().FLAC__stream_decoder_init_stream;
     if (init(d, Callbacks::read, Callbacks::seek, Callbacks::tell, Callbacks::length,
              Callbacks::eof, Callbacks::write, Callbacks::metadata, Callbacks::error,
              this) != FLAC__STREAM_DECODER_INIT_STATUS_OK)
         return false;
-    return FLAC__stream_decoder_process_until_end_of_metadata(d) && have_info_;
+    return flac().FLAC__stream_decoder_process_until_end_of_metadata(d) && have_info_;
 }
 
 bool FlacDecoder::next(Frame& frame) {
     if (!decoder_ || !decoder_->d) return false;
     while (!has_pending_) {
-        const FLAC__StreamDecoderState state = FLAC__stream_decoder_get_state(decoder_->d);
+        const FLAC__StreamDecoderState state = flac().FLAC__stream_decoder_get_state(decoder_->d);
         if (state == FLAC__STREAM_DECODER_END_OF_STREAM) return false;
-        if (!FLAC__stream_decoder_process_single(decoder_->d)) return false;
+        if (!flac().FLAC__stream_decoder_process_single(decoder_->d)) return false;
     }
     std::swap(frame, pending_);
     has_pending_ = false;
@@ -119,16 +133,18 @@ bool FlacDecoder::next(Frame& frame) {
 int64_t FlacDecoder::count_remaining() {
     int64_t total = 0;
     while (decoder_ && decoder_->d &&
-           FLAC__stream_decoder_get_state(decoder_->d) != FLAC__STREAM_DECODER_END_OF_STREAM) {
+           flac().FLAC__stream_decoder_get_state(decoder_->d) !=
+               FLAC__STREAM_DECODER_END_OF_STREAM) {
         FLAC__StreamDecoder* d = decoder_->d;
-        if (!FLAC__stream_decoder_skip_single_frame(d)) break;
+        if (!flac().FLAC__stream_decoder_skip_single_frame(d)) break;
         // The call ended at the end of the stream instead of on a frame.
-        if (FLAC__stream_decoder_get_state(d) == FLAC__STREAM_DECODER_END_OF_STREAM) break;
+        if (flac().FLAC__stream_decoder_get_state(d) == FLAC__STREAM_DECODER_END_OF_STREAM) break;
         // The format of the frame just skipped.
-        if (static_cast<int32_t>(FLAC__stream_decoder_get_channels(d)) != info_.channels ||
-            static_cast<int32_t>(FLAC__stream_decoder_get_sample_rate(d)) != info_.sample_rate)
+        if (static_cast<int32_t>(flac().FLAC__stream_decoder_get_channels(d)) != info_.channels ||
+            static_cast<int32_t>(flac().FLAC__stream_decoder_get_sample_rate(d)) !=
+                info_.sample_rate)
             break;
-        total += FLAC__stream_decoder_get_blocksize(d);
+        total += flac().FLAC__stream_decoder_get_blocksize(d);
     }
     return total;
 }
@@ -136,10 +152,10 @@ int64_t FlacDecoder::count_remaining() {
 bool FlacDecoder::seek(int64_t sample) {
     if (!decoder_ || !decoder_->d || sample < 0) return false;
     has_pending_ = false;
-    if (FLAC__stream_decoder_seek_absolute(decoder_->d, static_cast<FLAC__uint64>(sample)))
+    if (flac().FLAC__stream_decoder_seek_absolute(decoder_->d, static_cast<FLAC__uint64>(sample)))
         return true;
     has_pending_ = false;
-    FLAC__stream_decoder_flush(decoder_->d);
+    flac().FLAC__stream_decoder_flush(decoder_->d);
     return false;
 }
 

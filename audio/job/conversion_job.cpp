@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/ebur128/ebur128_state.h"
 #include "audio/encoder/encoder_mp3.h"
 #include "audio/encoder/file_writer_mp3.h"
 #include "audio/encoder/lame_encoder.h"
 #include "audio/job/bitrate_rules.h"
+#include "audio/job/decoded_mp3.h"
 #include "audio/job/fade_envelope.h"
 #include "audio/job/filter_mono.h"
 #include "audio/job/filter_resample.h"
 #include "audio/job/filter_shape.h"
 #include "audio/job/filter_trim.h"
+#include "audio/job/louder_gain.h"
 #include "audio/job/loudness_sink.h"
 #include "audio/job/true_peak_limiter.h"
 #include "audio/mp3/file_reader_mp3.h"
@@ -30,6 +31,13 @@ constexpr Fraction kSilencePeak{1, 1000};
 // fragment by.
 constexpr double kLouderLufs = -12.0;
 constexpr double kLouderMaxGainDb = 40.0;
+// Where the decoded ringtone's true peak may reach, less a margin for what
+// the limiter's 4x interpolation misses between its points and for the
+// encoder's noise peaking higher outside the probed piece.
+constexpr double kLouderPeakDb = -1.0 - 0.2;
+// What a try must not exceed, by the same measure (other meters, working at
+// a higher rate, read up to about 0.15 dB more).
+constexpr double kLouderHardPeakDb = -1.15;
 
 }  // namespace
 
@@ -161,24 +169,38 @@ void ConversionJob::run() {
     trim.set(plan_.drop, plan_.keep);
     FilterMono filter;
     connect(trim, &filter);
-    // The loudness is measured on the fragment as the encoder will get it,
-    // with its fades, over the samples the plan expects.
+    // The loudness is measured on the fragment as the encoder will get it:
+    // at its rate, in its band, with the fades, over the samples the plan
+    // expects; the measure keeps it for the encoding.
     const int32_t rate = reader.sample_rate();
     const int64_t expected = plan_.keep >= 0
                                  ? plan_.keep
                                  : std::llround(reader.seconds_from_units(end_ - start_) * rate);
     const bool louder = options_.level == SaveOptions::Level::louder;
+    std::unique_ptr<FilterResample> resample;
     std::unique_ptr<LoudnessSink> meter;
+    int32_t shape_rate = rate;
     if (louder) {
+        resample = make_resample(rate);
+        shape_rate = resample ? resample_rate(rate) : rate;
+        const int64_t frames = std::llround(double(expected) * shape_rate / rate);
         meter = std::make_unique<LoudnessSink>(
-            FadeEnvelope(expected, rate, options_.fade_in_seconds, options_.fade_out_seconds,
+            FadeEnvelope(frames, shape_rate, options_.fade_in_seconds, options_.fade_out_seconds,
                          options_.declick),
-            rate);
-        connect(filter, meter.get());
+            shape_rate, encoder_lowpass(shape_rate));
+        if (resample) {
+            connect(filter, resample.get());
+            connect(*resample, meter.get());
+        } else {
+            connect(filter, meter.get());
+        }
     }
     const bool pumped = pump_fragment(trim);
     connect(*source_->output(), nullptr);
+    if (pumped && resample) resample->finish();
+    if (pumped && meter) meter->finish();
     connect(filter, nullptr);
+    resample.reset();
     if (!pumped) {
         if (stop_requested()) return end(JobOutcome::stopped);
         return end(JobOutcome::failed, JobFailure::empty_fragment);
@@ -187,15 +209,85 @@ void ConversionJob::run() {
     loudness_ = meter ? meter->loudness() : -HUGE_VAL;
 
     double gain = choose_gain(filter, loudness_.load());
-    if (meter) gain = refine_louder_gain(gain, meter->kept(), rate, filter.peak);
-    if (gain != 1.0) {
-        gain_numerator_ = static_cast<int32_t>(std::lround(gain * 10000));
-        gain_denominator_ = 10000;
+    JobOutcome outcome;
+    if (meter && !meter->kept().empty()) {
+        // The fragment is at hand: the limiter's loss is made up on all of it,
+        // and the encoder takes the very samples judged.
+        std::vector<float> shaped;
+        std::vector<uint8_t> mp3;
+        LouderGain louder_gain(*meter, shape_rate, kLouderMaxGainDb);
+        LouderGain::Result chosen;
+        if (gain != 1.0) {
+            chosen = louder_gain.settle(kLouderLufs, FilterShape::ceiling_db(bitrate_),
+                                        kLouderPeakDb, bitrate_, shaped);
+            gain = chosen.gain;
+        }
+        if (shaped.empty()) shaped = meter->kept();
+        // The decoded ringtone is the judge: where the encoder's noise rose
+        // higher than the probe showed, the fragment is limited again under a
+        // ceiling lowered by the excess (and by more each time) and encoded
+        // anew, aiming kLouderPeakDb; the first try under kLouderHardPeakDb
+        // is the loudest that passes. (Limited harder, dense material makes
+        // the encoder overshoot more: when none passes, the lowest wins.)
+        constexpr double kSpares[] = {0.2, 0.5, 1.5};
+        std::vector<uint8_t> kept_mp3;
+        double kept_peak_db = HUGE_VAL, kept_gain = gain;
+        for (size_t attempt = 0;; ++attempt) {
+            set_gain(gain);
+            outcome = encode_kept(shaped, shape_rate, mp3);
+            if (outcome != JobOutcome::completed || gain == 1.0) break;
+            const double peak_db = 20 * std::log10(decoded_peak_);
+            if (peak_db <= kLouderHardPeakDb) {
+                kept_mp3.clear();  // this one
+                break;
+            }
+            if (peak_db < kept_peak_db) kept_mp3 = mp3, kept_peak_db = peak_db, kept_gain = gain;
+            if (attempt == std::size(kSpares)) break;
+            const double ceiling_db =
+                20 * std::log10(chosen.ceiling) - (peak_db - kLouderPeakDb) - kSpares[attempt];
+            chosen = louder_gain.choose(chosen.aim_lufs, std::pow(10.0, ceiling_db / 20), shaped,
+                                        20 * std::log10(chosen.gain));
+            gain = chosen.gain;
+        }
+        if (outcome == JobOutcome::completed && !kept_mp3.empty()) {
+            mp3.swap(kept_mp3);
+            set_gain(kept_gain);
+        }
+        meter.reset();
+        if (outcome == JobOutcome::completed) outcome = write_file(mp3);
+    } else {
+        meter.reset();
+        set_gain(gain);
+        outcome = encode(trim, filter, gain);
     }
-    const JobOutcome outcome = encode(trim, filter, gain);
     connect(*source_->output(), nullptr);
     if (outcome == JobOutcome::stopped) return end(outcome);
     end(outcome, failure_.load());
+}
+
+void ConversionJob::set_gain(double gain) {
+    if (gain == 1.0) return;
+    gain_numerator_ = static_cast<int32_t>(std::lround(gain * 10000));
+    gain_denominator_ = 10000;
+}
+
+int32_t ConversionJob::resample_rate(int32_t in_rate) const {
+    return LameEncoder::out_sample_rate_for(in_rate, 1, bitrate_ / 1000);
+}
+
+// With the Info frame the encoder must not change the rate itself: its
+// resampler neither keeps the samples' places nor says how many it made.
+std::unique_ptr<FilterResample> ConversionJob::make_resample(int32_t in_rate) const {
+    const int32_t encoder_rate = resample_rate(in_rate);
+    if (!options_.info_frame || encoder_rate <= 0 || encoder_rate == in_rate) return nullptr;
+    auto resample = std::make_unique<FilterResample>(in_rate, encoder_rate);
+    if (!resample->ok()) return nullptr;
+    return resample;
+}
+
+double ConversionJob::encoder_lowpass(int32_t rate) const {
+    LameEncoder probe;
+    return probe.open(rate, 1, bitrate_ / 1000) ? probe.lowpass_hz() : 0;
 }
 
 double ConversionJob::choose_gain(FilterMono& filter, double loudness) {
@@ -226,83 +318,6 @@ double ConversionJob::choose_gain(FilterMono& filter, double loudness) {
     return shaper_gain;
 }
 
-namespace {
-
-// Pieces of a long fragment that stand for all of it where the limiter's
-// loss of loudness is judged: 2.5 s of every 10 s; a short one whole.
-std::vector<int16_t> sample_of(const std::vector<int16_t>& fragment, int32_t rate) {
-    const size_t piece = size_t(rate) * 5 / 2, every = size_t(rate) * 10;
-    if (fragment.size() <= every) return fragment;
-    std::vector<int16_t> sample;
-    for (size_t at = 0; at < fragment.size(); at += every) {
-        const size_t n = std::min(piece, fragment.size() - at);
-        sample.insert(sample.end(), fragment.begin() + int64_t(at),
-                      fragment.begin() + int64_t(at + n));
-    }
-    return sample;
-}
-
-// The loudness of the samples at a gain, through the limiter when given.
-double loudness_of(const std::vector<int16_t>& samples, double gain, int32_t rate,
-                   TruePeakLimiter* limiter) {
-    Ebur128State meter(1, rate);
-    std::vector<float> in, out;
-    const double scale = gain / 32768;
-    constexpr size_t kChunk = 8192;
-    for (size_t at = 0; at < samples.size(); at += kChunk) {
-        const size_t n = std::min(kChunk, samples.size() - at);
-        in.resize(n);
-        for (size_t i = 0; i < n; ++i) in[i] = static_cast<float>(samples[at + i] * scale);
-        if (!limiter) {
-            meter.add(in.data(), static_cast<int64_t>(n));
-            continue;
-        }
-        out.clear();
-        limiter->process(in.data(), static_cast<int64_t>(n), out);
-        meter.add(out.data(), static_cast<int64_t>(out.size()));
-    }
-    if (limiter) {
-        out.clear();
-        limiter->flush(out);
-        meter.add(out.data(), static_cast<int64_t>(out.size()));
-    }
-    return meter.loudness();
-}
-
-}  // namespace
-
-// The limiter takes loudness off what it limits, so a gain chosen from the
-// plain measure falls short of the target where it acts. When it may act,
-// the loss is judged on pieces of the fragment kept from the measuring pass
-// at that gain and at one raised by the loss, and the gain is set along the
-// line through the two.
-double ConversionJob::refine_louder_gain(double gain, const std::vector<int16_t>& fragment,
-                                         int32_t rate, const Fraction& peak) const {
-    if (gain == 1.0 || fragment.empty() || peak.denominator == 0) return gain;
-    const double ceiling = std::pow(10.0, FilterShape::ceiling_db(bitrate_) / 20);
-    // Inter-sample peaks stay within about 3 dB of the samples' own.
-    const double sample_peak = std::fabs(double(peak.numerator) / peak.denominator);
-    if (sample_peak * gain * 1.42 < ceiling) return gain;
-    const std::vector<int16_t> sample = sample_of(fragment, rate);
-    const double plain = loudness_of(sample, gain, rate, nullptr);
-    if (!std::isfinite(plain)) return gain;
-    // The loss at a gain step of `db` above the first.
-    auto loss = [&](double db) {
-        TruePeakLimiter limiter(rate, ceiling);
-        const double limited = loudness_of(sample, gain * std::pow(10.0, db / 20), rate, &limiter);
-        return std::isfinite(limited) ? plain + db - limited : 0.0;
-    };
-    // The whole fragment reaches the target at step 0 without the limiter,
-    // so with it it reaches target + step - loss(step).
-    const double first = loss(0);
-    if (first < 0.05) return gain;
-    const double second = loss(first);
-    const double slope = std::clamp(1 - (second - first) / first, 0.2, 1.0);
-    const double db =
-        std::clamp(20 * std::log10(gain) + first / slope, -kLouderMaxGainDb, kLouderMaxGainDb);
-    return std::pow(10.0, db / 20);
-}
-
 JobOutcome ConversionJob::encode(FilterTrim& trim, FilterMono& filter, double gain) {
     pass_ = 2;
     progress_ = 0;
@@ -311,23 +326,18 @@ JobOutcome ConversionJob::encode(FilterTrim& trim, FilterMono& filter, double ga
     // Exactly the samples the measuring pass saw.
     trim.set(plan_.drop, fragment_samples_.load());
     const int32_t in_rate = source_->reader()->sample_rate();
-    // With the Info frame the encoder must not change the rate itself: its
-    // resampler neither keeps the samples' places nor says how many it made.
-    const int32_t encoder_rate = LameEncoder::out_sample_rate_for(in_rate, 1, bitrate_ / 1000);
-    std::unique_ptr<FilterResample> resample;
-    if (options_.info_frame && encoder_rate > 0 && encoder_rate != in_rate) {
-        resample = std::make_unique<FilterResample>(in_rate, encoder_rate);
-        if (!resample->ok()) resample.reset();
-    }
-    const int32_t shape_rate = resample ? encoder_rate : in_rate;
+    std::unique_ptr<FilterResample> resample = make_resample(in_rate);
+    const int32_t shape_rate = resample ? resample_rate(in_rate) : in_rate;
     const int64_t shape_frames =
-        resample ? std::llround(double(fragment_samples_.load()) * encoder_rate / in_rate)
+        resample ? std::llround(double(fragment_samples_.load()) * shape_rate / in_rate)
                  : fragment_samples_.load();
     FilterShape shape;
     shape.set(FadeEnvelope(shape_frames, shape_rate, options_.fade_in_seconds,
                            options_.fade_out_seconds, options_.declick),
-              gain, options_.level == SaveOptions::Level::louder, FilterShape::ceiling_db(bitrate_),
-              shape_rate);
+              gain, options_.level == SaveOptions::Level::louder,
+              // A fragment too long to keep is neither probed nor judged
+              // decoded: its limiter leaves the encoder a dB more room.
+              FilterShape::ceiling_db(bitrate_) - 1.0, shape_rate);
 
     EncoderMp3 encoder(bitrate_, options_.info_frame);
     FileWriterMp3 writer(output_path_, false);
@@ -353,6 +363,78 @@ JobOutcome ConversionJob::encode(FilterTrim& trim, FilterMono& filter, double ga
     if (resample) resample->finish();
     shape.finish();
     hand_off.finish();
+    return finish_file(encoder, writer);
+}
+
+JobOutcome ConversionJob::encode_kept(const std::vector<float>& samples, int32_t rate,
+                                      std::vector<uint8_t>& mp3) {
+    pass_ = 2;
+    progress_ = 0;
+    if (listener_) listener_->on_encoding_begins();
+    const FadeEnvelope envelope(static_cast<int64_t>(samples.size()), rate,
+                                options_.fade_in_seconds, options_.fade_out_seconds,
+                                options_.declick);
+    EncoderMp3 encoder(bitrate_, options_.info_frame);
+    // The MP3 is decoded as it is made, on a thread of its own, to be judged.
+    DecodedMp3 decoded;
+    BlockHandOff hand_off;
+    connect(encoder, &hand_off);
+    connect(hand_off, &decoded);
+    constexpr size_t kBlock = 1152 * 16;
+    const int64_t body_end = envelope.frames() - envelope.tail();
+    for (size_t at = 0; at < samples.size(); at += kBlock) {
+        if (stop_requested()) return JobOutcome::stopped;
+        const size_t n = std::min(kBlock, samples.size() - at);
+        Block block{Buffer(n * 2), 1, 16, rate};
+        auto* d = reinterpret_cast<int16_t*>(block.data.writable_data());
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t index = static_cast<int64_t>(at + i);
+            double v = samples[at + i] * 32768.0;
+            if (index < envelope.head() || index >= body_end) v *= envelope.gain(index);
+            d[i] = static_cast<int16_t>(std::clamp(std::lrint(v), -32768L, 32767L));
+        }
+        {
+            std::lock_guard<std::recursive_mutex> guard(encoder.lock());
+            encoder.on_data(block);
+        }
+        progress_.store(double(at + n) / double(samples.size()), std::memory_order_relaxed);
+    }
+    encoder.flush_encoder();
+    hand_off.finish();
+    decoded.finish();
+    out_sample_rate_ = encoder.out_sample_rate();
+    if (encoder.audio_bytes() == 0) {
+        failure_ = JobFailure::nothing_written;
+        return JobOutcome::failed;
+    }
+    mp3.swap(decoded.bytes());
+    decoded_peak_ = TruePeakLimiter::true_peak_of(decoded.pcm().data(),
+                                                  static_cast<int64_t>(decoded.pcm().size()));
+    if (options_.info_frame) {
+        // The frame's space came first; the frame itself is known now.
+        const std::vector<uint8_t> info = encoder.info_frame();
+        if (!info.empty() && info.size() <= mp3.size())
+            std::copy(info.begin(), info.end(), mp3.begin());
+    }
+    return JobOutcome::completed;
+}
+
+JobOutcome ConversionJob::write_file(const std::vector<uint8_t>& mp3) {
+    FileWriterMp3 writer(output_path_, false);
+    if (writer.is_ok() && !mp3.empty()) {
+        Block block{Buffer(mp3.data(), mp3.size()), static_cast<int32_t>(mp3.size()), 0, 0};
+        std::lock_guard<std::recursive_mutex> guard(writer.lock());
+        writer.on_data(block);
+    }
+    if (!writer.finish() || writer.written() != mp3.size()) {
+        failure_ = JobFailure::write_failed;
+        return JobOutcome::failed;  // the writer deletes the partial file
+    }
+    progress_ = 1;
+    return JobOutcome::completed;
+}
+
+JobOutcome ConversionJob::finish_file(EncoderMp3& encoder, FileWriterMp3& writer) {
     encoder.flush_encoder();
     out_sample_rate_ = encoder.out_sample_rate();
     if (!writer.finish()) {

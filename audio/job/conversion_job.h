@@ -20,6 +20,13 @@
 // outcome() (each safe from any thread), or through a ConversionListener,
 // whose calls come on the worker thread.
 //
+// The "louder" level keeps the fragment from the measuring pass (at the
+// encoder's rate and in its band), limits it at the gain that lands it on
+// -12 LUFS (LouderGain), encodes it in memory and judges the MP3 decoded,
+// making it again under a lower ceiling when its true peak rose above
+// -1 dBTP; only then is the file written, whole. (A fragment too long to keep,
+// over about three minutes, takes the streaming road with the plain gain.)
+//
 // Output file: while the job runs the file grows; a job that fails leaves no
 // file (an empty or partly written one is deleted). A stopped job leaves the
 // part written so far, which the owner deletes.
@@ -141,8 +148,22 @@ private:
     // is the filter's.
     double choose_gain(class FilterMono& filter, double loudness);
     JobOutcome encode(class FilterTrim& trim, class FilterMono& filter, double gain);
-    double refine_louder_gain(double gain, const std::vector<int16_t>& fragment, int32_t rate,
-                              const Fraction& peak) const;
+    // Encodes the fragment kept in memory (full scale +-1, at `rate`), with
+    // the envelope of the options, into `mp3` (its Info frame in place),
+    // decoding it as it goes for its true peak (decoded_peak_); write_file()
+    // then writes it out whole.
+    JobOutcome encode_kept(const std::vector<float>& samples, int32_t rate,
+                           std::vector<uint8_t>& mp3);
+    JobOutcome write_file(const std::vector<uint8_t>& mp3);
+    // Flushes the encoder, completes the file and judges the outcome.
+    JobOutcome finish_file(class EncoderMp3& encoder, class FileWriterMp3& writer);
+    void set_gain(double gain);
+    // The rate the encoder works at for this input rate, the resampler that
+    // brings the fragment there when the Info frame needs it (null: none), and
+    // the encoder's low-pass in Hz at a rate.
+    int32_t resample_rate(int32_t in_rate) const;
+    std::unique_ptr<class FilterResample> make_resample(int32_t in_rate) const;
+    double encoder_lowpass(int32_t rate) const;
     void end(JobOutcome outcome, JobFailure failure = JobFailure::none);
 
     std::unique_ptr<AudioSource> source_;
@@ -166,6 +187,7 @@ private:
     std::atomic<int64_t> first_sample_{0};
     std::atomic<int64_t> fragment_samples_{0};
     std::atomic<double> loudness_{0};
+    double decoded_peak_ = 0;  // of the last MP3 made in memory, linear
 };
 
 }  // namespace audio

@@ -22,9 +22,11 @@ class TruePeakLimiter;
 class FilterShape : public Filter {
 public:
     // The limiter's ceiling for a bitrate, leaving the encoder room for its
-    // own overshoot (on pink noise up to 1.7 dB at 64 kbit/s and 2.1 dB at
-    // 32) so that the decoded ringtone stays below -1 dBTP.
-    static double ceiling_db(int32_t bitrate) { return bitrate >= 64000 ? -3.0 : -4.0; }
+    // own overshoot so that the decoded ringtone stays below -1 dBTP: the
+    // most its noise added to limited music and noise here (2 dB at 64 kbit/s,
+    // 2.5 at 32). The louder level lowers it further where a probe of the
+    // fragment through the encoder, or the decoded ringtone, shows more.
+    static double ceiling_db(int32_t bitrate) { return bitrate >= 64000 ? -3.0 : -3.5; }
 
     FilterShape();
     ~FilterShape() override;

@@ -7,8 +7,12 @@
 
 namespace audio {
 
-LoudnessSink::LoudnessSink(const FadeEnvelope& envelope, int32_t rate)
-    : envelope_(envelope), meter_(std::make_unique<Ebur128State>(1, rate)) {}
+LoudnessSink::LoudnessSink(const FadeEnvelope& envelope, int32_t rate, double lowpass_hz)
+    : envelope_(envelope),
+      meter_(std::make_unique<Ebur128State>(1, rate)),
+      low_pass_(lowpass_hz, rate),
+      // The library's own 100 ms, so that the segments fall on its blocks.
+      segment_frames_(std::max<int64_t>((rate + 5) / 10, 1)) {}
 
 LoudnessSink::~LoudnessSink() = default;
 
@@ -16,28 +20,45 @@ void LoudnessSink::on_data(const Block& block) {
     std::lock_guard<std::recursive_mutex> guard(lock());
     if (block.empty() || block.channels != 1 || block.bits_per_sample != 16) return;
     const int64_t n = frames(block);
+    if (n <= 0) return;
     const auto* s = reinterpret_cast<const int16_t*>(block.data.data());
-    const int64_t first = position_;
-    position_ += n;
-    const int64_t body_end = envelope_.frames() - envelope_.tail();
+    in_.resize(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) in_[static_cast<size_t>(i)] = s[i] * (1.0f / 32768);
+    filtered_.clear();
+    low_pass_.process(in_.data(), n, filtered_);
+    measure(filtered_.data(), static_cast<int64_t>(filtered_.size()));
+}
+
+void LoudnessSink::finish() {
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    filtered_.clear();
+    low_pass_.flush(filtered_);
+    measure(filtered_.data(), static_cast<int64_t>(filtered_.size()));
+}
+
+void LoudnessSink::measure(const float* samples, int64_t n) {
+    if (n <= 0) return;
     if (!overflow_ && kept_.size() + static_cast<size_t>(n) > kKeptMax) {
         overflow_ = true;
-        std::vector<int16_t>().swap(kept_);
+        std::vector<float>().swap(kept_);
     }
-    if (first >= envelope_.head() && first + n <= body_end) {
-        meter_->add(s, n);
-        if (!overflow_) kept_.insert(kept_.end(), s, s + n);
-        return;
+    if (!overflow_) kept_.insert(kept_.end(), samples, samples + n);
+    const int64_t body_end = envelope_.frames() - envelope_.tail();
+    for (int64_t done = 0; done < n;) {
+        const int64_t at = position_ + done;
+        const int64_t piece = std::min(n - done, segment_frames_ - at % segment_frames_);
+        const float* p = samples + done;
+        if (at < envelope_.head() || at + piece > body_end) {
+            shaped_.resize(static_cast<size_t>(piece));
+            for (int64_t i = 0; i < piece; ++i)
+                shaped_[static_cast<size_t>(i)] = static_cast<float>(p[i] * envelope_.gain(at + i));
+            p = shaped_.data();
+        }
+        meter_->add(p, piece);
+        done += piece;
+        if ((at + piece) % segment_frames_ == 0) segments_.push_back(meter_->recent_energy(100));
     }
-    shaped_.resize(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i)
-        shaped_[static_cast<size_t>(i)] =
-            static_cast<float>(s[i] / 32768.0 * envelope_.gain(first + i));
-    meter_->add(shaped_.data(), n);
-    if (overflow_) return;
-    for (float v : shaped_)
-        kept_.push_back(
-            static_cast<int16_t>(std::clamp(std::lrint(v * 32768.0f), -32768L, 32767L)));
+    position_ += n;
 }
 
 double LoudnessSink::loudness() const {

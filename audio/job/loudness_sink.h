@@ -1,14 +1,24 @@
 #pragma once
 // LoudnessSink: the end of the measuring pass when the ringtone is to be made
-// louder: it takes the mono fragment as the encoder will get it (the fades and
-// ramps of the envelope applied) and measures its integrated loudness.
-// Blocks other than 16-bit mono are ignored. Runs under the sink's lock.
+// louder. It takes the mono fragment at the rate the encoder will work at,
+// takes out the band the encoder drops (LowPass), keeps the result for the
+// encoding, and measures its integrated loudness (libebur128) with the fades
+// and ramps of the envelope applied, as the ringtone will hold them.
+//
+// Besides the whole fragment's loudness it keeps the K-weighted energy of
+// every 100 ms segment, which the gating blocks are made of, so that the
+// loudness of the fragment under another gain or a limiter can be worked out
+// without measuring it again (LouderGain).
+//
+// Blocks other than 16-bit mono are ignored. Runs under the sink's lock;
+// finish() after the last block.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "audio/flow/data_flow.h"
 #include "audio/job/fade_envelope.h"
+#include "audio/job/low_pass.h"
 
 namespace audio {
 
@@ -16,24 +26,40 @@ class Ebur128State;
 
 class LoudnessSink : public DataSink {
 public:
-    LoudnessSink(const FadeEnvelope& envelope, int32_t rate);
+    // `lowpass_hz`: the encoder's low-pass (at or above half the rate: none).
+    LoudnessSink(const FadeEnvelope& envelope, int32_t rate, double lowpass_hz);
     ~LoudnessSink() override;
 
     void on_data(const Block& block) override;
+    // Measures the samples the low-pass still holds.
+    void finish();
+
     // LUFS of what came so far; minus infinity for silence.
     double loudness() const;
-    // The shaped samples that came, kept for a second look (up to kKeptMax;
-    // empty when the fragment was longer).
-    static constexpr size_t kKeptMax = 16 * 1024 * 1024;
-    const std::vector<int16_t>& kept() const { return kept_; }
+    // The fragment as it came, low-passed, without the envelope, full scale
+    // +-1; kept up to kKeptMax samples (empty when it was longer).
+    static constexpr size_t kKeptMax = 8 * 1024 * 1024;
+    const std::vector<float>& kept() const { return kept_; }
+    // The K-weighted mean square of each whole 100 ms segment (with the
+    // envelope), in order, and the segment's length in samples.
+    const std::vector<double>& segment_energies() const { return segments_; }
+    int64_t segment_frames() const { return segment_frames_; }
+    const FadeEnvelope& envelope() const { return envelope_; }
 
 private:
+    // Measures low-passed samples: the envelope applied, in pieces that end
+    // where the segments end.
+    void measure(const float* samples, int64_t n);
+
     FadeEnvelope envelope_;
     std::unique_ptr<Ebur128State> meter_;
-    int64_t position_ = 0;
-    std::vector<float> shaped_;
-    std::vector<int16_t> kept_;
+    LowPass low_pass_;
+    int64_t segment_frames_;
+    int64_t position_ = 0;  // low-passed samples measured
+    std::vector<float> in_, filtered_, shaped_;
+    std::vector<float> kept_;
     bool overflow_ = false;
+    std::vector<double> segments_;
 };
 
 }  // namespace audio

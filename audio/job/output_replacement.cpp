@@ -2,12 +2,11 @@
 
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "audio/job/ringtone_name.h"
 #include "host/core/text.h"
+#include "host/fs/atomic_file.h"
 #include "host/fs/device_path.h"
 #include "platform/services/file_system.h"
 
@@ -26,14 +25,11 @@ OutputReplacement::~OutputReplacement() {
     discard();
 }
 
-bool OutputReplacement::commit() {
+bool OutputReplacement::commit(std::string* error) {
     if (done_ || temporary_.empty()) return false;
     done_ = true;
-    std::error_code ec;
-    std::filesystem::rename(host::to_host_path(temporary_), host::to_host_path(destination_), ec);
-    if (!ec) return true;
-    platform::delete_file(temporary_);
-    return false;
+    return host::commit_replacement(host::to_host_path(temporary_),
+                                    host::to_host_path(destination_), error);
 }
 
 void OutputReplacement::discard() {

@@ -19,9 +19,11 @@ public:
     // The file the job writes.
     const std::u16string& path() const { return temporary_; }
     const std::u16string& destination() const { return destination_; }
-    // Renames the finished file over the destination; false (and the
-    // temporary file deleted) when that fails.
-    bool commit();
+    // Puts the finished file in place of the destination (flushed to storage,
+    // then renamed over it); false, with the reason in `error` when given, and
+    // the temporary file deleted when that fails. Only a regular file (or
+    // none) is replaced.
+    bool commit(std::string* error = nullptr);
     void discard();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace audio {
@@ -9,7 +10,7 @@ namespace audio {
 TruePeakLimiter::TruePeakLimiter(int32_t rate, double ceiling, double look_ahead_seconds)
     : ceiling_(static_cast<float>(ceiling)),
       window_(std::max<int64_t>(std::llround(look_ahead_seconds * rate), 1)),
-      release_(static_cast<float>(1 - std::exp(-1.0 / (0.060 * std::max(rate, 1))))),
+      release_(static_cast<float>(1 - std::exp(-1.0 / (0.020 * std::max(rate, 1))))),
       held_(static_cast<size_t>(window_), 1.0f) {
     // Phase p interpolates at kCentre + p / 4, between the judged sample and
     // the next one, from the kTaps samples around it (Hann-windowed sinc,
@@ -24,12 +25,12 @@ TruePeakLimiter::TruePeakLimiter(int32_t rate, double ceiling, double look_ahead
             h[j] = sinc * window;
             sum += h[j];
         }
-        for (int j = 0; j < kTaps; ++j) taps_[p - 1][j] = static_cast<float>(h[j] / sum);
+        for (int j = 0; j < kTaps; ++j) taps_[j][p - 1] = static_cast<float>(h[j] / sum);
     }
     float reach = 1;  // the most an interpolated value can exceed its inputs by
-    for (const auto& phase : taps_) {
+    for (int p = 0; p < kPhases - 1; ++p) {
         float sum = 0;
-        for (float t : phase) sum += std::fabs(t);
+        for (const auto& tap : taps_) sum += std::fabs(tap[p]);
         reach = std::max(reach, sum);
     }
     quiet_ = ceiling_ / reach;
@@ -47,82 +48,146 @@ int64_t TruePeakLimiter::latency() const {
     return (kTaps - 1 - kCentre) + window_ - 1;
 }
 
-float TruePeakLimiter::true_peak() const {
-    const float* h = history_ + history_at_ + 1;  // the last kTaps inputs, oldest first
-    float peak = std::fabs(h[kCentre]);
-    for (int p = 0; p < kPhases - 1; ++p) {
-        float v = 0;
-        for (int j = 0; j < kTaps; ++j) v += taps_[p][j] * h[j];
-        peak = std::max(peak, std::fabs(v));
+float TruePeakLimiter::true_peak(const float* h) const {
+    // h: the last kTaps inputs, oldest first.
+    // The three phases side by side in one vector, in two chains of
+    // multiply-adds (even and odd taps) that do not wait on each other.
+    using Vec = float __attribute__((vector_size(16)));
+    Vec even = {}, odd = {};
+    for (int j = 0; j < kTaps; j += 2) {
+        Vec a, b;
+        std::memcpy(&a, taps_[j], sizeof a);
+        std::memcpy(&b, taps_[j + 1], sizeof b);
+        even += a * h[j];
+        odd += b * h[j + 1];
     }
+    const Vec sum = even + odd;
+    float v[4];
+    std::memcpy(v, &sum, sizeof v);
+    float peak = std::fabs(h[kCentre]);
+    for (int p = 0; p < kPhases - 1; ++p) peak = std::max(peak, std::fabs(v[p]));
     return peak;
 }
 
-void TruePeakLimiter::push(float x, std::vector<float>& out) {
-    // The history is kept twice over, so its last kTaps inputs always lie in
-    // one run without shifting.
-    history_at_ = history_at_ + 1 == kTaps ? 0 : history_at_ + 1;
-    history_[history_at_] = history_[history_at_ + kTaps] = x;
-    delay_[static_cast<size_t>(written_) & delay_mask_] = x;
-    if (std::fabs(x) >= quiet_) last_loud_ = written_;
-    const int64_t judged = written_ - (kTaps - 1 - kCentre);
-    ++written_;
-    if (judged < 0) return;
-
-    // The gain the judged sample needs, and the smallest such over the
-    // window; samples that need none are not kept (an empty list means 1).
-    // Inputs judged - kCentre .. judged + kTaps - 1 - kCentre are in reach.
-    const float peak = last_loud_ >= judged - kCentre ? true_peak() : 0.0f;
-    if (peak > ceiling_) {
-        const float need = ceiling_ / peak;
-        while (minima_.size() > minima_head_ && minima_.back().second >= need) minima_.pop_back();
-        minima_.emplace_back(judged, need);
-    }
-    while (minima_head_ < minima_.size() && minima_[minima_head_].first <= judged - window_)
-        ++minima_head_;
-    if (minima_head_ == minima_.size()) {
-        minima_.clear();
-        minima_head_ = 0;
-    } else if (minima_head_ > 4096) {
-        minima_.erase(minima_.begin(), minima_.begin() + static_cast<std::ptrdiff_t>(minima_head_));
-        minima_head_ = 0;
-    }
-    const float minimum = minima_.empty() ? 1.0f : minima_[minima_head_].second;
-    // Down at once, back up slowly (and all the way, not forever just short).
-    released_ = std::min(minimum, released_ + (1 - released_) * release_);
-    if (released_ > 0.99999f) released_ = 1;
-    float& slot = held_[held_at_];
-    held_at_ = held_at_ + 1 == held_.size() ? 0 : held_at_ + 1;
-    held_below_ += (released_ < 1) - (slot < 1);
-    held_sum_ += released_ - slot;
-    slot = released_;
-    if (held_below_ == 0) held_sum_ = double(window_);  // no drift while idle
-
-    const int64_t leaving = judged - (window_ - 1);
-    if (leaving < 0 || leaving >= real_) return;
-    const float sample = delay_[static_cast<size_t>(leaving) & delay_mask_];
-    if (held_below_ == 0) {
-        energy_ += double(sample) * sample;
-        out.push_back(sample);
-        return;
-    }
-    const float gain = static_cast<float>(std::min(held_sum_ * inverse_window_, 1.0));
-    lowest_gain_ = std::min<double>(lowest_gain_, gain);
-    const float leaves = sample * gain;
-    energy_ += double(leaves) * leaves;
-    limited_energy_ += double(leaves) * leaves;
-    out.push_back(leaves);
-}
-
 void TruePeakLimiter::process(const float* in, int64_t n, std::vector<float>& out) {
-    for (int64_t i = 0; i < n; ++i) {
-        ++real_;
-        push(in[i], out);
-    }
+    run(in, n, true, out);
 }
 
 void TruePeakLimiter::flush(std::vector<float>& out) {
-    for (int64_t i = 0; i < latency(); ++i) push(0.0f, out);
+    const std::vector<float> zeros(static_cast<size_t>(latency()), 0.0f);
+    run(zeros.data(), latency(), false, out);
+}
+
+void TruePeakLimiter::run(const float* in, int64_t n, bool signal, std::vector<float>& out) {
+    if (n <= 0) return;
+    const size_t base = out.size();
+    out.resize(base + static_cast<size_t>(n));  // no more than came in leave
+    float* leaves = out.data() + base;
+    size_t count = 0;
+    // The state that changes every sample, in locals for the loop.
+    int history_at = history_at_;
+    int64_t written = written_, real = real_, last_loud = last_loud_, held_below = held_below_;
+    float released = released_;
+    size_t held_at = held_at_;
+    double held_sum = held_sum_, lowest = lowest_gain_;
+    constexpr int64_t kLag = kTaps - 1 - kCentre;  // the judged sample trails the newest
+    for (int64_t i = 0; i < n; ++i) {
+        const float x = in[i];
+        if (signal) ++real;
+        // The history is kept twice over, so its last kTaps inputs always lie
+        // in one run without shifting.
+        history_at = history_at + 1 == kTaps ? 0 : history_at + 1;
+        history_[history_at] = history_[history_at + kTaps] = x;
+        delay_[static_cast<size_t>(written) & delay_mask_] = x;
+        if (std::fabs(x) >= quiet_) last_loud = written;
+        const int64_t judged = written - kLag;
+        const bool in_reach = last_loud >= written - (kTaps - 1);
+        ++written;
+        if (judged < 0) continue;
+        const int64_t leaving = judged - (window_ - 1);
+        const bool gives = leaving >= 0 && leaving < real;
+
+        if (!in_reach && held_below == 0 && released == 1.0f && minima_.empty()) {
+            // Idle: the judged sample needs no gain (no input in its reach is
+            // loud), nothing enters the minima, the released gain stays 1 and
+            // every held slot stays 1 (their order does not matter).
+            if (gives) leaves[count++] = delay_[static_cast<size_t>(leaving) & delay_mask_];
+            continue;
+        }
+
+        // The gain the judged sample needs, and the smallest such over the
+        // window; samples that need none are not kept (an empty list means 1).
+        const float peak = in_reach ? true_peak(history_ + history_at + 1) : 0.0f;
+        if (peak > ceiling_) {
+            const float need = ceiling_ / peak;
+            while (minima_.size() > minima_head_ && minima_.back().second >= need)
+                minima_.pop_back();
+            minima_.emplace_back(judged, need);
+        }
+        while (minima_head_ < minima_.size() && minima_[minima_head_].first <= judged - window_)
+            ++minima_head_;
+        if (minima_head_ == minima_.size()) {
+            minima_.clear();
+            minima_head_ = 0;
+        } else if (minima_head_ > 4096) {
+            minima_.erase(minima_.begin(),
+                          minima_.begin() + static_cast<std::ptrdiff_t>(minima_head_));
+            minima_head_ = 0;
+        }
+        const float minimum = minima_.empty() ? 1.0f : minima_[minima_head_].second;
+        // Down at once, back up slowly (and all the way, not forever just short).
+        released = std::min(minimum, released + (1 - released) * release_);
+        if (released > 0.99999f) released = 1;
+        float& slot = held_[held_at];
+        held_at = held_at + 1 == held_.size() ? 0 : held_at + 1;
+        held_below += (released < 1) - (slot < 1);
+        held_sum += released - slot;
+        slot = released;
+        if (held_below == 0) held_sum = double(window_);  // no drift while idle
+
+        if (!gives) continue;
+        const float sample = delay_[static_cast<size_t>(leaving) & delay_mask_];
+        if (held_below == 0) {
+            leaves[count++] = sample;
+            continue;
+        }
+        const float gain = static_cast<float>(std::min(held_sum * inverse_window_, 1.0));
+        lowest = std::min<double>(lowest, gain);
+        leaves[count++] = sample * gain;
+    }
+    history_at_ = history_at;
+    written_ = written;
+    real_ = real;
+    last_loud_ = last_loud;
+    held_below_ = held_below;
+    released_ = released;
+    held_at_ = held_at;
+    held_sum_ = held_sum;
+    lowest_gain_ = lowest;
+    out.resize(base + count);
+}
+
+double TruePeakLimiter::true_peak_of(const float* samples, int64_t n) {
+    TruePeakLimiter meter(1, 1.0);
+    // No value between samples exceeds its inputs by more than the reach
+    // (1 / quiet_ at a ceiling of 1): only where an input in reach comes
+    // within that of the peak so far is the interpolation worth working out.
+    float peak = 0;
+    for (int64_t i = 0; i < n; ++i) peak = std::max(peak, std::fabs(samples[i]));
+    float worth = peak * meter.quiet_;
+    constexpr int64_t kLag = kTaps - 1 - kCentre;  // the judged sample trails the newest
+    int64_t last_loud = -kTaps;
+    for (int64_t i = 0; i < n + kLag; ++i) {
+        meter.history_at_ = meter.history_at_ + 1 == kTaps ? 0 : meter.history_at_ + 1;
+        const float x = i < n ? samples[i] : 0.0f;
+        meter.history_[meter.history_at_] = meter.history_[meter.history_at_ + kTaps] = x;
+        if (std::fabs(x) >= worth) last_loud = i;
+        if (i >= kLag && i - last_loud < kTaps) {
+            peak = std::max(peak, meter.true_peak(meter.history_ + meter.history_at_ + 1));
+            worth = peak * meter.quiet_;
+        }
+    }
+    return peak;
 }
 
 }  // namespace audio

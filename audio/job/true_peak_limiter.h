@@ -6,8 +6,11 @@
 // Peaks are found on a 4x oversampled copy (12-tap windowed-sinc phases), so
 // the inter-sample overshoot of loud, bright material counts. The gain each
 // sample needs is held as a minimum over the look-ahead window and smoothed
-// by a moving average of the same length, so the gain is already down when
-// the peak arrives and never moves abruptly; it recovers with a 60 ms release.
+// by a moving average of the same length (2 ms by default), so the gain is
+// already down when the peak arrives and never steps; it recovers with a
+// 20 ms release. Both are short so that dense material limited hard (noise,
+// a loud master) keeps its loudness between the peaks rather than pumping
+// down: the louder level is about loudness on a phone's speaker.
 // The signal leaves delayed by latency() samples; flush() hands out the rest,
 // so the output has exactly as many samples as went in.
 //
@@ -22,7 +25,7 @@ namespace audio {
 class TruePeakLimiter {
 public:
     // `ceiling` linear (e.g. 10^(-2/20) for -2 dBTP), look-ahead in seconds.
-    TruePeakLimiter(int32_t rate, double ceiling, double look_ahead_seconds = 0.005);
+    TruePeakLimiter(int32_t rate, double ceiling, double look_ahead_seconds = 0.002);
 
     // Appends to `out` the samples that leave (latency() fewer than came in
     // until flush()).
@@ -31,19 +34,22 @@ public:
     void flush(std::vector<float>& out);
 
     int64_t latency() const;
+    // The true peak of a whole signal as the limiter sees it, linear.
+    static double true_peak_of(const float* samples, int64_t n);
     // The smallest gain applied so far (1: the limiter never acted).
     double lowest_gain() const { return lowest_gain_; }
-    // The share of the output's energy that left under a gain below 1: about
-    // how much of the signal's loudness no longer follows its level.
-    double limited_share() const { return energy_ > 0 ? limited_energy_ / energy_ : 0; }
 
 private:
     static constexpr int kTaps = 12;               // per phase
     static constexpr int kPhases = 4;              // oversampling
     static constexpr int kCentre = kTaps / 2 - 1;  // history index of the sample judged
 
-    void push(float x, std::vector<float>& out);
-    float true_peak() const;
+    // Takes n inputs (`signal`: samples of the signal, or the zeros of the
+    // flush) and appends the samples that leave.
+    void run(const float* in, int64_t n, bool signal, std::vector<float>& out);
+    // The largest of the inputs h[kCentre] and of the three values between
+    // it and the next, from the kTaps inputs at h, oldest first.
+    float true_peak(const float* h) const;
 
     float ceiling_;
     // Below this no interpolated value can reach the ceiling: where no input
@@ -52,7 +58,9 @@ private:
     int64_t last_loud_ = -1000;  // index of the last input above quiet_
     int64_t window_;             // look-ahead in samples, >= 1
     float release_;              // per-sample recovery towards 1
-    float taps_[kPhases - 1][kTaps];
+    // taps_[j][p - 1]: tap j of phase p; the fourth column is zero, so that
+    // the phases are summed side by side.
+    float taps_[kTaps][4] = {};
     float history_[2 * kTaps] = {};  // two copies of the last kTaps inputs
     int history_at_ = 0;             // where the newest input went
     std::vector<float> delay_;       // the input, waiting for its gain
@@ -69,7 +77,6 @@ private:
     float released_ = 1;
     double lowest_gain_ = 1;
     double inverse_window_ = 1;
-    double energy_ = 0, limited_energy_ = 0;
 };
 
 }  // namespace audio

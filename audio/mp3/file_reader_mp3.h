@@ -78,6 +78,10 @@ public:
     // 529 samples into the decode; any other stream at the decode's start.
     ExactSpanMp3 exact_span(int64_t start, int64_t end) const;
 
+    // The frame index made on opening, for a reader of its own (the peaks).
+    // Never changed after the constructor, so read without the lock.
+    const FrameIndexMp3& frame_index() const { return index_; }
+
 protected:
     int32_t pull_count(int64_t) const override { return 1; }
     int64_t units_of(const Block& block) const override { return block.channels; }

@@ -1,11 +1,12 @@
 #include "audio/opus/opus_file.h"
 
-#include <opusfile.h>
-
 #include <cstdio>
 #include <limits>
+#include <string>
 
+#include "audio/opus/opusfile_library.h"
 #include "platform/services/file_stream.h"
+#include "platform/services/log.h"
 
 namespace audio {
 
@@ -37,47 +38,58 @@ int close_cb(void*) {
     return 0;
 }
 
+// The library's calls; only reached once open() found the library.
+const OpusfileCalls& opusfile() {
+    return *opusfile_library();
+}
+
 }  // namespace
 
 OpusFile::~OpusFile() {
-    if (of_) op_free(of_);
+    if (of_) opusfile().op_free(of_);
 }
 
 int OpusFile::open(platform::InputStream& file) {
     if (of_) return OP_EINVAL;
+    std::string reason;
+    if (!opusfile_library(&reason)) {
+        // Without the library no Opus file can be read: a codec we lack.
+        platform::get_log() << "OpusFile: " << reason << "\n";
+        return OP_EIMPL;
+    }
     if (!file.seek_to(0)) return OP_EREAD;
     const OpusFileCallbacks callbacks = {read_cb, seek_cb, tell_cb, close_cb};
     int error = 0;
     // On failure the library leaves the stream to its owner.
-    of_ = op_open_callbacks(&file, &callbacks, nullptr, 0, &error);
+    of_ = opusfile().op_open_callbacks(&file, &callbacks, nullptr, 0, &error);
     return of_ ? 0 : (error < 0 ? error : OP_EFAULT);
 }
 
 int OpusFile::channels() const {
-    const OpusHead* head = of_ ? op_head(of_, 0) : nullptr;
+    const OpusHead* head = of_ ? opusfile().op_head(of_, 0) : nullptr;
     return head ? head->channel_count : 0;
 }
 
 int32_t OpusFile::bitrate() const {
-    const opus_int32 rate = of_ ? op_bitrate(of_, -1) : 0;
+    const opus_int32 rate = of_ ? opusfile().op_bitrate(of_, -1) : 0;
     return rate > 0 ? rate : 0;
 }
 
 int64_t OpusFile::pcm_total() const {
-    return of_ ? op_pcm_total(of_, -1) : 0;
+    return of_ ? opusfile().op_pcm_total(of_, -1) : 0;
 }
 
 int64_t OpusFile::pcm_tell() const {
-    return of_ ? op_pcm_tell(of_) : 0;
+    return of_ ? opusfile().op_pcm_tell(of_) : 0;
 }
 
 bool OpusFile::pcm_seek(int64_t frame) {
-    return of_ && op_pcm_seek(of_, frame) == 0;
+    return of_ && opusfile().op_pcm_seek(of_, frame) == 0;
 }
 
 int OpusFile::read_stereo(int16_t* buffer, int frames) {
     if (!of_) return OP_EINVAL;
-    return op_read_stereo(of_, buffer, frames * 2);
+    return opusfile().op_read_stereo(of_, buffer, frames * 2);
 }
 
 }  // namespace audio

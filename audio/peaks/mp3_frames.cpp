@@ -41,6 +41,12 @@ bool Mp3Frames::open(const std::u16string& path) {
     return file.seek_to(from) && index_.build(file, from, size) && index_.frames() > 0;
 }
 
+bool Mp3Frames::adopt(const std::u16string& path, const FrameIndexMp3& index) {
+    path_ = path;
+    index_ = index;
+    return index_.frames() > 0;
+}
+
 int64_t Mp3Frames::song_samples() const {
     return std::max<int64_t>(index_.samples() - index_.delay() - index_.padding(), 0);
 }

@@ -15,6 +15,9 @@ class Mp3Frames {
 public:
     // Indexes the file; false when it holds no MPEG audio stream.
     bool open(const std::u16string& path);
+    // Takes the index an MP3 reader made of the file at `path` (a copy: the
+    // reader may go), sparing a second scan; false when it holds no frame.
+    bool adopt(const std::u16string& path, const FrameIndexMp3& index);
     const FrameIndexMp3& index() const { return index_; }
     const std::u16string& path() const { return path_; }
     // Samples of the song as the reader counts them (the encoder's delay and

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/mp3/frame_header_mp3.h"
+#include "audio/peaks/mp3_side_info.h"
 
 namespace audio {
 
@@ -11,57 +12,18 @@ namespace {
 
 constexpr double kLoudest = 0.9 * 32767;
 
-class BitReader {
-public:
-    BitReader(const uint8_t* bytes, uint32_t size) : bytes_(bytes), size_(size) {}
-    // The next n (<= 16) bits, 0 past the end.
-    int take(int n) {
-        int v = 0;
-        for (int i = 0; i < n; ++i, ++bit_) {
-            const uint32_t byte = bit_ >> 3;
-            const int b = byte < size_ ? (bytes_[byte] >> (7 - (bit_ & 7))) & 1 : 0;
-            v = (v << 1) | b;
-        }
-        return v;
-    }
-    void skip(int n) { bit_ += static_cast<uint32_t>(n); }
-
-private:
-    const uint8_t* bytes_;
-    uint32_t size_;
-    uint32_t bit_ = 0;
-};
-
-struct Granule {
-    int part2_3_length = 0;
-    int global_gain = 0;
-};
-
-// The loudest granule channel of each granule of a layer III frame.
-int granules_of(const FrameHeaderMp3& h, const uint8_t* frame, uint32_t size, Granule out[2]) {
-    const bool mpeg1 = h.version == 1;
-    const int granules = mpeg1 ? 2 : 1;
-    const uint32_t start = 4 + (h.crc ? 2 : 0);
-    if (size <= start) return 0;
-    BitReader bits(frame + start, size - start);
-    if (mpeg1) {
-        bits.skip(9 + (h.channels == 1 ? 5 : 3) + 4 * h.channels);
-    } else {
-        bits.skip(8 + (h.channels == 1 ? 1 : 2));
-    }
-    for (int g = 0; g < granules; ++g) {
-        out[g] = Granule{};
-        for (int c = 0; c < h.channels; ++c) {
-            Granule gr;
-            gr.part2_3_length = bits.take(12);
-            bits.skip(9);  // big_values
-            gr.global_gain = bits.take(8);
-            // scalefac_compress, window switching and tables, then the flags.
-            bits.skip(mpeg1 ? 4 + 1 + 22 + 3 : 9 + 1 + 22 + 2);
-            if (gr.part2_3_length > 0 && gr.global_gain > out[g].global_gain) out[g] = gr;
+// The loudest channel's gain of each granule of a layer III frame (-1: no
+// channel coded any bits, or the side information could not be read).
+int gains_of(const FrameHeaderMp3& h, const uint8_t* frame, uint32_t size, int out[2]) {
+    const Mp3SideInfo info = parse_side_info(h, frame, size);
+    for (int g = 0; g < info.granules; ++g) {
+        out[g] = -1;
+        for (int c = 0; c < info.channels; ++c) {
+            const Mp3GranuleChannel& gc = info.at[g][c];
+            if (gc.part2_3_length > 0 && gc.global_gain > out[g]) out[g] = gc.global_gain;
         }
     }
-    return granules;
+    return info.granules;
 }
 
 }  // namespace
@@ -89,13 +51,11 @@ std::vector<PeakPair> rough_mp3_peaks(const Mp3Frames& frames, const PeakScale& 
         uint32_t size = 0;
         const uint8_t* bytes = cursor.next(size);
         FrameHeaderMp3 h;
-        Granule granules[2];
+        int granule_gains[2] = {-1, -1};
         const int n =
-            bytes != nullptr && h.parse(bytes) ? granules_of(h, bytes, size, granules) : 0;
-        for (int g = 0; g < per_frame; ++g) {
-            const bool heard = g < n && granules[g].part2_3_length > 0;
-            gains.push_back(static_cast<int16_t>(heard ? granules[g].global_gain : -1));
-        }
+            bytes != nullptr && h.parse(bytes) ? gains_of(h, bytes, size, granule_gains) : 0;
+        for (int g = 0; g < per_frame; ++g)
+            gains.push_back(static_cast<int16_t>(g < n ? granule_gains[g] : -1));
     }
     std::vector<int16_t> sorted;
     for (int16_t g : gains)

@@ -36,7 +36,8 @@ bool mono_of(const Block& block, std::vector<int16_t>& interleaved, std::vector<
 }  // namespace
 
 bool pull_pcm_peaks(AudioSource& source, PeakBins& bins, int64_t frame_limit,
-                    const std::atomic<bool>& stop, const std::function<void()>& on_progress) {
+                    const std::atomic<bool>& stop, const std::function<void()>& on_progress,
+                    int64_t discard) {
     OutputPort* port = source.output();
     if (port == nullptr) return false;
     std::vector<int16_t> interleaved, mono;
@@ -46,9 +47,11 @@ bool pull_pcm_peaks(AudioSource& source, PeakBins& bins, int64_t frame_limit,
         const Block block = port->pull(kFramesPerPull);
         if (block.empty()) return true;
         if (!mono_of(block, interleaved, mono)) continue;
-        int64_t n = static_cast<int64_t>(mono.size());
+        const int64_t dropped = std::min<int64_t>(discard, static_cast<int64_t>(mono.size()));
+        discard -= dropped;
+        int64_t n = static_cast<int64_t>(mono.size()) - dropped;
         if (frame_limit >= 0) n = std::min(n, frame_limit - taken);
-        bins.add(mono.data(), n);
+        bins.add(mono.data() + dropped, n);
         taken += n;
         if (on_progress) on_progress();
     }

@@ -12,9 +12,11 @@
 namespace audio {
 
 // Pulls until the source ends, `stop` is set, or `frame_limit` frames (-1: no
-// limit) have gone into `bins`. `on_progress` (may be empty) runs after every
-// block. True when the source ran to its end or the limit was reached.
+// limit) have gone into `bins`; the first `discard` frames pulled are thrown
+// away and not counted. `on_progress` (may be empty) runs after every block.
+// True when the source ran to its end or the limit was reached.
 bool pull_pcm_peaks(AudioSource& source, PeakBins& bins, int64_t frame_limit,
-                    const std::atomic<bool>& stop, const std::function<void()>& on_progress);
+                    const std::atomic<bool>& stop, const std::function<void()>& on_progress,
+                    int64_t discard = 0);
 
 }  // namespace audio

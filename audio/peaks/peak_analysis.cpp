@@ -7,12 +7,14 @@
 #include <condition_variable>
 #include <vector>
 
+#include "audio/mp3/file_reader_mp3.h"
 #include "audio/peaks/mp3_exact_peaks.h"
 #include "audio/peaks/mp3_frames.h"
 #include "audio/peaks/mp3_rough_peaks.h"
 #include "audio/peaks/pcm_peaks.h"
 #include "audio/peaks/peak_bins.h"
 #include "audio/peaks/peak_cache.h"
+#include "audio/peaks/split_pcm_peaks.h"
 #include "audio/source/open_audio_source.h"
 #include "host/fs/device_path.h"
 
@@ -20,7 +22,7 @@ namespace audio {
 
 namespace {
 
-// A Vorbis song shorter than this is decoded by one thread: a second reader's
+// A song shorter than this is decoded by one thread: a second reader's
 // opening and seek would cost more than it saves.
 constexpr double kSplitSeconds = 20;
 
@@ -101,7 +103,6 @@ void PeakAnalysis::start(const std::u16string& path) {
     outcome_.store(PeakOutcome::running);
     current_ = std::make_shared<Run>();
     worker_ = std::thread([this, path, run = current_] {
-        if (options_.background) lower_this_thread();
         this->run(path, *run);
         std::lock_guard guard(run->lock);
         run->ended = true;
@@ -131,6 +132,12 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
         track_.set_complete();
         outcome_.store(stop.load() ? PeakOutcome::cancelled : outcome);
     };
+    // The first overview (a cache hit, or the rough one of an MP3 file) is
+    // made at the owner's priority, since the view waits for it; the rest
+    // runs below the player and the user interface.
+    auto step_back = [background = options_.background] {
+        if (background) lower_this_thread();
+    };
     auto publish_tags = [&] {
         SongTags tags = read_song_tags(path);
         std::lock_guard guard(tags_lock_);
@@ -151,6 +158,7 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
                          static_cast<int64_t>(hit->pairs.size()));
             track_.replace(std::move(hit->pairs), /*exact=*/true);
             finish(PeakOutcome::cached);
+            step_back();
             publish_tags();
             return;
         }
@@ -158,6 +166,7 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
 
     std::unique_ptr<AudioSource> source = open_audio_source(path);
     if (!source || stop.load()) {
+        step_back();
         publish_tags();
         finish(PeakOutcome::unreadable);
         return;
@@ -174,15 +183,19 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
 
     std::vector<PeakPair> exact;
     bool whole = false;
-    // The MP3 path indexes the frames itself; should it see no stream where the
-    // reader did, the reader's own decode serves.
+    // The MP3 path reads the frames the reader indexed on its own; should the
+    // index hold none, the reader's own decode serves.
     Mp3Frames frames;
-    if (source->format_name() == u"mp3" && frames.open(path)) {
+    const auto* mp3 = source->format_name() == u"mp3"
+                          ? dynamic_cast<const FileReaderMp3*>(source->reader())
+                          : nullptr;
+    if (mp3 != nullptr && frames.adopt(path, mp3->frame_index())) {
         source.reset();
         if (options_.rough_first) {
             std::vector<PeakPair> rough = rough_mp3_peaks(frames, scale, stop);
             if (!rough.empty()) track_.replace(std::move(rough), /*exact=*/false);
         }
+        step_back();
         publish_tags();
         const int64_t count = frames.index().frames();
         const int64_t song = frames.song_samples();
@@ -206,10 +219,12 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
         exact = pairs_of(ranges);
         if (!stop.load()) track_.replace(exact, /*exact=*/true);
     } else {
+        step_back();
         publish_tags();
-        // Ogg Vorbis seeks to the sample, so a second reader can start in the middle.
-        const bool split = options_.workers > 1 && source->format_name() == u"Vorbis" &&
-                           reader.duration_seconds() > kSplitSeconds;
+        // A format that seeks to the sample lets a second reader start in the middle.
+        const int64_t warm_up = split_warm_up(*source);
+        const bool split =
+            options_.workers > 1 && warm_up >= 0 && reader.duration_seconds() > kSplitSeconds;
         const int64_t middle = split ? song_frames / 2 : -1;
         PeakBins first(scale, 0);
         PeakBins second(scale, std::max<int64_t>(middle, 0));
@@ -218,11 +233,7 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
         if (split) {
             helper = std::thread([&] {
                 if (options_.background) lower_this_thread();
-                std::unique_ptr<AudioSource> other = open_audio_source(path);
-                second_whole = other != nullptr;
-                if (!other) return;
-                other->reader()->seek(middle);
-                second_whole = pull_pcm_peaks(*other, second, -1, stop, yield);
+                second_whole = pull_pcm_peaks_from(path, middle, warm_up, second, stop, yield);
             });
         }
         Publisher publisher(track_, first);

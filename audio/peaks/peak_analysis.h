@@ -11,16 +11,19 @@
 //   3. The song's tags are read and published (tags()).
 //   4. The exact overview. An MP3 file is split in two halves decoded by two
 //      threads, which replace the rough overview in one step (a new
-//      generation) when both are done. A long Ogg Vorbis file is split the
-//      same way: its first half fills the track left to right, the second
-//      follows when both are done. Every other format fills the track left
-//      to right as it decodes.
+//      generation) when both are done. A long file of a format that seeks
+//      to the sample (Ogg Vorbis, FLAC as stored, Opus) is split the same
+//      way: its first half fills the track left to right, the second follows
+//      when both are done. Every other format fills the track left to right
+//      as it decodes.
 //   5. The exact peaks of a song read to its end go into the cache.
 //
 // Threads: start(), cancel(), wait() and the destructor belong to the owner's
 // thread (the user interface); track(), tags(), outcome() may be read from
-// any thread at any time. The workers run at a low priority (nice 10) and
-// yield often, so the player and the user interface keep their time.
+// any thread at any time. The worker makes the first overview (a cache hit,
+// the rough MP3 one: milliseconds of work the view waits for) at the
+// owner's priority, then drops to a low one (nice 10), as its helper runs,
+// and yields often, so the player and the user interface keep their time.
 // Cancelling (a new start(), cancel(), the destructor) returns within a few
 // milliseconds: the workers look at the stop flag after every frame or block.
 // Nothing is posted to the owner: a view polls the track from a timer (ten

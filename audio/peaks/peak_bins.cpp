@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace audio {
 
 PeakScale PeakScale::of(int32_t rate, int32_t pairs_per_second, bool whole_samples) {
@@ -23,6 +27,48 @@ PeakBins::PeakBins(PeakScale scale, int64_t first_sample, int64_t end_sample)
       end_(end_sample),
       first_pair_(scale.pair_of(std::max<int64_t>(first_sample, 0))) {}
 
+namespace {
+
+// Widens lo and hi to the extremes of n samples.
+template <class Sample>
+void extremes(const Sample* s, int64_t n, Sample& lo, Sample& hi) {
+    for (int64_t k = 0; k < n; ++k) {
+        lo = std::min(lo, s[k]);
+        hi = std::max(hi, s[k]);
+    }
+}
+
+#if defined(__SSE2__)
+// 16-bit samples eight at a time: a plain reduction loop the compiler leaves
+// scalar below -O3, and the decoders' 16-bit output is the common case.
+template <>
+void extremes(const int16_t* s, int64_t n, int16_t& lo, int16_t& hi) {
+    int64_t k = 0;
+    if (n >= 8) {
+        __m128i lows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i highs = lows;
+        for (k = 8; k + 8 <= n; k += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+            lows = _mm_min_epi16(lows, v);
+            highs = _mm_max_epi16(highs, v);
+        }
+        alignas(16) int16_t l[8], h[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(l), lows);
+        _mm_store_si128(reinterpret_cast<__m128i*>(h), highs);
+        for (int j = 0; j < 8; ++j) {
+            lo = std::min(lo, l[j]);
+            hi = std::max(hi, h[j]);
+        }
+    }
+    for (; k < n; ++k) {
+        lo = std::min(lo, s[k]);
+        hi = std::max(hi, s[k]);
+    }
+}
+#endif
+
+}  // namespace
+
 template <class Sample, class ToInt16>
 void PeakBins::add_run(const Sample* mono, int64_t count, ToInt16 to_int16) {
     int64_t from = 0;
@@ -34,13 +80,9 @@ void PeakBins::add_run(const Sample* mono, int64_t count, ToInt16 to_int16) {
         // The first sample of the next pair: the ceiling of (pair + 1) * den / num.
         const int64_t next_pair_sample = ((pair + 1) * scale_.den + scale_.num - 1) / scale_.num;
         const int64_t stop = std::min(to, next_pair_sample - next_);
-        // Plain extremes over the run first (the compiler vectorises this),
-        // then one conversion of each.
+        // Plain extremes over the run first, then one conversion of each.
         Sample lo = mono[i], hi = mono[i];
-        for (int64_t k = i + 1; k < stop; ++k) {
-            lo = std::min(lo, mono[k]);
-            hi = std::max(hi, mono[k]);
-        }
+        extremes(mono + i, stop - i, lo, hi);
         const auto slot = static_cast<size_t>(pair - first_pair_);
         if (slot >= ranges_.size()) ranges_.resize(slot + 1);
         ranges_[slot].add(to_int16(lo));

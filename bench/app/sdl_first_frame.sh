@@ -2,7 +2,7 @@
 # The desktop window's first frame: exec to the window's mapping, to its first
 # presented frame and to the whole main form, read from the X server by
 # x_first_frame (the sdl screen ignores automation), with a 5-minute MP3 named
-# on the command line; side by side, interleaved run by run, a small GTK audio
+# on the command line, and the processor time used by then; side by side, interleaved run by run, a small GTK audio
 # editor (mhwaveedit) opening the same MP3, and the ratio of the two first
 # frames. Then resident memory with the MP3 playing in the desktop window.
 # Without an X display it runs under Xvfb. Prints one line per figure:
@@ -49,10 +49,12 @@ summary() {
 summary "$work/figures" 1 "exec to the window mapped (sdl, X)" ms
 summary "$work/figures" 2 "exec to the first presented frame (sdl, X)" ms
 summary "$work/figures" 3 "exec to the whole main form (sdl, X)" ms
+summary "$work/figures" 4 "CPU (user+sys) to the first frame (sdl, X)" ms
 if [ -s "$work/editor" ]; then
   summary "$work/editor" 1 "mhwaveedit: exec to the window mapped" ms
   summary "$work/editor" 2 "mhwaveedit: exec to the first presented frame" ms
   summary "$work/editor" 3 "mhwaveedit: exec to the whole window" ms
+  summary "$work/editor" 4 "mhwaveedit: CPU (user+sys) to the first frame" ms
   ours=$(cut -d' ' -f2 "$work/figures" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
   theirs=$(cut -d' ' -f2 "$work/editor" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
   awk -v a="$ours" -v b="$theirs" \

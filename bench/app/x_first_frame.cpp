@@ -3,8 +3,9 @@
 // from the spawn to the window's mapping, to its first presented frame (the
 // first image of it that is not one flat colour) and to the frame that stays
 // (the first image equal to the one it still shows a second later, so the
-// whole main form). Prints the three in milliseconds on one line, then ends
-// the program.
+// whole main form). Prints the three in milliseconds on one line, then the
+// processor time (user and system, all its threads) the program had used when
+// its first frame showed, then ends the program.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -12,10 +13,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <dirent.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -52,6 +55,27 @@ bool read_window(Display* display, Window window, uint64_t& hash, bool& flat) {
         for (int x = 0; x < a.width && flat; x += 7) flat = XGetPixel(image, x, y) == first;
     XDestroyImage(image);
     return true;
+}
+
+// Milliseconds of processor time the process `pid` has used, summed over its
+// threads (each thread's schedstat starts with its time on a processor in
+// nanoseconds, finer than the clock ticks of /proc/PID/stat); -1 when unknown.
+double cpu_ms(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir) return -1;
+    double total = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string path = tasks + "/" + entry->d_name + "/schedstat";
+        if (FILE* f = std::fopen(path.c_str(), "r")) {
+            unsigned long long ns = 0;
+            if (std::fscanf(f, "%llu", &ns) == 1) total += double(ns) / 1e6;
+            std::fclose(f);
+        }
+    }
+    closedir(dir);
+    return total;
 }
 
 // The first top-level window mapped after the spawn, or 0 after `limit_ms`.
@@ -96,14 +120,17 @@ int main(int argc, char** argv) {
     if (window) {
         // Every change of the window's image, with its time.
         std::vector<std::pair<double, uint64_t>> changes;
-        double first = -1, last_change = mapped;
+        double first = -1, first_cpu = -1, last_change = mapped;
         uint64_t hash = 0, previous = 0;
         bool flat = true;
         while (ms_since(start) - last_change < 1000 && ms_since(start) < 10000) {
             // A pause between reads leaves the processor to the program.
             poll(nullptr, 0, 2);
             if (!read_window(display, window, hash, flat)) continue;
-            if (!flat && first < 0) first = ms_since(start);
+            if (!flat && first < 0) {
+                first = ms_since(start);
+                first_cpu = cpu_ms(pid);
+            }
             if (changes.empty() || hash != previous) {
                 last_change = ms_since(start);
                 changes.emplace_back(last_change, hash);
@@ -116,7 +143,7 @@ int main(int argc, char** argv) {
                 settled = at;
                 break;
             }
-        std::printf("%.2f %.2f %.2f\n", mapped, first, settled);
+        std::printf("%.2f %.2f %.2f %.2f\n", mapped, first, settled, first_cpu);
         status = first < 0 ? 1 : 0;
     } else {
         std::fprintf(stderr, "x_first_frame: no window within 10 s\n");

@@ -9,6 +9,7 @@
 #include "host/display/key_state.h"
 #include "host/display/keyboard.h"
 #include "host/display/virtual_keys.h"
+#include "host/display/window_store.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
 
@@ -57,11 +58,6 @@ Hwnd top_level_under(Point p) {
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (is_visible(*it) && get_window_rect(*it).contains(p)) return *it;
     return kNoWindow;
-}
-
-Hwnd top_level_of(Hwnd h) {
-    for (Hwnd p = get_parent(h); !is_null(p); p = get_parent(h)) h = p;
-    return h;
 }
 
 // The window keys go to: the focus, else the active form.
@@ -269,7 +265,7 @@ void InputRouter::close() {
         form = order.empty() ? kNoWindow : order.back();
     }
     if (own_window(form))
-        post_message(top_level_of(form), WM_CLOSE, 0, 0);
+        post_message(detail::top_level_of(form), WM_CLOSE, 0, 0);
     else
         post_quit_message(0);
 }

@@ -36,6 +36,13 @@ bool top_level_of(Hwnd hwnd, Hwnd& top, Point& offset, Rect& visible) {
     return true;
 }
 
+Hwnd top_level_of(Hwnd hwnd) {
+    Hwnd top = kNoWindow;
+    Point offset;
+    Rect visible;
+    return top_level_of(hwnd, top, offset, visible) ? top : kNoWindow;
+}
+
 Surface& store_for(Hwnd top) {
     if (!is_window(top)) return empty_surface();
     const Size size = get_window_rect(top).size();

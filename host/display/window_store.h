@@ -9,9 +9,13 @@
 
 namespace host::detail {
 
-// The top-level ancestor of a window (itself for a top-level window) and the
-// window's client origin inside it; false for an invalid window.
+// The top-level ancestor of a window (itself for a top-level window), the
+// window's client origin inside it and the part of its client area its
+// ancestors leave visible (in its client coordinates); false for an invalid
+// window. The one climb to the top for the display and the input router.
 bool top_level_of(Hwnd hwnd, Hwnd& top, Point& offset, Rect& visible);
+// The top-level ancestor alone; no window for an invalid one.
+Hwnd top_level_of(Hwnd hwnd);
 
 // The store of a top-level window, made or resized (cleared to white) to the
 // window's size; an empty surface for an invalid window.

@@ -1,6 +1,11 @@
 #include "host/gfx/font_library.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +61,14 @@ FontLibrary::~FontLibrary() {
 
 std::optional<FontFileMatch> FontLibrary::match(const std::string& family, int weight, bool italic,
                                                 std::optional<char32_t> needed) const {
+    if (needed) return find(family, weight, italic, needed);
+    const auto key = std::make_tuple(family, weight, italic);
+    if (const auto known = matches_.find(key); known != matches_.end()) return known->second;
+    return matches_[key] = find(family, weight, italic, needed);
+}
+
+std::optional<FontFileMatch> FontLibrary::find(const std::string& family, int weight, bool italic,
+                                               std::optional<char32_t> needed) const {
     PatternHandle pattern(FcPatternCreate());
     if (!pattern) return std::nullopt;
     const std::string name = family.empty() ? std::string("sans-serif") : family;
@@ -88,9 +101,55 @@ std::optional<FontFileMatch> FontLibrary::match(const std::string& family, int w
     return m;
 }
 
+namespace {
+
+// A face's file read through its descriptor rather than mapped whole: a
+// mapped font file (most of a megabyte) becomes resident page by page as
+// glyphs and tables are touched, in every face opened on it, while reads bring
+// in only the tables and glyphs used.
+unsigned long read_font(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                        unsigned long count) {
+    if (offset > stream->size) return count == 0 ? 1 : 0;  // a seek past the end fails
+    if (count == 0) return 0;
+    const int fd = static_cast<int>(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+void close_font(FT_Stream stream) {
+    ::close(static_cast<int>(stream->descriptor.value));
+    delete stream;
+}
+
+}  // namespace
+
 FaceHandle FontLibrary::open(const FontFileMatch& match) const {
+    const int fd = ::open(match.file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || st.st_size <= 0 ||
+        static_cast<unsigned long long>(st.st_size) > 0xFFFFFFFFull) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto* stream = new FT_StreamRec{};
+    stream->descriptor.value = fd;
+    stream->size = static_cast<unsigned long>(st.st_size);
+    stream->read = read_font;
+    stream->close = close_font;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
     FT_Face face = nullptr;
-    if (FT_New_Face(library_, match.file.c_str(), match.index, &face) != 0) return nullptr;
+    // FreeType closes the stream (close_font) when the face goes, and when
+    // opening it fails.
+    if (FT_Open_Face(library_, &args, match.index, &face) != 0) return nullptr;
     return FaceHandle(face);
 }
 

@@ -7,9 +7,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace host {
 
@@ -29,7 +31,9 @@ public:
     static FontLibrary* instance();
 
     // The nearest installed face for a family, weight (100..900) and slant;
-    // with `needed` set, only faces that hold that character qualify.
+    // with `needed` set, only faces that hold that character qualify. The
+    // answers for whole families are remembered: a skin asks for the same
+    // family at many sizes, and each question costs fontconfig a full match.
     std::optional<FontFileMatch> match(const std::string& family, int weight, bool italic,
                                        std::optional<char32_t> needed = std::nullopt) const;
     // Opens a face of a matched file; null on failure.
@@ -41,7 +45,11 @@ public:
 
 private:
     FontLibrary() = default;
+    std::optional<FontFileMatch> find(const std::string& family, int weight, bool italic,
+                                      std::optional<char32_t> needed) const;
+
     FT_Library library_ = nullptr;
+    mutable std::map<std::tuple<std::string, int, bool>, std::optional<FontFileMatch>> matches_;
 };
 
 }  // namespace host

@@ -52,6 +52,21 @@ int eof_cb(void* user) {
     return static_cast<ImageSource*>(user)->at_end() ? 1 : 0;
 }
 
+// Bytes the codec can be given; otherwise false with the reason "no data".
+bool bytes_usable(std::span<const std::uint8_t> bytes, std::string* reason) {
+    if (!bytes.empty() && bytes.size() <= 0x7FFFFFFF) return true;
+    if (reason) *reason = "no data";
+    return false;
+}
+
+// The codec's RGBA pixels of a picture in memory, or null.
+std::unique_ptr<stbi_uc, ImageDeleter> load_from_memory(std::span<const std::uint8_t> bytes, int& w,
+                                                        int& h) {
+    int n = 0;
+    return std::unique_ptr<stbi_uc, ImageDeleter>(
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4));
+}
+
 }  // namespace
 
 Surface decode_image(ImageSource& source, std::string* reason) {
@@ -63,14 +78,27 @@ Surface decode_image(ImageSource& source, std::string* reason) {
 }
 
 Surface decode_image(std::span<const std::uint8_t> bytes, std::string* reason) {
-    if (bytes.empty() || bytes.size() > 0x7FFFFFFF) {
-        if (reason) *reason = "no data";
+    if (!bytes_usable(bytes, reason)) return {};
+    int w = 0, h = 0;
+    auto pixels = load_from_memory(bytes, w, h);
+    return to_surface(std::move(pixels), w, h, reason);
+}
+
+RgbaImage decode_image_rgba(std::span<const std::uint8_t> bytes, std::string* reason) {
+    if (!bytes_usable(bytes, reason)) return {};
+    int w = 0, h = 0;
+    const auto pixels = load_from_memory(bytes, w, h);
+    if (!pixels) {
+        if (reason) *reason = stbi_failure_reason() ? stbi_failure_reason() : "decode failed";
         return {};
     }
-    int w = 0, h = 0, n = 0;
-    std::unique_ptr<stbi_uc, ImageDeleter> pixels(
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4));
-    return to_surface(std::move(pixels), w, h, reason);
+    if (w > Surface::kMaxSide || h > Surface::kMaxSide) {
+        if (reason) *reason = "picture too large";
+        return {};
+    }
+    RgbaImage out{w, h, {}};
+    out.pixels.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(w) * h * 4);
+    return out;
 }
 
 Surface decode_image_file(const std::filesystem::path& path, std::string* reason) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "host/gfx/surface.h"
 
@@ -27,5 +28,15 @@ public:
 Surface decode_image(ImageSource& source, std::string* reason = nullptr);
 Surface decode_image(std::span<const std::uint8_t> bytes, std::string* reason = nullptr);
 Surface decode_image_file(const std::filesystem::path& path, std::string* reason = nullptr);
+
+// The same pictures with their alpha kept, for the tools and icons that need
+// it: `pixels` holds width * height RGBA quadruples, row after row (straight,
+// not premultiplied; a picture without alpha is opaque). Empty on failure.
+struct RgbaImage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+RgbaImage decode_image_rgba(std::span<const std::uint8_t> bytes, std::string* reason = nullptr);
 
 }  // namespace host

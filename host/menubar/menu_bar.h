@@ -9,7 +9,7 @@
 // WM_INITMENUPOPUP (wparam: the host::PopupMenu* to fill, lparam: the button's
 // command in the low 16 bits), then tracks the menu and posts the chosen
 // command the same way. On a Smartphone bar that overrides the Back key,
-// Backspace reaching the owner comes as WM_HOTKEY instead (menu_bar_keys.h).
+// Backspace reaching the owner comes as WM_HOTKEY instead (shell_back.h).
 // User-interface thread only; every call on an invalid bar returns false.
 #include <cstdint>
 #include <memory>

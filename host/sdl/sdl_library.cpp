@@ -25,7 +25,10 @@ bool bind(void* library, const char* name, F& call) {
 
 const Calls* library(std::string* reason) {
     static const Calls* loaded = []() -> const Calls* {
-        void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_GLOBAL);
+        // Lazy binding: SDL brings some forty libraries (sound servers, D-Bus,
+        // compression, crypto) whose functions we mostly never call; binding
+        // them all up front cost milliseconds and resident pages at start-up.
+        void* handle = dlopen(kLibraryName, RTLD_LAZY | RTLD_GLOBAL);
         if (!handle) return nullptr;
         static Calls calls;
         bool complete = true;

@@ -137,9 +137,13 @@ Rect work_area_rect() {
     return detail::work_area_rect(screen_size());
 }
 
+Rect work_area_of(Size screen, bool smartphone, bool fullscreen) {
+    const int h = top_bar_height(screen, smartphone, fullscreen);
+    return Rect(0, h, screen.width, std::max(0, screen.height - 2 * h));
+}
+
 Rect detail::work_area_rect(Size s) {
-    const int h = top_bar_height(s, device_is_smartphone(), is_full_screen(active_form()));
-    return Rect(0, h, s.width, std::max(0, s.height - 2 * h));
+    return work_area_of(s, device_is_smartphone(), is_full_screen(active_form()));
 }
 
 Rect visible_desktop_rect() {

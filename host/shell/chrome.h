@@ -33,6 +33,12 @@ bool done_button_shown(Hwnd form);
 void set_dim_behind(Hwnd window, bool dim);
 bool dims_behind(Hwnd window);
 
+// The work area on a screen of the given size, for the device kind and the
+// full-screen state: below the top bar, above the menu strip of the same
+// height; the whole screen while full screen. The one rule for the work area:
+// the shell's rectangles below and the skin's form layout both ask it.
+Rect work_area_of(Size screen, bool smartphone, bool fullscreen);
+
 // The chrome's rectangles for the current screen and active form, in screen
 // pixels: the top bar, the menu strip, and the work area between them.
 Rect top_bar_rect();

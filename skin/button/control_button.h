@@ -35,7 +35,7 @@ public:
     ControlButton(Container& container, std::u16string name, int mode = mode_skinned);
     ~ControlButton() override;
 
-    // 13: the button's own name clicks it; nothing else is passed on.
+    // The button's own name clicks it; nothing else is passed on.
     int execute_command(const std::u16string& command) override;
 
     void set_want_focus(bool want) override;
@@ -55,13 +55,12 @@ public:
     void read_properties() override;
     void on_pointer_cancel() override;
 
-    // 57-61
+    // The button's behaviour, for the kinds of button to refine.
     virtual void set_text(const std::u16string& text);
     virtual void clicked(host::Point point);
-    virtual int reserved() { return 0; }
     virtual void state_changed(bool pressed, bool by_pointer);
     virtual const ButtonLooks& looks() const { return looks_; }
-    // 62: a new action object for the current action value (check boxes
+    // A new action object for the current action value (check boxes
     // choose differently).
     virtual std::unique_ptr<ButtonAction> create_action();
 

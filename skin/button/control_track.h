@@ -17,7 +17,7 @@ public:
     void on_pointer_cancel() override { dragging_ = false; }
     void read_properties() override;
 
-    // 57-59
+    // The value the user moves, for the kinds of slider to refine.
     virtual void user_moved(double value);
     virtual void value_changed();
     virtual double value_at(host::Point point) const = 0;

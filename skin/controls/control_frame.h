@@ -26,7 +26,7 @@ public:
     // does the extent hold the text; otherwise it is just the margins).
     host::Size minimum_size() const override;
     void read_properties() override;
-    // 57
+    // Breaks the text into lines for the frame's width.
     virtual void layout(const std::u16string& text);
 
     const std::vector<std::u16string>& lines() const { return lines_; }

@@ -46,7 +46,7 @@ public:
     // the choice.
     void show_clipboard_menu(host::Point point);
 
-    // 57: raises on_text_changed with the edit box as sender.
+    // Raises on_text_changed with the edit box as sender.
     virtual void text_changed();
     // The native box's text changed: store it and tell (no echo back).
     void take_native_text(const std::u16string& text);

@@ -2,6 +2,7 @@
 
 #include "platform/services/file_stream.h"
 #include "platform/services/log.h"
+#include "skin/file/skin_file.h"
 #include "skin/file/skin_format.h"
 #include "skin/file/stored_archive.h"
 
@@ -12,6 +13,19 @@ using format::RecordKind;
 
 std::vector<std::uint8_t> read_skin_image(const std::u16string& path) {
     std::vector<std::uint8_t> image;
+    // The file read once, shared with the pictures of the same load.
+    if (const std::shared_ptr<const SkinFile> file = SkinFile::open(path)) {
+        if (const ArchiveEntry* entry = file->find_extension(u"skin")) {
+            if (entry->size > max_skin_image_size) return image;
+            file->read(*entry, image);
+            if (file->short_read())
+                platform::get_log() << "Error: skin [" << path << "] failed to load from archive\n";
+            return image;
+        }
+        if (file->bytes().size() > max_skin_image_size) return image;
+        if (file->short_read()) platform::get_log() << "Error: skin [" << path << "] failed to load\n";
+        return file->bytes();
+    }
     {
         StoredArchive archive(path);
         if (const ArchiveEntry* entry = archive.find_extension(u"skin")) {

@@ -30,19 +30,19 @@ public:
     // with an empty name). The owner creates the auto controls afterwards.
     Container(OwningForm& form, Properties* properties, std::u16string name, EventSink* listener,
               int mode = mode_skinned);
-    // 27: destroys the auto controls; the program's own controls must be gone.
+    // Destroys the auto controls; the program's own controls must be gone.
     ~Container() override;
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
 
-    // 24-30
+    // Focus, painting and layout of the children.
     virtual void set_focus(Control* control);
     virtual bool has_focus(const Control* control) const;
     virtual void activate(bool active);
     virtual void paint(host::DeviceContext& dc, host::Point origin, host::Size size);
     virtual void layout(host::Point origin, host::Size size);
     virtual void reload();
-    // 31-39: pointer routing.
+    // Pointer routing to the children.
     virtual void on_pointer_move(host::Point point);
     virtual void on_pointer_gone();
     virtual void on_pointer_down(host::Point point, bool double_click);
@@ -50,7 +50,7 @@ public:
     virtual void on_context_down(host::Point point, bool double_click);
     virtual void on_context_up(host::Point point);
     virtual void on_gesture(host::Point point, int value);
-    // 40-43: true when consumed.
+    // Keys and timers, to the focused child first: true when consumed.
     virtual bool on_char(std::u16string_view text);
     virtual bool on_keydown(platform::KeyCode key);
     virtual bool on_keyup(platform::KeyCode key);

@@ -34,7 +34,7 @@ public:
 
     // Reads the common properties, then joins the container (which places it).
     Control(Container& container, std::u16string name, int mode = mode_skinned);
-    // 24: leaves the container, which forgets it and stops its timer.
+    // Leaves the container, which forgets it and stops its timer.
     ~Control() override;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -42,12 +42,12 @@ public:
     // A control does not pass on its container's focus changes.
     int on_focus_changed() override { return 0; }
 
-    // 25-28
+    // Stacking and focus.
     virtual void set_zorder(std::int32_t z);
     virtual void set_want_focus(bool want);
     virtual bool wants_focus() const { return want_focus_; }
     virtual bool claim_activation() { return false; }
-    // 29-34
+    // Focus, visibility and gestures.
     virtual void on_focus() { invalidate(); }
     virtual void on_blur() { invalidate(); }
     virtual void on_visible_changed(bool /*visible*/) {}
@@ -55,10 +55,10 @@ public:
     // True asks the form to recognise tap-and-hold at the point.
     virtual bool gestures(host::Point /*point*/) const { return gestures_; }
     virtual void on_enabled_changed(bool /*enabled*/) {}
-    // 35: the dirty area is in form client coordinates; the base draws the
+    // Paints the control: the dirty area is in form client coordinates; the base draws the
     // focus picture while its container shows it focused.
     virtual void paint(host::DeviceContext& dc, host::Point dirty_origin, host::Size dirty_size);
-    // 36-47
+    // The pointer over the control.
     virtual std::int32_t cursor() const { return cursor_; }
     virtual bool hit_test(host::Point point) const;
     virtual void on_pointer_enter() {}
@@ -69,14 +69,14 @@ public:
     virtual void on_context_down(host::Point /*point*/, bool /*double_click*/) {}
     virtual void on_context_up(host::Point /*point*/) {}
     virtual void on_gesture(host::Point /*point*/, int /*value*/) {}
-    // 48-50: true when consumed.
+    // Keys: true when consumed.
     virtual bool on_char(std::u16string_view /*text*/) { return false; }
     virtual bool on_keydown(platform::KeyCode /*key*/) { return false; }
     virtual bool on_keyup(platform::KeyCode /*key*/) { return false; }
-    // 51, 52
+    // Timers.
     virtual void on_control_timer() {}
     virtual void on_timer_event(std::uint32_t id);
-    // 53-56
+    // Size and properties.
     virtual void set_rect(host::Point position, host::Size size);
     virtual host::Size minimum_size() const { return design_size_; }
     virtual void read_properties();

@@ -40,18 +40,21 @@ std::string elapsed_seconds() {
     return std::to_string(static_cast<double>(host::monotonic_ms() - process_start_ms) / 1000.0);
 }
 
-// The work area on the screen: below the top bar, above the menu strip; on a
-// Pocket PC with the input panel up, the desktop the panel leaves visible.
+// The work area on the screen (the shell's, for the modal form); on a Pocket
+// PC with the input panel up, the desktop the panel leaves visible.
 host::Rect work_area() {
-    const host::Size screen = host::screen_size();
-    const bool fullscreen = global_fullscreen();
-    const int bar = host::top_bar_height(screen, is_smartphone(), fullscreen);
-    host::Rect area(0, bar, screen.width, screen.height - 2 * bar);
+    host::Rect area = skin_work_area(host::screen_size());
     platform::SipInfo sip;
-    if (!is_smartphone() && !fullscreen && shell_sip_info(sip) && sip.up &&
+    if (!is_smartphone() && !global_fullscreen() && shell_sip_info(sip) && sip.up &&
         !sip.visible_desktop.empty())
         area = sip.visible_desktop;
     return area;
+}
+
+// The form in do_modal, and the shell told which window that is.
+void set_modal(Form* form) {
+    modal_form = form;
+    set_modal_window(form != nullptr ? form->window() : host::kNoWindow);
 }
 
 }  // namespace
@@ -72,7 +75,7 @@ Form::Form(Form* owner, Properties& properties, std::u16string name, EventSink* 
 Form::~Form() {
     properties_.remove_listener(this);
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    if (modal_form == this) modal_form = nullptr;
+    if (modal_form == this) set_modal(nullptr);
     background_ = Picture();
     default_buttons_.clear();
     cancel_buttons_.clear();
@@ -215,28 +218,38 @@ void Form::on_picture_failed_to_load(const Picture& picture) {
     if (owner_) owner_->on_picture_failed_to_load(picture);
 }
 
-void Form::set_global_full_screen(bool full_screen) {
-    if (global_fullscreen() == full_screen) return;
-    set_global_fullscreen(full_screen);
+void Form::work_area_changed(bool was_full_screen) {
+    if (global_fullscreen() == was_full_screen) return;
     // Every form lays out again for the new work area.
     const std::vector<Form*> all = live;
     for (Form* f : all) host::send_message(f->window(), host::WM_SETTINGCHANGE, 0xE0, 0);
 }
 
+void Form::show_full_screen() {
+    if (host::is_full_screen(window()) == full_screen_) return;
+    platform::shell_full_screen(window(), full_screen_ ? platform::SHFS_HIDETASKBAR | platform::SHFS_HIDESIPBUTTON
+                                             : platform::SHFS_SHOWTASKBAR | platform::SHFS_SHOWSIPBUTTON);
+}
+
 void Form::set_full_screen(bool full_screen) {
     full_screen_ = full_screen;
-    if (modal_form == this) set_global_full_screen(full_screen);
+    if (modal_form != this) return;
+    const bool was = global_fullscreen();
+    show_full_screen();
+    work_area_changed(was);
 }
 
 void Form::do_modal() {
     Form* const previous = modal_form;
-    modal_form = this;
+    const bool was = global_fullscreen();
+    set_modal(this);
     in_modal_ = true;
     end_requested_ = false;
     platform::get_log() << "Form::do_modal " << name() << "\n";
     platform::get_log() << elapsed_seconds() << " Form::do_modal: 1\n";
     platform::get_log() << elapsed_seconds() << " Form::do_modal: 2\n";
-    set_global_full_screen(full_screen_);
+    show_full_screen();
+    work_area_changed(was);
     host::show_window(window(), true);
     host::set_foreground_window(window());
     activate(true);
@@ -244,11 +257,12 @@ void Form::do_modal() {
     run_modal_loop(previous != nullptr);
     activate(false);
     in_modal_ = false;
-    modal_form = previous;
+    const bool ended = global_fullscreen();
+    set_modal(previous);
     // The shell's bars come back with the form that hid them.
     if (full_screen_) platform::shell_full_screen(window(), platform::SHFS_SHOWTASKBAR | platform::SHFS_SHOWSIPBUTTON);
     if (!previous) {
-        set_global_full_screen(false);
+        work_area_changed(ended);
         return;
     }
     if (MenuManager* menus = previous->menu_manager(); menus && previous->menu_main_) {
@@ -256,7 +270,8 @@ void Form::do_modal() {
         menus->rebuild(*previous);
     }
     if (Control* focused = previous->focused()) focused->invalidate();
-    set_global_full_screen(previous->full_screen_);
+    previous->show_full_screen();
+    work_area_changed(ended);
 }
 
 void Form::run_modal_loop(bool nested) {

@@ -45,7 +45,7 @@ public:
     bool on_keydown(platform::KeyCode key) override;
     bool on_keyup(platform::KeyCode key) override;
 
-    // 44-49
+    // The window: activation, placement, closing.
     virtual void on_activated() {}
     virtual void on_deactivated() {}
     virtual void place_window();
@@ -111,7 +111,11 @@ private:
     // The first visible, enabled button of a list (Enter, Esc, the title
     // bar's OK), or null.
     static FormButton* first_live(const std::vector<FormButton*>& list);
-    void set_global_full_screen(bool full_screen);
+    // Tells the shell whether this form has the whole screen, when that changed.
+    void show_full_screen();
+    // Every form lays out again when the modal form's full-screen state is no
+    // longer what it was.
+    void work_area_changed(bool was_full_screen);
 
     Form* owner_;
     Properties& properties_;

@@ -28,18 +28,15 @@ public:
 
     virtual GridModel& model() = 0;
 
-    // 57-72
+    // Cells: painting and what the user does to them, for the kinds of grid to refine.
     virtual void paint_cell(int column, int row, host::DeviceContext& dc, host::Point origin,
                             host::Size size, bool selected, bool highlighted) = 0;
     virtual void paint_header_cell(int, host::DeviceContext&, host::Point, host::Size) {}
     virtual void cell_clicked(const GridCell& cell);
-    virtual int reserved_60() { return 0; }
     virtual void cell_context(const GridCell& cell);
-    virtual int reserved_62() { return 0; }
     virtual void header_clicked(const GridCell& cell);
     virtual void header_context(const GridCell& cell);
     virtual void edit_finished(const GridCell& cell, bool committed);
-    virtual int reserved_66() { return 0; }
     virtual void indent_clicked(const GridCell&) {}
     virtual int indent(int /*row*/) { return 0; }
     virtual int row_height() { return item_height_; }

@@ -2,6 +2,7 @@
 
 #include "host/menubar/menu_bar.h"
 #include "host/menubar/shell_back.h"
+#include "host/shell/chrome.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
 #include "platform/services/log.h"
@@ -11,7 +12,6 @@
 #include "skin/controls/soft_key_form.h"
 #include "skin/form/event_sink.h"
 #include "skin/form/form.h"
-#include "skin/properties/work_area.h"
 
 namespace skinner {
 namespace {
@@ -68,7 +68,8 @@ host::LResult MenuManagerImplSmartphone::on_command(Form& form, host::WParam wpa
         if (item.target != nullptr && item.enabled) item.target->execute_command(item.id);
         return 0;
     }
-    const host::Size area = compute_work_area(host::screen_size(), true, form.full_screen());
+    const host::Size area =
+        host::work_area_of(host::screen_size(), true, form.full_screen()).size();
     const bool left = command == kLeftKey;
     const PopupChoice choice =
         show_popup_menu(form, item, {left ? 0 : area.width, area.height + 1}, left ? 0 : 2, 2);

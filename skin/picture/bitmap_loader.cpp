@@ -1,6 +1,7 @@
 #include "skin/picture/bitmap_loader.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/services/file_stream.h"
 #include "platform/services/log.h"
 #include "platform/services/path_macros.h"
+#include "skin/file/skin_file.h"
 #include "skin/file/stored_archive.h"
 #include "skin/picture/bmp_reader.h"
 
@@ -41,15 +43,16 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::u16string& path) {
 class PictureFinder {
 public:
     PictureFinder(const std::u16string& skin_path, const std::u16string& name)
-        : archive_(skin_path), folder_(folder_of(skin_path)) {
-        list_folder(name);
+        : file_(SkinFile::open(skin_path)), folder_(folder_of(skin_path)), name_(name) {
+        // The skin file as its load already read it, else scanned here.
+        if (!file_) archive_.emplace(skin_path);
     }
 
     Search find(const std::u16string& name) {
         // Entries of the archive: GIF, then BMP (the decoder, then the direct
         // reader), then PNG.
-        if (auto bytes = archive_.read(name + u".gif")) return {true, host::decode_image(*bytes)};
-        if (auto bytes = archive_.read(name + u".bmp")) {
+        if (auto bytes = read_entry(name + u".gif")) return {true, host::decode_image(*bytes)};
+        if (auto bytes = read_entry(name + u".bmp")) {
             host::Surface s = host::decode_image(*bytes);
             if (s.empty()) {
                 BmpPixels direct = read_bmp(*bytes);
@@ -59,8 +62,10 @@ public:
             }
             return {true, std::move(s)};
         }
-        if (auto bytes = archive_.read(name + u".png")) return {true, host::decode_image(*bytes)};
-        // Files beside the skin.
+        if (auto bytes = read_entry(name + u".png")) return {true, host::decode_image(*bytes)};
+        // Files beside the skin; the folder is looked at once, when a picture
+        // is not in the archive.
+        if (!listing_) list_folder(name_);
         for (const char16_t* extension : {u".bmp", u".gif", u".jpg", u".png"}) {
             const std::u16string file = name + extension;
             if (!listed(file)) continue;
@@ -98,8 +103,14 @@ private:
         return std::find(listing_->begin(), listing_->end(), lower) != listing_->end();
     }
 
-    StoredArchive archive_;
+    std::optional<std::vector<std::uint8_t>> read_entry(const std::u16string& name) {
+        return file_ ? file_->read(name) : archive_->read(name);
+    }
+
+    std::shared_ptr<const SkinFile> file_;
+    std::optional<StoredArchive> archive_;
     std::u16string folder_;
+    std::u16string name_;
     std::optional<std::vector<std::u16string>> listing_;
 };
 

@@ -60,46 +60,57 @@ void Picture::draw(host::DeviceContext& dc, host::Point position, host::Size siz
 }
 
 // The alpha picture (a grey image whose brightness is the opacity) and the
-// colour picture are drawn as nine-slices into two buffers covering the
-// visible part of the destination, then blended over it pixel by pixel.
+// colour picture are drawn as nine-slices into two buffers, then blended over
+// the destination pixel by pixel. The visible part of the destination is done
+// in bands of rows, so the buffers stay small whatever the picture's size (a
+// full-screen backdrop would otherwise hold megabytes for the life of the
+// program); clipping leaves each pixel's value as a whole drawing gives it.
 void Picture::draw_alpha(host::DeviceContext& dc, const host::Rect& dst) const {
     const host::Rect area = dst.intersect(dc.clip());
     if (area.empty()) return;
     const NineSlice slice{corners_, stretch_, rep_->key.scale};
-    // Two scratch buffers, kept between paints: fresh megabytes on every
-    // paint cost more in page faults than the blending itself.
+    constexpr std::size_t kBandPixels = 16384;
+    const std::int32_t band_rows = static_cast<std::int32_t>(
+        std::max<std::size_t>(1, kBandPixels / static_cast<std::size_t>(area.width)));
+    // Two scratch buffers, kept between paints: fresh buffers on every paint
+    // cost more in page faults than the blending itself.
     static std::vector<host::Pixel> scratch;
-    const std::size_t count =
-        static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height);
-    if (scratch.size() < 2 * count) scratch.resize(2 * count);
-    std::fill_n(scratch.begin(), 2 * count, host::Pixel{0});
-    host::Surface alpha = host::Surface::view(scratch.data(), area.width, area.height, area.width);
-    host::Surface colour =
-        host::Surface::view(scratch.data() + count, area.width, area.height, area.width);
-    for (auto [buffer, bitmap] :
-         {std::pair{&alpha, &rep_->mask}, std::pair{&colour, &rep_->color}}) {
-        host::DeviceContext bdc(*buffer);
-        bdc.set_origin({-area.x, -area.y});
-        bdc.reset_clip();
-        draw_nine_slice(bdc, {bitmap, nullptr}, slice, dst);
-    }
     host::Surface& target = dc.surface();
     const host::Point o = dc.origin();
-    for (std::int32_t y = 0; y < area.height; ++y) {
-        const host::Pixel* a_row = alpha.row(y);
-        const host::Pixel* s_row = colour.row(y);
-        host::Pixel* d_row = target.row(area.y + o.y + y) + area.x + o.x;
-        for (std::int32_t x = 0; x < area.width; ++x) {
-            // dst + a * (src - dst) / 256, except that 255 is fully opaque.
-            const std::int32_t a = static_cast<std::int32_t>(a_row[x] & 0xFF);
-            const std::int32_t weight = a == 255 ? 256 : a;
-            const host::Pixel s = s_row[x], d = d_row[x];
-            const auto mix = [weight](std::int32_t sc, std::int32_t dc_) {
-                return static_cast<host::Pixel>(dc_ + ((weight * (sc - dc_)) >> 8));
-            };
-            d_row[x] = (mix(host::red_of(s), host::red_of(d)) << 16) |
-                       (mix(host::green_of(s), host::green_of(d)) << 8) |
-                       mix(host::blue_of(s), host::blue_of(d));
+    for (std::int32_t top = 0; top < area.height; top += band_rows) {
+        const host::Rect band{area.x, area.y + top, area.width,
+                              std::min(band_rows, area.height - top)};
+        const std::size_t count =
+            static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.height);
+        if (scratch.size() < 2 * count) scratch.resize(2 * count);
+        std::fill_n(scratch.begin(), 2 * count, host::Pixel{0});
+        host::Surface alpha =
+            host::Surface::view(scratch.data(), band.width, band.height, band.width);
+        host::Surface colour =
+            host::Surface::view(scratch.data() + count, band.width, band.height, band.width);
+        for (auto [buffer, bitmap] :
+             {std::pair{&alpha, &rep_->mask}, std::pair{&colour, &rep_->color}}) {
+            host::DeviceContext bdc(*buffer);
+            bdc.set_origin({-band.x, -band.y});
+            bdc.reset_clip();
+            draw_nine_slice(bdc, {bitmap, nullptr}, slice, dst);
+        }
+        for (std::int32_t y = 0; y < band.height; ++y) {
+            const host::Pixel* a_row = alpha.row(y);
+            const host::Pixel* s_row = colour.row(y);
+            host::Pixel* d_row = target.row(band.y + o.y + y) + band.x + o.x;
+            for (std::int32_t x = 0; x < band.width; ++x) {
+                // dst + a * (src - dst) / 256, except that 255 is fully opaque.
+                const std::int32_t a = static_cast<std::int32_t>(a_row[x] & 0xFF);
+                const std::int32_t weight = a == 255 ? 256 : a;
+                const host::Pixel s = s_row[x], d = d_row[x];
+                const auto mix = [weight](std::int32_t sc, std::int32_t dc_) {
+                    return static_cast<host::Pixel>(dc_ + ((weight * (sc - dc_)) >> 8));
+                };
+                d_row[x] = (mix(host::red_of(s), host::red_of(d)) << 16) |
+                           (mix(host::green_of(s), host::green_of(d)) << 8) |
+                           mix(host::blue_of(s), host::blue_of(d));
+            }
         }
     }
 }

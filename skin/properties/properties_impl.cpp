@@ -2,9 +2,9 @@
 
 #include "platform/services/log.h"
 #include "skin/file/font_spec.h"
+#include "skin/file/skin_file.h"
 #include "skin/file/skin_image_reader.h"
 #include "skin/picture/font_description.h"
-#include "skin/properties/device_class.h"
 #include "skin/properties/scale_choice.h"
 #include "skin/properties/work_area.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 host::Size effective_workarea(host::Size screen, host::Size workarea) {
     if (workarea.width != 0 || workarea.height != 0) return workarea;
-    return compute_work_area(screen, is_smartphone(), global_fullscreen());
+    return skin_work_area(screen).size();
 }
 
 }  // namespace
@@ -22,6 +22,9 @@ host::Size effective_workarea(host::Size screen, host::Size workarea) {
 PropertiesImpl::PropertiesImpl(const std::u16string& path, host::Size screen, host::Size workarea)
     : path_(path), screen_(screen), workarea_(effective_workarea(screen, workarea)) {
     log_node_sizes();
+    // Held for the whole load: the image and every picture come from one
+    // read of the file.
+    const std::shared_ptr<const SkinFile> file = SkinFile::open(path);
     image_ = SkinImage(read_skin_image(path));
     load();
 }

@@ -1,26 +1,26 @@
 #include "skin/properties/work_area.h"
 
 #include "host/shell/chrome.h"
+#include "skin/properties/device_class.h"
 
 namespace skinner {
 
 namespace {
 
-bool fullscreen_flag = false;
+host::Hwnd modal_window = host::kNoWindow;
 
 }  // namespace
 
-// One rule for the bar's height: the shell's, which also draws the bar.
-host::Size compute_work_area(host::Size screen, bool smartphone, bool fullscreen) {
-    const int bar = host::top_bar_height(screen, smartphone, fullscreen);
-    return {screen.width, screen.height - 2 * bar};
+void set_modal_window(host::Hwnd window) {
+    modal_window = window;
 }
 
 bool global_fullscreen() {
-    return fullscreen_flag;
+    return host::is_full_screen(modal_window);
 }
-void set_global_fullscreen(bool fullscreen) {
-    fullscreen_flag = fullscreen;
+
+host::Rect skin_work_area(host::Size screen) {
+    return host::work_area_of(screen, is_smartphone(), global_fullscreen());
 }
 
 }  // namespace skinner

@@ -1,18 +1,21 @@
 #pragma once
-// The work area: the part of the screen that forms may cover, below the top
-// bar and above the menu bar of the same height.
+// The work area the skin lays its forms out in: the shell's (host::work_area_of)
+// for the screen, the device and whether the modal form has the whole screen.
+// The shell keeps each form's full-screen state; the skin only says which
+// form is modal.
 #include "host/gfx/geometry.h"
+#include "host/window/message.h"
 
 namespace skinner {
 
-// The top bar's height follows the device and the screen width; with the
-// global full-screen flag set it is 0. The work area is the screen less twice
-// that height.
-host::Size compute_work_area(host::Size screen, bool smartphone, bool fullscreen);
+// The window of the form in do_modal (none between forms). The form engine
+// sets it; the skin loader and the forms' placement read the state through it.
+void set_modal_window(host::Hwnd window);
 
-// The process-wide full-screen flag: set while the current form wants the
-// whole screen. The form engine sets it; the skin loader reads it.
+// True while the modal form has the whole screen, as the shell keeps it.
 bool global_fullscreen();
-void set_global_fullscreen(bool fullscreen);
+
+// The work area on a screen of the given size for the modal form.
+host::Rect skin_work_area(host::Size screen);
 
 }  // namespace skinner

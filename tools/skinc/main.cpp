@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/core/text.h"
+#include "host/fs/atomic_file.h"
 #include "skin/file/skin_image_reader.h"
 #include "tools/skinc/skin_check.h"
 #include "tools/skinc/skin_packer.h"
@@ -100,22 +101,9 @@ bool read_file(const std::string& path, std::string& bytes) {
     return !in.bad();
 }
 
-// Writes beside the target and renames, so a failed run never leaves a file
-// that looks finished.
+// Replaced in one step, so a failed run never leaves a file that looks finished.
 bool write_file(const std::string& path, const void* data, std::size_t size) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size)) ||
-            !out.flush()) {
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    return !ec;
+    return host::write_file_atomically(path, {static_cast<const char*>(data), size});
 }
 
 int fail(const std::string& message) {

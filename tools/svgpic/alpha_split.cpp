@@ -1,9 +1,6 @@
 #include "tools/svgpic/alpha_split.h"
 
-#include <stb_image.h>
-
-#include <limits>
-#include <memory>
+#include "host/gfx/image_decoder.h"
 
 namespace svgpic {
 
@@ -25,22 +22,9 @@ SplitPicture split_rgba(std::span<const std::uint8_t> rgba, std::int32_t width,
 }
 
 std::optional<SplitPicture> split_png(std::span<const std::uint8_t> png, std::string* reason) {
-    if (png.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        if (reason) *reason = "picture file too large";
-        return std::nullopt;
-    }
-    int width = 0, height = 0, channels = 0;
-    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels,
-                              4),
-        stbi_image_free);
-    if (!pixels) {
-        if (reason) *reason = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
-        return std::nullopt;
-    }
-    SplitPicture out = split_rgba(
-        {pixels.get(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4},
-        width, height);
+    const host::RgbaImage image = host::decode_image_rgba(png, reason);
+    if (image.pixels.empty()) return std::nullopt;
+    SplitPicture out = split_rgba(image.pixels, image.width, image.height);
     if (out.colour.empty()) {
         if (reason) *reason = "picture too large";
         return std::nullopt;

@@ -201,7 +201,7 @@ int make_ringtone(const cut::CutOptions& options, std::unique_ptr<audio::AudioSo
     cut::OutputTarget target;
     if (!cut::prepare_output(options, input, target, error)) return fail(error);
 
-    audio::ConversionJob job(std::move(source), target.write_path, fragment.start, fragment.end);
+    audio::ConversionJob job(std::move(source), target.write_path(), fragment.start, fragment.end);
     job.set_options(options.save);
     if (const std::string why = refusal(job, target); !why.empty()) {
         cut::discard_output(target);
@@ -219,8 +219,7 @@ int make_ringtone(const cut::CutOptions& options, std::unique_ptr<audio::AudioSo
 
     std::printf("%s: %s, %d kbit/s, %d Hz mono, %s%s\n", target.host_path.string().c_str(),
                 cut::format_seconds(fragment.seconds()).c_str(), job.bitrate() / 1000,
-                job.out_sample_rate(), gain_text(job.gain()).c_str(),
-                shaping_text(job).c_str());
+                job.out_sample_rate(), gain_text(job.gain()).c_str(), shaping_text(job).c_str());
     return 0;
 }
 

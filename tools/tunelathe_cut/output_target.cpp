@@ -28,11 +28,15 @@ std::string refusal(const fs::path& file) {
     return "it cannot be created there";
 }
 
-// A temporary name beside `path`, claimed like a ringtone's.
-bool claim_temporary(const std::u16string& path, std::u16string& claimed) {
-    const std::u16string base = u"." + platform::file_name_part(path) + u".part-" +
-                                host::utf8_to_utf16(std::to_string(getpid()));
-    return audio::claim_ringtone_path(platform::folder_part(path), base, u"tmp", claimed) == audio::Claim::claimed;
+// The temporary file beside the ringtone that the job writes, claimed like a
+// ringtone's name; false with a message when the folder refuses it.
+bool claim_temporary(OutputTarget& target, const std::string& shown, std::string& error) {
+    target.replacement = std::make_unique<audio::OutputReplacement>(target.path);
+    if (!target.write_path().empty()) return true;
+    if (target.claimed) platform::delete_file(target.path);
+    error = "cannot write beside " + shown + ": " +
+            refusal(target.host_path.parent_path() / ".tunelathe-cut-probe");
+    return false;
 }
 
 bool prepare_named(const CutOptions& options, const std::u16string& input, OutputTarget& target,
@@ -50,8 +54,8 @@ bool prepare_named(const CutOptions& options, const std::u16string& input, Outpu
     target.path = device_file_of(target.host_path, u"\\tunelathe-cut-output");
     switch (audio::claim_file(target.path)) {
         case audio::Claim::claimed:
-            target.write_path = target.path;
-            return true;
+            target.claimed = true;
+            return claim_temporary(target, options.output, error);
         case audio::Claim::failed:
             error = "cannot write " + options.output + ": " + refusal(target.host_path);
             return false;
@@ -66,24 +70,21 @@ bool prepare_named(const CutOptions& options, const std::u16string& input, Outpu
         error = options.output + " is a folder";
         return false;
     }
-    if (!claim_temporary(target.path, target.write_path)) {
-        error = "cannot write beside " + options.output + ": " +
-                refusal(target.host_path.parent_path() / ".tunelathe-cut-probe");
-        return false;
-    }
-    return true;
+    return claim_temporary(target, options.output, error);
 }
 
 bool prepare_proposed(const std::u16string& input, OutputTarget& target, std::string& error) {
     const std::u16string folder = device_folder_of(fs::current_path(), u"\\tunelathe-cut-output");
     switch (audio::claim_ringtone_path(folder, platform::base_name(input), u"mp3", target.path)) {
         case audio::Claim::claimed:
-            target.write_path = target.path;
+            target.claimed = true;
             target.host_path = host::to_host_path(target.path);
-            return true;
+            return claim_temporary(target, target.host_path.string(), error);
         case audio::Claim::taken:
-            error = "every name from " + host::utf16_to_utf8(platform::base_name(input)) + "_001.mp3 to _999.mp3 "
-                    "is taken in " + fs::current_path().string() + "; give --output";
+            error = "every name from " + host::utf16_to_utf8(platform::base_name(input)) +
+                    "_001.mp3 to _999.mp3 "
+                    "is taken in " +
+                    fs::current_path().string() + "; give --output";
             return false;
         case audio::Claim::failed:
             break;
@@ -101,19 +102,17 @@ bool prepare_output(const CutOptions& options, const std::u16string& input, Outp
     return prepare_named(options, input, target, error);
 }
 
-bool commit_output(const OutputTarget& target, std::string& error) {
-    if (target.write_path == target.path) return true;
-    std::error_code ec;
-    fs::rename(host::to_host_path(target.write_path), target.host_path, ec);
-    if (!ec) return true;
-    platform::delete_file(target.write_path);
-    error = "cannot replace " + target.host_path.string() + ": " + ec.message() +
-            "; the old file is left as it was";
+bool commit_output(OutputTarget& target, std::string& error) {
+    std::string why;
+    if (target.replacement->commit(&why)) return true;
+    if (target.claimed) platform::delete_file(target.path);
+    error = target.claimed ? why : why + "; the old file is left as it was";
     return false;
 }
 
-void discard_output(const OutputTarget& target) {
-    if (!target.write_path.empty()) platform::delete_file(target.write_path);
+void discard_output(OutputTarget& target) {
+    if (target.replacement) target.replacement->discard();
+    if (target.claimed) platform::delete_file(target.path);
 }
 
 }  // namespace cut

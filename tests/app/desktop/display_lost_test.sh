@@ -24,9 +24,12 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(head -1 "$work/display")
 
-mkdir -p "$work/root" "$work/config" "$work/tmp"
+mkdir -p "$work/root" "$work/config" "$work/tmp" "$work/home"
+mkdir -m 700 "$work/run"
 printf '[HKEY_CURRENT_USER\\Software\\YELK]\n"Log"=dword:00000001\n' >"$work/config/registry.reg"
-TUNELATHE_ROOT="$work/root" TUNELATHE_CONFIG_HOME="$work/config" TUNELATHE_TEMP="$work/tmp" \
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+  XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/run" \
+  TUNELATHE_ROOT="$work/root" TUNELATHE_CONFIG_HOME="$work/config" TUNELATHE_TEMP="$work/tmp" \
   TUNELATHE_DISPLAY=sdl TUNELATHE_AUDIO=headless \
   "$build/app/main/tunelathe" 2>"$work/program.log" &
 program=$!

@@ -45,7 +45,11 @@ done
 
 # The installed program, found on PATH, in a device of its own with the log on.
 root=$work/root
-mkdir -p "$root/music" "$work/config" "$work/tmp"
+mkdir -p "$root/music" "$work/config" "$work/tmp" "$work/home"
+mkdir -m 700 "$work/run"
+# The user's folders too are the device's, never the machine's.
+isolated=(HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache"
+  XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/run")
 printf '[HKEY_CURRENT_USER\\Software\\YELK]\n"Log"=dword:00000001\n' >"$work/config/registry.reg"
 sox -n -r 22050 -c 1 -b 16 "$root/music/my tune.wav" synth 3 sine 440 2>/dev/null ||
   fail "sox could not make the test song"
@@ -59,7 +63,7 @@ close
 SCRIPT
 cd "$work"
 status=0
-env PATH="$prefix/bin:$PATH" TUNELATHE_ROOT="$root" TUNELATHE_CONFIG_HOME="$work/config" \
+env "${isolated[@]}" PATH="$prefix/bin:$PATH" TUNELATHE_ROOT="$root" TUNELATHE_CONFIG_HOME="$work/config" \
   TUNELATHE_TEMP="$work/tmp" TUNELATHE_DISPLAY=headless TUNELATHE_AUDIO=headless \
   TUNELATHE_AUDIO_SPEED=0 TUNELATHE_AUTOMATION="$work/script.txt" \
   timeout 60 tunelathe "$root/music/my tune.wav" >"$work/out.txt" 2>&1 || status=$?
@@ -88,7 +92,7 @@ wait 500
 close
 SCRIPT
 status=0
-env PATH="$work/opener:$prefix/bin:$PATH" TUNELATHE_ROOT="$root" TUNELATHE_CONFIG_HOME="$work/config" \
+env "${isolated[@]}" PATH="$work/opener:$prefix/bin:$PATH" TUNELATHE_ROOT="$root" TUNELATHE_CONFIG_HOME="$work/config" \
   TUNELATHE_TEMP="$work/tmp" TUNELATHE_DISPLAY=headless TUNELATHE_AUDIO=headless \
   TUNELATHE_AUTOMATION="$work/help.txt" timeout 60 tunelathe >"$work/out.txt" 2>&1 || status=$?
 [[ $status == 0 ]] || { cat "$work/out.txt"; fail "the installed program ended with $status"; }

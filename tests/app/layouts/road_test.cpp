@@ -19,12 +19,11 @@ using program_tests::write_tune;
 namespace fs = std::filesystem;
 
 // Runs the program on `screen` ("WxH") of `device_type` with `script`.
-int run_on(const Device& device, const std::string& screen, const std::string& device_type,
+int run_on(Device& device, const std::string& screen, const std::string& device_type,
            const std::string& script, const std::string& args) {
-    const std::string command = "TUNELATHE_SCREEN=" + screen + " TUNELATHE_DEVICE=" + device_type +
-                                " " + device.command(script, args);
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    device.set_env("TUNELATHE_SCREEN", screen);
+    device.set_env("TUNELATHE_DEVICE", device_type);
+    return device.run(script, args);
 }
 
 // The channels and seconds of a made ringtone; 0 channels when it is no audio.

@@ -1,9 +1,12 @@
 // The sentences of the save road put together from a language's texts: the
 // values go where the text says, and a text that forgot a place for one
-// still shows it.
+// still shows it; and what an entry of the menu of several phones stands for.
 #include "app/main_form/ringtone_messages.h"
 
 #include <gtest/gtest.h>
+
+#include "app/main_form/phone_menu.h"
+#include "host/core/text.h"
 
 namespace {
 
@@ -23,6 +26,23 @@ TEST(FillIn, ValuesGoWhereTheTextSaysAndNoneIsLost) {
         {u"", {}, u""},
     };
     for (const auto& c : cases) EXPECT_EQ(app::fill_in(c.text, c.values), c.expected);
+}
+
+// The phone menu's entry ids name one phone, every phone or none; anything
+// else (a stale or damaged id, a phone past the list) sends nowhere.
+TEST(PhoneMenu, AnEntryStandsForOnePhoneEveryPhoneOrNone) {
+    const struct {
+        const char16_t* id;
+        std::vector<std::size_t> phones;
+    } cases[] = {
+        {u"Phone0", {0}},  {u"Phone2", {2}}, {u"EveryPhone", {0, 1, 2}},
+        {u"NoPhone", {}},  {u"", {}},        {u"Phone3", {}},
+        {u"Phone", {}},    {u"Phone-1", {}}, {u"Phone1x", {}},
+        {u"Phone01", {1}}, {u"phone1", {}},  {u"Phone99999999999999999999", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::chosen_phones(c.id, 3), c.phones) << host::utf16_to_utf8(c.id);
+    EXPECT_EQ(app::chosen_phones(u"EveryPhone", 0), std::vector<std::size_t>{});
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 #include "host/core/text.h"
 
@@ -62,9 +61,10 @@ void MonkeyDevice::add_files() {
 
 std::vector<std::string> MonkeyDevice::environment(double audio_speed, bool leak_check) const {
     const std::string f = folder().string();
-    const char* path = std::getenv("PATH");
     return {
-        "PATH=" + f + "/bin:" + (path ? path : "/usr/bin:/bin"),
+        // Only the device's own stand-ins: no desktop tool of the machine (a
+        // paired phone's kdeconnect-cli, gio) is ever reached by a monkey.
+        "PATH=" + f + "/bin",
         "HOME=" + f + "/home",
         "XDG_CONFIG_HOME=" + f + "/config",
         "XDG_CACHE_HOME=" + f + "/cache",

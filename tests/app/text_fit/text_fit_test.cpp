@@ -23,19 +23,25 @@
 #include "app/dialogs/form_yes_no.h"
 #include "app/language/language.h"
 #include "app/main_form/form_main.h"
+#include "app/main_form/phone_menu.h"
 #include "app/main_form/refusal_text.h"
 #include "app/main_form/ringtone_messages.h"
-#include "app/waveform/song_times.h"
-#include "app/startup/application.h"
+#include "app/marks/marks_store.h"
 #include "app/progress/form_converting.h"
+#include "app/startup/application.h"
+#include "app/waveform/song_times.h"
 #include "host/core/text.h"
 #include "host/display/display.h"
+#include "host/popup/menu_layout.h"
+#include "host/popup/track_popup_menu.h"
 #include "host/shell/chrome.h"
 #include "host/window/window.h"
+#include "skin/controls/popup_menus.h"
 #include "skin/controls/standard_controls.h"
 #include "skin/menubar/menu_managers.h"
 #include "skin/properties/properties.h"
 #include "support/temp_dir.h"
+#include "tests/app/main/program_run.h"
 #include "tests/app/text_fit/fit_checker.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +63,13 @@ constexpr Layout kLayouts[] = {
     {"Smartphone 240x320", {240, 320}, true},
 };
 
+// Window shapes the program takes only when resized (it starts on the skin's
+// design screens): the compact layout.
+constexpr Layout kCompactLayouts[] = {
+    {"Pocket PC compact 240x240", {240, 240}, false},
+    {"Smartphone compact 320x200", {320, 200}, true},
+};
+
 constexpr const char* kPanelNames[] = {"file", "start",       "finish",
                                        "save", "exact-start", "exact-finish"};
 
@@ -67,6 +80,8 @@ constexpr char16_t kLongFolder[] = u"Recordings of the Spring Concert";
 constexpr char16_t kRingtoneFolder[] = u"\\home\\alexandra\\Music\\Rings";
 constexpr char16_t kLongRingtone[] = u"Moonlight Serenade - Live in Vienna_001.mp3";
 constexpr char16_t kLongPhone[] = u"Alexandra's Galaxy S24 Ultra";
+// A ringtone just saved, as the save panel names it.
+constexpr char16_t kSavedRingtone[] = u"\\Windows\\Rings\\Song_001.mp3";
 
 // The messages the program shows in its message form.
 constexpr const char16_t* kMessages[] = {
@@ -196,17 +211,15 @@ protected:
         longest.fade_out_seconds = 2;
         longest.level = audio::SaveOptions::Level::unchanged;
         const auto word = [&](const char16_t* key) { return properties.translate(key); };
-        whole_line(u"lblOptions",
-                   audio::save_options_summary(longest, {word(u"txtFade"), word(u"txtSecondsUnit"),
-                                                  word(u"txtNoFade"), word(u"txtLouder"),
-                                                  word(u"txtLevelUnchanged"),
-                                                  word(u"txtDecimalPoint")}),
-                   1);
-        // A usual name in the folder as a desktop user reads it.
-        whole_line(u"lblSaved",
-                   app::fill_in(properties.translate(u"Saved_in"), {u"Song_001.mp3", u"~/Music/Rings"}),
-                   2);
+        whole_line(
+            u"lblOptions",
+            audio::save_options_summary(longest, {word(u"txtFade"), word(u"txtSecondsUnit"),
+                                           word(u"txtNoFade"), word(u"txtLouder"),
+                                           word(u"txtLevelUnchanged"), word(u"txtDecimalPoint")}),
+            1);
         report(panel);
+        measure_saved_note(main, properties, place);
+        measure_phone_menu(properties, place);
         audio::SaveOptions off = longest;
         off.declick = off.info_frame = false;
         for (const audio::SaveOptions& options : {audio::SaveOptions{}, off})
@@ -219,7 +232,19 @@ protected:
                               Reason::disk_full, Reason::other})
             messages.push_back(
                 app::folder_problem_text(properties, kRingtoneFolder, {reason, 122}));
-        messages.push_back(app::fill_in(properties.translate(u"No_phone_found"), {kRingtoneFolder}));
+        for (const std::u16string& message : messages)
+            measure<app::FormReport>(place + "FormReport \"" + utf8(message) + "\"", [&] {
+                return std::make_unique<app::FormReport>(&main, properties, message);
+            });
+        measure_phone_messages(main, properties, place);
+    }
+
+    // The messages about sending to phones, and the question before sending to one.
+    void measure_phone_messages(app::FormMain& main, skinner::Properties& properties,
+                                const std::string& place) {
+        std::vector<std::u16string> messages;
+        messages.push_back(
+            app::fill_in(properties.translate(u"No_phone_found"), {kRingtoneFolder}));
         messages.push_back(app::fill_in(properties.translate(u"Sent_to"), {kLongPhone}));
         using Failure = platform::SendResult::Failure;
         for (Failure failure : {Failure::no_file, Failure::no_program, Failure::timed_out,
@@ -227,6 +252,11 @@ protected:
             messages.push_back(app::send_failure_text(properties, {failure, ""}));
         messages.push_back(app::send_failure_text(
             properties, {Failure::refused, "error: the device is not reachable"}));
+        // Sent to every phone: two took it, one refused.
+        for (const std::u16string& message : app::send_outcome_texts(
+                 properties, {kLongPhone, u"Galaxy A52 (Internal shared storage)", kLongPhone},
+                 {{}, {}, {Failure::refused, "error: the device is not reachable"}}))
+            messages.push_back(message);
         for (const std::u16string& message : messages)
             measure<app::FormReport>(place + "FormReport \"" + utf8(message) + "\"", [&] {
                 return std::make_unique<app::FormReport>(&main, properties, message);
@@ -236,6 +266,55 @@ protected:
                 &main, properties,
                 app::fill_in(properties.translate(u"Send_question"), {kLongRingtone, kLongPhone}));
         });
+    }
+
+    // The saved note (shown before the language was loaded, so made again in
+    // it) where the layout has room for it: its own label, else the summary's,
+    // whole there in a usual name in the folder as a desktop user reads it;
+    // else the title.
+    void measure_saved_note(app::FormMain& main, skinner::Properties& properties,
+                            const std::string& place) {
+        auto* note =
+            dynamic_cast<skinner::ControlFrame*>(text_fit::find_control(main, u"lblSaved"));
+        auto* summary =
+            dynamic_cast<skinner::ControlFrame*>(text_fit::find_control(main, u"lblOptions"));
+        ASSERT_TRUE(note && summary);
+        const auto has_room = [](const skinner::Control& c) {
+            return c.size().width > 0 && c.size().height > 0;
+        };
+        const std::u16string saved = app::saved_text(properties, kSavedRingtone);
+        if (!has_room(*note) && !has_room(*summary)) {
+            EXPECT_EQ(utf8(host::get_window_text(main.window())), utf8(saved)) << place;
+            return;
+        }
+        skinner::ControlFrame& holder = has_room(*note) ? *note : *summary;
+        EXPECT_EQ(utf8(holder.text()), utf8(saved)) << place << utf8(holder.name());
+        const std::u16string usual =
+            app::fill_in(properties.translate(u"Saved_in"), {u"Song_001.mp3", u"~/Music/Rings"});
+        holder.layout(usual);
+        if (holder.lines().size() > 2 || holder.lines().back().ends_with(u"\u2026"))
+            ADD_FAILURE() << place << utf8(holder.name()) << " cuts \"" << utf8(usual) << "\"";
+    }
+
+    // The menu that asks which of several phones: every entry fits the
+    // screen (a long name shortened, the fixed entries whole).
+    void measure_phone_menu(skinner::Properties& properties, const std::string& place) {
+        platform::PhoneTarget phone;
+        phone.name = utf8(kLongPhone) + " (Internal shared storage)";
+        const skinner::MenuItem item =
+            app::phone_menu(properties, {phone, phone}, host::screen_size());
+        host::PopupMenu menu;
+        std::vector<std::u16string> ids;
+        std::vector<skinner::EventSink*> targets;
+        skinner::append_menu_items(item, menu, ids, targets);
+        const host::DeviceFont* font = host::popup_menu_font();
+        const host::MenuLevelLayout layout = host::measure_menu(
+            menu, font, host::MenuMetrics::for_screen(host::screen_size(), font));
+        EXPECT_LE(layout.rect.width, host::screen_size().width) << place << "the phone menu";
+        ASSERT_EQ(item.children.size(), 4u);
+        EXPECT_EQ(utf8(item.children[2].caption),
+                  utf8(properties.translate(u"Send_to_every_phone")));
+        EXPECT_EQ(utf8(item.children[3].caption), utf8(properties.translate(u"Do_not_send")));
     }
 
     testing_support::IsolatedHome home;
@@ -252,15 +331,15 @@ TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
         host::change_screen_size(layout.screen);
         skinner::Properties properties(skin, layout.screen, {0, 0});
         bool all_fit = true;
-        for (const char16_t* form :
-             {u"FormMain", u"FormReport", u"FormYesNo", u"FormSave", u"FormConverting",
-              u"FormOptions"})
+        for (const char16_t* form : {u"FormMain", u"FormReport", u"FormYesNo", u"FormSave",
+                                     u"FormConverting", u"FormOptions"})
             all_fit = fits(properties, form, layout.name) && all_fit;
         if (!all_fit) continue;
         ASSERT_TRUE(app::load_language_by_name(properties, u"English"));
         app::FormMain main(properties);
         main.open_folder(u"\\music");
         show(main);
+        main.show_saved(kSavedRingtone);
         for (const std::u16string& language : languages) {
             ASSERT_TRUE(app::load_language_by_name(properties, language));
             const std::string place = std::string(layout.name) + ", " + utf8(language) + ", ";
@@ -328,6 +407,87 @@ TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
                 });
         }
     }
+}
+
+// The compact layout, which the program takes when its window is resized to
+// a shape no design fits: the save panel and what it says after a save, the
+// menu of several phones and the messages about sending.
+TEST_F(TextFit, TheSavePanelAndThePhoneOfferInTheCompactLayout) {
+    const std::u16string skin = u"\\skins\\default\\default.skin";
+    for (const Layout& layout : kCompactLayouts) {
+        if (layout.smartphone != host::device_is_smartphone()) continue;
+        host::change_screen_size(layout.screen);
+        skinner::Properties properties(skin, layout.screen, {0, 0});
+        bool all_fit = true;
+        for (const char16_t* form : {u"FormMain", u"FormReport", u"FormYesNo"})
+            all_fit = fits(properties, form, layout.name) && all_fit;
+        if (!all_fit) continue;
+        ASSERT_TRUE(app::load_language_by_name(properties, u"English"));
+        app::FormMain main(properties);
+        show(main);
+        main.show_panel(app::Panel::save);
+        main.show_saved(kSavedRingtone);
+        for (const std::u16string& language : app::language_names()) {
+            ASSERT_TRUE(app::load_language_by_name(properties, language));
+            host::pump_until_idle();
+            const std::string place = std::string(layout.name) + ", " + utf8(language) + ", ";
+            text_fit::FitChecker checker(place + "FormMain save panel");
+            checker.check_container(main);
+            report(checker);
+            measure_saved_note(main, properties, place);
+            measure_phone_menu(properties, place);
+            measure_phone_messages(main, properties, place);
+        }
+    }
+}
+
+// The texts the main form makes from its state (the saved note, a song's
+// remembered marks on the marking panels) are made again, in the new words,
+// after a language change and after the window turns into another layout,
+// instead of falling back to the skin's default texts.
+TEST_F(TextFit, TheSavedNoteAndThePreviousMarksFollowTheLanguageAndTheLayout) {
+    const std::u16string skin = u"\\skins\\default\\default.skin";
+    const std::u16string song = u"\\music\\Marked.wav";
+    program_tests::write_tune(home.root() / "music" / "Marked.wav", 3);
+    const app::Marks marks{0.5, 2.5};
+    {
+        app::MarksStore store;
+        ASSERT_TRUE(store.remember(song, marks));
+        ASSERT_TRUE(store.save());
+    }
+    const bool phone = host::device_is_smartphone();
+    const std::vector<host::Size> screens =
+        phone ? std::vector<host::Size>{{240, 320}, {176, 220}, {320, 200}, {240, 320}}
+              : std::vector<host::Size>{{480, 640}, {640, 480}, {240, 240}, {800, 176}, {480, 640}};
+    host::change_screen_size(screens.front());
+    skinner::Properties properties(skin, screens.front(), {0, 0});
+    ASSERT_TRUE(app::load_language_by_name(properties, u"English"));
+    app::FormMain main(properties);
+    main.load_settings();
+    show(main);
+    ASSERT_TRUE(main.choose_file(song));
+    main.show_saved(kSavedRingtone);
+    auto* prompt = dynamic_cast<skinner::ControlFrame*>(text_fit::find_control(main, u"frmStart"));
+    ASSERT_NE(prompt, nullptr);
+    const auto check = [&](const std::string& place) {
+        const std::u16string line = app::previous_marks_text(properties, marks);
+        EXPECT_TRUE(prompt->text().ends_with(u"\n" + line))
+            << place << ": \"" << utf8(prompt->text()) << "\"";
+        measure_saved_note(main, properties, place + ", ");
+    };
+    for (const std::u16string& language : app::language_names()) {
+        ASSERT_TRUE(app::load_language_by_name(properties, language));
+        check(utf8(language));
+    }
+    for (const host::Size screen : screens) {
+        // What the program does when its window changes size.
+        host::change_screen_size(screen);
+        properties.reload(skin, screen, {0, 0});
+        host::pump_until_idle();
+        check(utf8(app::language_names().back()) + " " + std::to_string(screen.width) + "x" +
+              std::to_string(screen.height));
+    }
+    main.playback().stop_playback();
 }
 
 // The program opens About on every screen its main skin runs on.

@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
-#include <sstream>
 
 #include "audio/aac/file_reader_aac.h"
 #include "codec_support.h"
+#include "manifest_rows.h"
+#include "read_to_end.h"
 
 using audio::frames;
 
@@ -22,56 +22,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Row {
-    std::string file, what, validity, notes;
-};
-
-std::vector<Row> manifest() {
-    std::vector<Row> rows;
-    std::ifstream in(fs::path(TL_TESTDATA_DIR) / "MANIFEST.tsv");
-    std::string line;
-    std::getline(in, line);  // the column names
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
-        cols.resize(9);
-        rows.push_back({cols[0], cols[6], cols[7], cols[8]});
-    }
-    return rows;
-}
-
 std::optional<double> number_after(const std::string& text, const std::string& pattern) {
     std::smatch m;
     if (!std::regex_search(text, m, std::regex(pattern))) return std::nullopt;
     return std::stod(m[1]);
 }
 
-// What one reader gives when pumped to its end the way the job does it.
-struct Drive {
-    int64_t frames = 0;
-    bool stalled = false;
-};
-
-Drive drive(audio::FileReaderAac& r) {
-    struct Count : audio::DataSink {
-        void on_data(const audio::Block& b) override { frames += audio::frames(b); }
-        int64_t frames = 0;
-    } sink;
-    audio::connect(r, &sink);
-    Drive d;
-    for (int step = 0; step < 100000 && !r.at_end(); ++step) {
-        const int64_t before = r.position();
-        r.pump(std::max<int64_t>(1, std::min<int64_t>(r.length() - before, 5000)));
-        if (r.position() == before && !r.at_end()) {
-            d.stalled = true;
-            break;
-        }
-    }
-    d.frames = sink.frames;
+// What one reader gives when pumped to its end the way the job does it; a
+// seek to the middle and a read from there must not crash either.
+manifest::Drive drive(audio::FileReaderAac& r) {
+    const manifest::Drive d = manifest::drive_to_end(r, r);
     r.seek(r.length() / 2);
     r.pump(3000);
-    audio::connect(r, nullptr);
     return d;
 }
 
@@ -85,10 +47,10 @@ const std::map<std::string, audio::OpenFailure> kRefusedOnPurpose = {
 };
 
 TEST(AacTestdata, EveryFileIsJudgedByItsRow) {
-    const auto rows = manifest();
+    const auto rows = manifest::rows();
     ASSERT_GT(rows.size(), 300u) << "shared test data missing at " << TL_TESTDATA_DIR;
     int opened = 0, ours = 0;
-    for (const Row& row : rows) {
+    for (const manifest::Row& row : rows) {
         SCOPED_TRACE(row.file + " [" + row.validity + "] " +
                      row.what.substr(row.what.size() > 160 ? row.what.size() - 160 : 0));
         const fs::path path = fs::path(TL_TESTDATA_DIR) / row.file;
@@ -97,7 +59,7 @@ TEST(AacTestdata, EveryFileIsJudgedByItsRow) {
         const bool adts = row.what.find("AAC: ") != std::string::npos;
         const bool aac = row.what.find("mov/aac,") != std::string::npos ||
                          row.what.find("aac/aac,") != std::string::npos;
-        const bool valid = row.validity == "valid" || row.validity == "valid-edge";
+        const bool valid = row.valid();
         if (!mp4 && !adts) {
             EXPECT_FALSE(r.is_open()) << "another format read as AAC";
             continue;
@@ -108,7 +70,7 @@ TEST(AacTestdata, EveryFileIsJudgedByItsRow) {
             EXPECT_EQ(r.open_failure(), it->second);
             continue;
         }
-        if (row.validity.rfind("other-codec", 0) == 0) {
+        if (row.other_codec()) {
             EXPECT_FALSE(r.is_open());
             EXPECT_EQ(r.open_failure(), audio::OpenFailure::unsupported);
             continue;
@@ -123,7 +85,7 @@ TEST(AacTestdata, EveryFileIsJudgedByItsRow) {
         }
         ++opened;
         const int64_t length = r.length();
-        const Drive d = drive(r);
+        const manifest::Drive d = drive(r);
         EXPECT_FALSE(d.stalled);
         EXPECT_LE(d.frames, length);
         if (!valid || !aac) continue;
@@ -168,7 +130,7 @@ TEST(AacTestdata, RegressionFixturesOpenOrRefuseSoundly) {
         audio::FileReaderAac r(codec_support::device_path(entry.path()));
         if (!r.is_open()) continue;
         const int64_t length = r.length();
-        const Drive d = drive(r);
+        const manifest::Drive d = drive(r);
         EXPECT_FALSE(d.stalled);
         EXPECT_LE(d.frames, length);
     }

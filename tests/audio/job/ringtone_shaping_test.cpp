@@ -1,16 +1,20 @@
 // The saved ringtone judged by independent decoders (ffmpeg, mpg123) and by
 // libebur128: exact length and first sample with the Info frame, the fades'
-// curve, the de-click ramps, the louder and unchanged levels.
+// curve, the de-click ramps, the louder level on noise, tones and real music
+// at both bitrates, and the unchanged level.
 #include <ebur128.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <numeric>
+#include <optional>
 
 #include "audio/encoder/peer_tools.h"
 #include "audio/job/conversion_job.h"
+#include "manifest_rows.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -280,29 +284,108 @@ Loudness measure(const std::vector<int16_t>& mono, int rate) {
     return l;
 }
 
+// Sparse clicks: a 2 ms burst of 3 kHz every half second over silence. Its
+// integrated loudness cannot reach -12 LUFS under the ceiling: every click is
+// held at the ceiling and their energy stays tiny.
+std::vector<int16_t> clicks_signal(int rate, double seconds) {
+    std::vector<int16_t> out(size_t(seconds * rate), 0);
+    for (size_t i = 0; i < out.size(); ++i)
+        if (i % size_t(rate / 2) < size_t(rate / 500))
+            out[i] =
+                int16_t(std::lround(0.9 * 32767 * std::sin(2 * M_PI * 3000 * double(i) / rate)));
+    return out;
+}
+
+// The louder level judged as a listener's player would: the saved ringtone
+// decoded by ffmpeg, measured by libebur128 (integrated loudness, true peak).
+// Signals from both ends: noise (pink and reddened: much energy in the band
+// the encoder drops, dense peaks for the limiter and for the encoder's noise),
+// steady tones raised and lowered, and real music from the shared test data
+// (a loud master, and quiet, wide-ranging pieces), each at 64 kbit/s (44.1 kHz)
+// and 32 kbit/s (22.05 kHz, or an 8-bit source resampled to it).
 TEST_F(RingtoneShapingTest, LouderMeansMinus12LufsUnderMinus1Dbtp) {
+    enum class Source { busy_quiet, busy_loud, reddened, pink, clicks, file };
     struct Case {
         const char* what;
-        int rate;
-        double amplitude;
+        Source source;
+        const char* file;  // for Source::file, in the shared test data
+        double from, to;
+        bool ceiling_wins;  // -12 LUFS is out of the limiter's reach
     } cases[] = {
-        {"a quiet source is raised", 44100, 0.05},
-        {"a loud one is lowered", 44100, 1.0},
-        {"at 22.05 kHz, 32 kbit/s", 22050, 0.2},
+        {"a quiet tone mix is raised", Source::busy_quiet, nullptr, 1.0, 9.0, false},
+        {"a full-scale one is lowered", Source::busy_loud, nullptr, 1.0, 9.0, false},
+        {"reddened noise", Source::reddened, nullptr, 1.0, 9.0, false},
+        {"pink noise", Source::pink, nullptr, 1.0, 11.0, false},
+        {"a loud master", Source::file, "flac-test-files/08 - blocksize 65535.flac", 0.5, 10.0,
+         false},
+        // Peaks 20 dB above its mean: -12 LUFS would take more than the 15 dB
+        // the limiter may push into it, so the ceiling wins.
+        {"an 8-bit piece of extreme crest factor", Source::file,
+         "flac-test-files/23 - 8 bit per sample.flac", 0.0, 7.7, true},
+        {"a wide-ranging piece", Source::file,
+         "flac-test-files/24 - variable blocksize file created with flake revision 264.flac", 2.0,
+         22.0, false},
+        {"sparse clicks: the ceiling wins", Source::clicks, nullptr, 0.5, 7.5, true},
     };
+    const std::vector<manifest::Row> rows = manifest::rows();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        peers::write_wav(home_.root() / "in.wav", 2, c.rate, 16,
-                         busy_signal(2, c.rate, 10.0, c.amplitude));
-        audio::SaveOptions o;
-        o.level = audio::SaveOptions::Level::louder;
-        o.fade_in_seconds = 0.5;
-        o.fade_out_seconds = 1;
-        std::unique_ptr<audio::ConversionJob> job;
-        ASSERT_EQ(cut("in.wav", 1.0, 9.0, o, job), audio::JobOutcome::completed);
-        const Loudness l = measure(ffmpeg_mono(out_path()), job->out_sample_rate());
-        EXPECT_NEAR(l.lufs, -12.0, 0.5);
-        EXPECT_LE(l.true_peak_db, -1.0);
+        std::optional<manifest::Probe> probe;
+        if (c.source == Source::file) {
+            // Judged by its row: a file the data no longer holds as valid
+            // FLAC is no case.
+            const auto row = std::find_if(rows.begin(), rows.end(),
+                                          [&](const manifest::Row& r) { return r.file == c.file; });
+            if (row == rows.end() || row->validity != "valid" ||
+                !(probe = manifest::probe_of(row->what)) || probe->codec != "flac")
+                continue;
+        }
+        for (const int rate : {44100, 22050}) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(rate) + " Hz");
+            const fs::path in = home_.root() / "in.wav";
+            switch (c.source) {
+                case Source::busy_quiet:
+                    peers::write_wav(in, 2, rate, 16, busy_signal(2, rate, 10.0, 0.05));
+                    break;
+                case Source::busy_loud:
+                    peers::write_wav(in, 2, rate, 16, busy_signal(2, rate, 10.0, 1.0));
+                    break;
+                case Source::reddened:
+                    peers::write_wav(in, 2, rate, 16, noise_signal(2, rate, 10.0, 0.3));
+                    break;
+                case Source::clicks:
+                    peers::write_wav(in, 1, rate, 16, clicks_signal(rate, 8.0));
+                    break;
+                case Source::pink:
+                case Source::file: {
+                    const std::string from =
+                        c.source == Source::pink
+                            ? "-f lavfi -i anoisesrc=color=pink:amplitude=0.5:seed=7:duration=12"
+                            : "-i " + peers::quote(fs::path(TL_TESTDATA_DIR) / c.file);
+                    int status = 0;
+                    peers::run("ffmpeg -v error -y " + from + " -ac 2 -ar " + std::to_string(rate) +
+                                   " -c:a pcm_s16le " + peers::quote(in),
+                               &status);
+                    ASSERT_EQ(status, 0);
+                    break;
+                }
+            }
+            audio::SaveOptions o;
+            o.level = audio::SaveOptions::Level::louder;
+            o.fade_in_seconds = 0.5;
+            o.fade_out_seconds = 1;
+            std::unique_ptr<audio::ConversionJob> job;
+            ASSERT_EQ(cut("in.wav", c.from, c.to, o, job), audio::JobOutcome::completed);
+            EXPECT_EQ(job->bitrate(), rate == 44100 ? 64000 : 32000);
+            const Loudness l = measure(ffmpeg_mono(out_path()), job->out_sample_rate());
+            EXPECT_LE(l.true_peak_db, -1.0);
+            if (c.ceiling_wins) {
+                EXPECT_LT(l.lufs, -12.5) << "out of reach, and not pretended";
+                EXPECT_GT(l.true_peak_db, -6.0) << "held at the ceiling, not left quiet";
+            } else {
+                EXPECT_NEAR(l.lufs, -12.0, 0.5);
+            }
+            fs::remove(out_path());
+        }
     }
 }
 

@@ -16,7 +16,8 @@ std::vector<Row> rows() {
         std::vector<std::string> cols;
         std::stringstream ss(line);
         for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
-        if (cols.size() >= 8) result.push_back({cols[0], cols[6], cols[7]});
+        if (cols.size() >= 8)
+            result.push_back({cols[0], cols[6], cols[7], cols.size() > 8 ? cols[8] : ""});
     }
     return result;
 }

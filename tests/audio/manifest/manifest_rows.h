@@ -8,7 +8,7 @@
 namespace manifest {
 
 struct Row {
-    std::string file, what, validity;
+    std::string file, what, validity, notes;
     bool valid() const { return validity == "valid" || validity == "valid-edge"; }
     bool other_codec() const { return validity.rfind("other-codec", 0) == 0; }
 };

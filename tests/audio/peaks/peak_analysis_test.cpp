@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "audio/peaks/mp3_frames.h"
+#include "audio/peaks/pcm_peaks.h"
 #include "audio/peaks/peak_analysis.h"
 #include "audio/peaks/peak_cache.h"
+#include "audio/peaks/split_pcm_peaks.h"
 #include "audio/source/open_audio_source.h"
 #include "codec_support.h"
 #include "peak_reference.h"
@@ -109,7 +111,16 @@ TEST(PeakAnalysis, MatchesTheDecodedSamplesInEveryFormat) {
         {"cbr.mp3", 12, std::string(kFfmpeg) + "-b:a 128k OUT", true},
         {"mono22k.mp3", 7, std::string(kFfmpeg) + "-ac 1 -ar 22050 -b:a 32k OUT", true},
         {"layer2.mp3", 5, std::string(kFfmpeg) + "-c:a mp2 -f mp2 OUT", true},
+        // Two channels coded apart, clicks in one only: their block types
+        // differ, so their spectra cannot be mixed before the transforms.
+        {"dual.mp3", 8,
+         "sox -n -r 44100 -c 1 OUT.l.wav synth 8 sine 200-3000 vol 0.4 && sox -n -r 44100 -c 1 "
+         "OUT.r.wav synth 0.01 whitenoise vol 0.4 pad 0 0.49 repeat 15 && sox -M OUT.l.wav "
+         "OUT.r.wav OUT.wav && lame --quiet -m d -b 192 OUT.wav OUT",
+         true},
         {"long.ogg", 30, std::string(kFfmpeg) + "-c:a libvorbis OUT", false},  // split in two
+        {"long.flac", 30, std::string(kFfmpeg) + "OUT", false},                // split in two
+        {"long.opus", 30, std::string(kFfmpeg) + "-c:a libopus OUT", false},   // split in two
         {"short.ogg", 4, std::string(kFfmpeg) + "-c:a libvorbis OUT", false},
         {"song.mpc", 6, "mpcenc --silent IN OUT", false},
         {"song.flac", 5, std::string(kFfmpeg) + "OUT", false},
@@ -144,6 +155,63 @@ TEST(PeakAnalysis, MatchesTheDecodedSamplesInEveryFormat) {
         EXPECT_LE(peaks_test::mismatch(ours, reference, 1), 0.01);
         EXPECT_EQ(peaks_test::mismatch(ours, reference, 4), 0.0);
     }
+}
+
+// Formats that seek to the sample are decoded in two halves by two readers:
+// the second half, seeked to a sample inside a codec frame and a pair, joins
+// the first so that every 16-bit sample of the mono mix is the one a single
+// decode from the start gives. (Opus's 16-bit output carries a dither that
+// differs between two readers by a few steps; a join off by even one sample
+// would differ by thousands.)
+TEST(PeakAnalysis, TwoHalvesJoinSampleForSample) {
+    Fixtures& f = Fixtures::get();
+    struct Case {
+        const char* name;
+        std::string command;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"long.flac", std::string(kFfmpeg) + "OUT", 0},
+        {"long.ogg", std::string(kFfmpeg) + "-c:a libvorbis OUT", 0},
+        {"long.opus", std::string(kFfmpeg) + "-c:a libopus OUT", 24},
+    };
+    const std::atomic<bool> stop{false};
+    for (const auto& [name, command, tolerance] : cases) {
+        SCOPED_TRACE(name);
+        const std::u16string path = peaks_test::device_path(f.made(name, 30, command));
+        std::unique_ptr<audio::AudioSource> whole_source = audio::open_audio_source(path);
+        if (!whole_source) {
+            std::printf("[  SKIPPED ] %s: no reader opens it\n", name);
+            continue;
+        }
+        const int64_t warm_up = audio::split_warm_up(*whole_source);
+        ASSERT_GE(warm_up, 0) << "this format seeks to the sample";
+        const audio::PeakScale one{1, 1};  // a pair per sample: the samples themselves
+        audio::PeakBins whole(one, 0);
+        ASSERT_TRUE(audio::pull_pcm_peaks(*whole_source, whole, -1, stop, {}));
+        const int64_t middle = int64_t(whole.ranges().size()) / 2 + 333;
+        std::unique_ptr<audio::AudioSource> first_source = audio::open_audio_source(path);
+        audio::PeakBins first(one, 0), second(one, middle);
+        ASSERT_TRUE(audio::pull_pcm_peaks(*first_source, first, middle, stop, {}));
+        ASSERT_TRUE(audio::pull_pcm_peaks_from(path, middle, warm_up, second, stop, {}));
+        ASSERT_EQ(first.ranges().size() + second.ranges().size(), whole.ranges().size());
+        int64_t differing = 0, first_differing = -1;
+        for (size_t i = 0; i < whole.ranges().size(); ++i) {
+            const audio::PeakRange& got =
+                i < size_t(middle) ? first.ranges()[i] : second.ranges()[i - size_t(middle)];
+            if (std::abs(got.min - whole.ranges()[i].min) > tolerance ||
+                std::abs(got.max - whole.ranges()[i].max) > tolerance) {
+                if (first_differing < 0) first_differing = int64_t(i);
+                ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "from sample " << first_differing << ", middle " << middle;
+    }
+    // A format without an exact seek is decoded by one thread.
+    std::unique_ptr<audio::AudioSource> mp3 = audio::open_audio_source(
+        peaks_test::device_path(f.made("cbr.mp3", 12, std::string(kFfmpeg) + "-b:a 128k OUT")));
+    ASSERT_TRUE(mp3);
+    EXPECT_EQ(audio::split_warm_up(*mp3), -1);
 }
 
 // A whole-sample scale (for waveform files) puts exactly n samples in a pair,

@@ -78,3 +78,23 @@ TEST(PeakBins, MonoMixIsTheFloorOfTheMean) {
     EXPECT_EQ(mono[0], 0);   // 1/3
     EXPECT_EQ(mono[1], -1);  // -1/3
 }
+
+// The extremes of a pair wherever they sit in its run: in the first, middle
+// or last of eight samples taken together, or in the few left over behind them.
+TEST(PeakBins, ExtremesAnywhereInAPairOfAnyLength) {
+    for (int64_t length : {1, 7, 8, 9, 16, 23, 441}) {
+        for (int64_t at = 0; at < length; ++at) {
+            for (int16_t extreme : {int16_t(-20000), int16_t(20000)}) {
+                std::vector<int16_t> run(size_t(length), 100);
+                run[size_t(at)] = extreme;
+                audio::PeakBins bins(audio::PeakScale{1, length}, 0);
+                bins.add(run.data(), length);
+                ASSERT_EQ(bins.ranges().size(), 1u);
+                const audio::PeakRange r = bins.ranges()[0];
+                const int16_t others = length == 1 ? extreme : int16_t(100);
+                EXPECT_EQ(r.min, std::min(extreme, others)) << length << " " << at;
+                EXPECT_EQ(r.max, std::max(extreme, others)) << length << " " << at;
+            }
+        }
+    }
+}

@@ -30,6 +30,7 @@ TEST(ImageDecoderRobustness, RefusesWhatItCannotDecodeWithoutReadingPastTheEnd) 
     auto huge = fixture("rgb24.bmp");
     put32(huge, 18, 20000);  // width beyond the 10,000-pixel cap
     EXPECT_TRUE(decode_image(huge).empty());
+    EXPECT_TRUE(decode_image_rgba(huge).pixels.empty());
 
     for (const char* name : {"small.gif", "pal4.bmp", "rgb24.bmp", "flat.jpg"}) {
         const auto whole = fixture(name);
@@ -39,6 +40,9 @@ TEST(ImageDecoderRobustness, RefusesWhatItCannotDecodeWithoutReadingPastTheEnd) 
             if (!s.empty()) {
                 EXPECT_LE(s.width(), 16);
             }
+            const RgbaImage rgba =
+                decode_image_rgba(std::span<const std::uint8_t>(whole.data(), n));
+            EXPECT_EQ(rgba.pixels.size(), std::size_t(rgba.width) * rgba.height * 4);
         }
     }
 }

@@ -94,6 +94,16 @@ TEST(Device, KindAndSystemVersionFromTheEnvironment) {
     unsetenv("TUNELATHE_DEVICE");
 }
 
+// The one rule for the work area, which the skin's layout asks too.
+TEST(WorkArea, BarHeightFollowsDeviceAndWidth) {
+    EXPECT_EQ(work_area_of({240, 320}, false, false), Rect(0, 26, 240, 268));
+    EXPECT_EQ(work_area_of({480, 640}, false, false), Rect(0, 52, 480, 536));
+    EXPECT_EQ(work_area_of({176, 220}, true, false), Rect(0, 20, 176, 180));
+    EXPECT_EQ(work_area_of({352, 416}, true, false), Rect(0, 40, 352, 336));
+    EXPECT_EQ(work_area_of({300, 400}, true, false), Rect(0, 0, 300, 400));
+    EXPECT_EQ(work_area_of({480, 640}, false, true), Rect(0, 0, 480, 640));
+}
+
 TEST_F(Shell, TopBarShowsTheActiveTitleAndFullScreenHidesIt) {
     const Hwnd form = make(Rect(0, 0, 480, 640), kRed, kNoWindow, u"Ringtones");
     set_foreground_window(form);

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "platform/scheduler/active_scheduler.h"
-#include "platform/scheduler/timer.h"
 #include "form_fixture.h"
 #include "host/display/keyboard.h"
 #include "host/shell/chrome.h"
 #include "host/shell/message_box.h"
+#include "platform/scheduler/active_scheduler.h"
+#include "platform/scheduler/timer.h"
 #include "platform/services/registry.h"
 #include "skin/form/control_panel.h"
 
@@ -183,6 +183,31 @@ TEST_F(FormFixture, FullScreenHidesTheTopBar) {
     form.do_modal();
     EXPECT_FALSE(skinner::global_fullscreen());
     EXPECT_FALSE(host::is_full_screen(form.window()));
+}
+
+// The work area follows the modal form: a full-screen dialog gives every form
+// the whole screen, and its end gives the owner back the area between the bars.
+TEST_F(FormFixture, AFullScreenDialogLaysTheOwnerOutAgainBothWays) {
+    TestForm main(nullptr, *properties, u"FormTest");
+    TestForm full(&main, *properties, u"FormFull");
+    Steps steps;
+    const host::Rect between_bars(0, kTop, 480, 536), whole(0, 0, 480, 640);
+    steps.post([&] {
+        host::pump_until_idle();
+        EXPECT_EQ(host::get_window_rect(main.window()), between_bars);
+        steps.post([&] {
+            host::pump_until_idle();
+            EXPECT_TRUE(skinner::global_fullscreen());
+            EXPECT_EQ(host::get_window_rect(main.window()), whole);
+            full.close();
+        });
+        full.do_modal();
+        host::pump_until_idle();
+        EXPECT_FALSE(skinner::global_fullscreen());
+        EXPECT_EQ(host::get_window_rect(main.window()), between_bars);
+        main.close();
+    });
+    main.do_modal();
 }
 
 TEST_F(FormFixture, AHoldIsAContextPressAndATapIsNot) {

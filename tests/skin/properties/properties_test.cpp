@@ -2,7 +2,6 @@
 
 #include "skin/properties/device_class.h"
 #include "skin/properties/scale_choice.h"
-#include "skin/properties/work_area.h"
 #include "skin_fixture.h"
 
 namespace {
@@ -51,15 +50,6 @@ TEST(DeviceClass, LettersSuitTheDevice) {
     EXPECT_TRUE(skinner::good_for_device(u"PS", true));
     EXPECT_FALSE(skinner::good_for_device(u"S", false));
     EXPECT_FALSE(skinner::is_smartphone());  // the emulated device is a Pocket PC by default
-}
-
-TEST(WorkArea, BarHeightFollowsDeviceAndWidth) {
-    EXPECT_EQ(skinner::compute_work_area({240, 320}, false, false), (host::Size{240, 268}));
-    EXPECT_EQ(skinner::compute_work_area({480, 640}, false, false), (host::Size{480, 536}));
-    EXPECT_EQ(skinner::compute_work_area({176, 220}, true, false), (host::Size{176, 180}));
-    EXPECT_EQ(skinner::compute_work_area({352, 416}, true, false), (host::Size{352, 336}));
-    EXPECT_EQ(skinner::compute_work_area({300, 400}, true, false), (host::Size{300, 400}));
-    EXPECT_EQ(skinner::compute_work_area({480, 640}, false, true), (host::Size{480, 640}));
 }
 
 class PropertiesTest : public SkinFixture {};

@@ -50,9 +50,9 @@ TEST_F(TunelatheCutTest, CutsARingtoneUnderTheProposedName) {
     Result first = cut("Tune.wav --start 2 --end 0:12.5");
     ASSERT_EQ(first.status, 0) << first.out;
     const fs::path made = dir_.path() / "Tune_001.mp3";
-    EXPECT_EQ(first.out,
-              made.string() + ": 10.5 s, 64 kbit/s, 44100 Hz mono, gain 1.50x (+3.5 dB), "
-                              "de-click ramps, Info frame\n");
+    EXPECT_EQ(first.out, made.string() +
+                             ": 10.5 s, 64 kbit/s, 44100 Hz mono, gain 1.50x (+3.5 dB), "
+                             "de-click ramps, Info frame\n");
     ASSERT_TRUE(fs::exists(made));
 
     Result second = cut("Tune.wav -s 0 -e 1");
@@ -128,27 +128,59 @@ TEST_F(TunelatheCutTest, TooLittleRoomIsRefusedBeforeWriting) {
     EXPECT_NE(r.out.find("not enough room for"), std::string::npos) << r.out;
 }
 
-TEST_F(TunelatheCutTest, CtrlCCancelsAndLeavesNoFile) {
-    const fs::path long_tune = dir_.path() / "Long.wav";
-    peers::write_wav(long_tune, 1, 44100, 16, peers::sine(1, 44100, 16, 180.0, 440, 0.5));
+// Starts a cut of a 3-minute tune into ring.mp3 in the test folder.
+pid_t start_long_cut(const fs::path& folder) {
+    peers::write_wav(folder / "Long.wav", 1, 44100, 16, peers::sine(1, 44100, 16, 180.0, 440, 0.5));
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        if (chdir(dir_.path().c_str()) != 0) _exit(99);
+        if (chdir(folder.c_str()) != 0) _exit(99);
         execl(kCut.c_str(), kCut.c_str(), "Long.wav", "-s", "0", "-e", "180", "-o", "ring.mp3",
               static_cast<char*>(nullptr));
         _exit(98);
     }
-    // Once the ringtone file appears the encoding pass is under way.
+    return child;
+}
+
+// Waits up to 20 s until `ready` holds.
+template <typename Ready>
+void wait_until(Ready ready) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(dir_.path() / "ring.mp3") && std::chrono::steady_clock::now() < deadline)
+    while (!ready() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+TEST_F(TunelatheCutTest, CtrlCCancelsAndLeavesNoFile) {
+    const pid_t child = start_long_cut(dir_.path());
+    ASSERT_GE(child, 0);
+    // Once the ringtone file appears the encoding pass is under way.
+    wait_until([&] { return fs::exists(dir_.path() / "ring.mp3"); });
     kill(child, SIGINT);
     int raw = 0;
     ASSERT_EQ(waitpid(child, &raw, 0), child);
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 130) << "it finished before the Ctrl-C came";
     EXPECT_FALSE(fs::exists(dir_.path() / "ring.mp3"));
+}
+
+// A run killed while it encodes leaves its claimed name empty, never a part of
+// a ringtone that looks like a whole one.
+TEST_F(TunelatheCutTest, AKilledRunLeavesNoPartialRingtone) {
+    const pid_t child = start_long_cut(dir_.path());
+    ASSERT_GE(child, 0);
+    std::error_code ec;
+    const auto written = [&] {
+        std::uintmax_t bytes = 0;
+        for (const auto& e : fs::directory_iterator(dir_.path(), ec))
+            if (e.path().extension() != ".wav") bytes += e.file_size(ec);
+        return bytes;
+    };
+    wait_until([&] { return written() > 8192; });
+    kill(child, SIGKILL);
+    int raw = 0;
+    ASSERT_EQ(waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(raw)) << "it finished before it was killed";
+    ASSERT_GT(written(), 8192u);
+    EXPECT_EQ(fs::file_size(dir_.path() / "ring.mp3", ec), 0u);
 }
 
 std::string contents(const fs::path& p) {

@@ -1,0 +1,35 @@
+#pragma once
+// A system library opened by its soname when a program first needs it, and
+// its functions looked up by name: the host's counterpart of loading a module
+// and asking for a procedure's address. A codec library that a start-up never
+// uses is then never mapped nor relocated. The library stays loaded for the
+// life of the process.
+#include <string>
+
+namespace host {
+
+class SharedLibrary {
+public:
+    // Opens `soname` (such as "libsoxr.so.0"); see ok() and reason().
+    explicit SharedLibrary(const char* soname);
+
+    bool ok() const { return handle_ != nullptr && missing_.empty(); }
+    // Why the library is unusable: it cannot be loaded, or lacks a function.
+    std::string reason() const;
+
+    // Sets `call` to the function `name`, or to null (remembered for reason()).
+    template <class F>
+    void bind(const char* name, F& call) {
+        call = reinterpret_cast<F>(symbol(name));
+    }
+
+private:
+    void* symbol(const char* name);
+
+    void* handle_ = nullptr;
+    std::string soname_;
+    std::string load_error_;
+    std::string missing_;
+};
+
+}  // namespace host
