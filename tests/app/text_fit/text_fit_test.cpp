@@ -296,25 +296,32 @@ protected:
             ADD_FAILURE() << place << utf8(holder.name()) << " cuts \"" << utf8(usual) << "\"";
     }
 
-    // The menu that asks which of several phones: every entry fits the
-    // screen (a long name shortened, the fixed entries whole).
+    // The menu that asks which of several phones fits the screen: a long
+    // name shortened, the fixed entries whole, and of more phones than there
+    // are rows only those that fit named.
     void measure_phone_menu(skinner::Properties& properties, const std::string& place) {
         PhoneTarget phone;
         phone.name = utf8(kLongPhone) + " (Internal shared storage)";
-        const skinner::MenuItem item =
-            app::phone_menu(properties, {phone, phone}, host::screen_size());
-        host::PopupMenu menu;
-        std::vector<std::u16string> ids;
-        std::vector<skinner::EventSink*> targets;
-        skinner::append_menu_items(item, menu, ids, targets);
-        const host::DeviceFont* font = host::popup_menu_font();
-        const host::MenuLevelLayout layout = host::measure_menu(
-            menu, font, host::MenuMetrics::for_screen(host::screen_size(), font));
-        EXPECT_LE(layout.rect.width, host::screen_size().width) << place << "the phone menu";
-        ASSERT_EQ(item.children.size(), 4u);
-        EXPECT_EQ(utf8(item.children[2].caption),
-                  utf8(properties.translate(u"Send_to_every_phone")));
-        EXPECT_EQ(utf8(item.children[3].caption), utf8(properties.translate(u"Do_not_send")));
+        for (std::size_t count : {2, 30}) {
+            const skinner::MenuItem item = app::phone_menu(
+                properties, std::vector<PhoneTarget>(count, phone), host::screen_size());
+            host::PopupMenu menu;
+            std::vector<std::u16string> ids;
+            std::vector<skinner::EventSink*> targets;
+            skinner::append_menu_items(item, menu, ids, targets);
+            const host::DeviceFont* font = host::popup_menu_font();
+            const host::MenuLevelLayout layout = host::measure_menu(
+                menu, font, host::MenuMetrics::for_screen(host::screen_size(), font));
+            EXPECT_LE(layout.rect.width, host::screen_size().width) << place << "the phone menu";
+            EXPECT_LE(layout.rect.height, host::screen_size().height) << place << "the phone menu";
+            const std::size_t n = item.children.size();
+            ASSERT_GE(n, 3u);
+            EXPECT_EQ(utf8(item.children[std::ptrdiff_t(n) - 2].caption),
+                      utf8(properties.translate(u"Send_to_every_phone")));
+            EXPECT_EQ(utf8(item.children[std::ptrdiff_t(n) - 1].caption),
+                      utf8(properties.translate(u"Do_not_send")));
+            if (count == 2) EXPECT_EQ(n, 4u) << place;
+        }
     }
 
     testing_support::IsolatedHome home;
