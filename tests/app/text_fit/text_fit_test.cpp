@@ -70,6 +70,30 @@ constexpr Layout kCompactLayouts[] = {
     {"Smartphone compact 320x200", {320, 200}, true},
 };
 
+// Every screen the main skin runs on: its designs at scale 1 and 2, the
+// compact layout's shapes, and the smallest window the desktop allows
+// (176x220) with shapes just above it in each direction.
+constexpr Layout kEveryScreen[] = {
+    {"Pocket PC portrait 240x320", {240, 320}, false},
+    {"Pocket PC portrait 480x640", {480, 640}, false},
+    {"Pocket PC landscape 320x240", {320, 240}, false},
+    {"Pocket PC landscape 640x480", {640, 480}, false},
+    {"Pocket PC compact 240x240", {240, 240}, false},
+    {"Pocket PC compact 480x480", {480, 480}, false},
+    {"Pocket PC smallest 176x220", {176, 220}, false},
+    {"Pocket PC compact 220x220", {220, 220}, false},
+    {"Pocket PC compact 800x220", {800, 220}, false},
+    {"Pocket PC compact 176x600", {176, 600}, false},
+    {"Smartphone 176x220", {176, 220}, true},
+    {"Smartphone 240x320", {240, 320}, true},
+    {"Smartphone 352x440", {352, 440}, true},
+    {"Smartphone compact 320x200", {320, 200}, true},
+    {"Smartphone compact 240x240", {240, 240}, true},
+    {"Smartphone compact 220x220", {220, 220}, true},
+    {"Smartphone compact 800x220", {800, 220}, true},
+    {"Smartphone compact 176x600", {176, 600}, true},
+};
+
 constexpr const char* kPanelNames[] = {"file", "start",       "finish",
                                        "save", "exact-start", "exact-finish"};
 
@@ -497,11 +521,64 @@ TEST_F(TextFit, TheSavedNoteAndThePreviousMarksFollowTheLanguageAndTheLayout) {
     main.playback().stop_playback();
 }
 
+// Every form the program opens has a variant on every screen its main skin
+// runs on: a form without one ends the program when it opens there.
+TEST_F(TextFit, EveryFormHasAVariantOnEveryScreen) {
+    struct SkinForms {
+        const char16_t* skin;
+        std::vector<const char16_t*> forms;
+    };
+    const SkinForms kSkins[] = {
+        {u"\\skins\\default\\default.skin",
+         {u"FormMain", u"FormReport", u"FormYesNo", u"FormSave", u"FormConverting",
+          u"FormOptions"}},
+        {u"\\skins\\settings\\dialogs.skin", {u"FormAbout"}},
+    };
+    for (const Layout& layout : kEveryScreen) {
+        if (layout.smartphone != host::device_is_smartphone()) continue;
+        host::change_screen_size(layout.screen);
+        for (const SkinForms& skin : kSkins) {
+            skinner::Properties properties(skin.skin, layout.screen, {0, 0});
+            ASSERT_TRUE(properties.impl().valid()) << utf8(skin.skin) << " on " << layout.name;
+            for (const char16_t* form : skin.forms)
+                EXPECT_NE(properties.choose_form(form), 0u)
+                    << layout.name << ": no variant of " << utf8(form) << "\n"
+                    << utf8(properties.selection_log());
+        }
+    }
+}
+
+// The save options on every screen, the short variants of wide, low windows
+// included, in their longest choices.
+TEST_F(TextFit, TheOptionsFormOnEveryScreen) {
+    const std::u16string skin = u"\\skins\\default\\default.skin";
+    SaveOptions longest;
+    longest.fade_in_seconds = 0.5;
+    longest.fade_out_seconds = 2;
+    longest.level = SaveOptions::Level::unchanged;
+    SaveOptions off = longest;
+    off.declick = off.info_frame = false;
+    for (const Layout& layout : kEveryScreen) {
+        if (layout.smartphone != host::device_is_smartphone()) continue;
+        host::change_screen_size(layout.screen);
+        skinner::Properties properties(skin, layout.screen, {0, 0});
+        if (!fits(properties, u"FormOptions", layout.name)) continue;
+        for (const std::u16string& language : language_names()) {
+            ASSERT_TRUE(load_language_by_name(properties, language));
+            for (const SaveOptions& options : {SaveOptions{}, longest, off})
+                measure<FormOptions>(
+                    std::string(layout.name) + ", " + utf8(language) + ", FormOptions",
+                    [&] { return std::make_unique<FormOptions>(nullptr, properties, options); });
+        }
+    }
+}
+
 // The program opens About on every screen its main skin runs on.
 TEST_F(TextFit, AboutFormOfTheDialogsSkin) {
     const std::u16string skin = u"\\skins\\settings\\dialogs.skin";
     const std::vector<std::u16string> languages = language_names();
-    for (const Layout& layout : layouts_for(u"\\skins\\default\\default.skin", u"Tunelathe_1.1")) {
+    for (const Layout& layout : kEveryScreen) {
+        if (layout.smartphone != host::device_is_smartphone()) continue;
         host::change_screen_size(layout.screen);
         skinner::Properties properties(skin, layout.screen, {0, 0});
         if (!fits(properties, u"FormAbout", layout.name)) continue;
