@@ -211,8 +211,9 @@ TEST(DisplayOpen, RefusesBadSettings) {
     for (const char* small : {"800x176", "175x600"}) {
         setenv("TUNELATHE_SCREEN", small, 1);
         EXPECT_FALSE(open_display(&reason)) << small;
-        EXPECT_NE(reason.find(std::string(small) + " is smaller than the smallest layout (176x220)"),
-                  std::string::npos)
+        EXPECT_NE(
+            reason.find(std::string(small) + " is smaller than the smallest layout (176x220)"),
+            std::string::npos)
             << reason;
     }
     setenv("TUNELATHE_SCREEN", "176x220", 1);
