@@ -18,8 +18,8 @@ bool id_char(char c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto devices =
-        platform::parse_kde_connect_devices(std::string_view(reinterpret_cast<const char*>(data), size));
+    const auto devices = platform::parse_kde_connect_devices(
+        std::string_view(reinterpret_cast<const char*>(data), size));
     if (devices.size() > 32) std::abort();
     for (const platform::PhoneTarget& d : devices) {
         if (d.id.size() < 8 || d.id.size() > 128 || d.name.empty() || d.name.size() > 210)

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     audio::Mp3Frames frames;
     if (!frames.open(path)) return 0;
     const std::atomic<bool> stop{false};
-    const audio::PeakScale scale = audio::PeakScale::of(frames.index().stream().sample_rate, 100, false);
+    const audio::PeakScale scale =
+        audio::PeakScale::of(frames.index().stream().sample_rate, 100, false);
     const std::vector<audio::PeakPair> rough = audio::rough_mp3_peaks(frames, scale, stop);
     if (!rough.empty() && int64_t(rough.size()) != scale.pairs_for(frames.song_samples()))
         __builtin_trap();

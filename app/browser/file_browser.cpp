@@ -66,7 +66,7 @@ void FileBrowser::paint_cell(int column, int row, host::DeviceContext& dc, host:
     if (column == 0) {
         const skinner::Picture& icon = entry.kind == FolderListing::up       ? icon_up_
                                        : entry.kind == FolderListing::folder ? icon_folder_
-                                                                              : icon_audio_;
+                                                                             : icon_audio_;
         const host::Size s = icon.natural_size();
         icon.draw(dc,
                   {origin.x + (size.width - s.width) / 2, origin.y + (size.height - s.height) / 2},

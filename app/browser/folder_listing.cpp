@@ -83,7 +83,8 @@ void FolderListing::set_current(int row) {
 void FolderListing::refresh() {
     const std::u16string remembered = selected_path();
     entries_.clear();
-    if (!at_root()) entries_.push_back({platform::strip_separator(platform::parent(folder_)), u"", up});
+    if (!at_root())
+        entries_.push_back({platform::strip_separator(platform::parent(folder_)), u"", up});
     const size_t first = entries_.size();
     EntryCollector collect(entries_);
     platform::walk(collect, at_root() ? std::u16string(u"\\") : folder_, u"*", u"*", false);

@@ -21,8 +21,8 @@ void AboutBox::show_about(skinner::Form& main, skinner::Properties& main_propert
                           const std::u16string& language, const std::function<void()>& saved) {
     if (!dialogs_)
         dialogs_ = std::make_unique<skinner::Properties>(
-            platform::expand_path_macros(u"%app_path%/skins/settings/dialogs.skin"), host::screen_size(),
-            host::Size{0, 0});
+            platform::expand_path_macros(u"%app_path%/skins/settings/dialogs.skin"),
+            host::screen_size(), host::Size{0, 0});
     if (!dialogs_->check_version(u"", {0, 0})) {
         host::message_box(main.window(), u"Skin failed to load, because memory is low",
                           main_properties.translate(u"skin_ProgramName", u"Tunelathe"),

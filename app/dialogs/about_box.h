@@ -9,7 +9,8 @@
 namespace skinner {
 class Form;
 class Properties;
-}  namespace app {
+}  // namespace skinner
+namespace app {
 
 // namespace skinner
 

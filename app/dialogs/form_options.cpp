@@ -48,8 +48,10 @@ FormOptions::FormOptions(skinner::Form* owner, skinner::Properties& properties,
 }
 
 double FormOptions::next_fade(double seconds) {
-    const auto* at = std::find(std::begin(audio::kFadeChoices), std::end(audio::kFadeChoices), seconds);
-    if (at == std::end(audio::kFadeChoices) || at + 1 == std::end(audio::kFadeChoices)) return audio::kFadeChoices[0];
+    const auto* at =
+        std::find(std::begin(audio::kFadeChoices), std::end(audio::kFadeChoices), seconds);
+    if (at == std::end(audio::kFadeChoices) || at + 1 == std::end(audio::kFadeChoices))
+        return audio::kFadeChoices[0];
     return *(at + 1);
 }
 
@@ -82,9 +84,10 @@ void FormOptions::show_choices() {
     const auto on_off = [&](bool on) {
         return on ? p.translate(u"txtOn", u"On") : p.translate(u"txtOff", u"Off");
     };
-    const char16_t* level_key = chosen_.level == audio::SaveOptions::Level::louder      ? u"txtLouder"
-                                : chosen_.level == audio::SaveOptions::Level::unchanged ? u"txtUnchanged"
-                                                                                 : u"txtNormal";
+    const char16_t* level_key = chosen_.level == audio::SaveOptions::Level::louder ? u"txtLouder"
+                                : chosen_.level == audio::SaveOptions::Level::unchanged
+                                    ? u"txtUnchanged"
+                                    : u"txtNormal";
     fade_in_.set_text(line(u"txtFadeIn", u"Fade in", fade_caption(p, chosen_.fade_in_seconds)));
     fade_out_.set_text(line(u"txtFadeOut", u"Fade out", fade_caption(p, chosen_.fade_out_seconds)));
     level_.set_text(line(u"txtLevel", u"Level", p.translate(level_key)));

@@ -19,9 +19,12 @@ namespace app {
 
 class FormOptions : public Dialog {
 public:
-    FormOptions(skinner::Form* owner, skinner::Properties& properties, const audio::SaveOptions& options);
+    FormOptions(skinner::Form* owner, skinner::Properties& properties,
+                const audio::SaveOptions& options);
 
-    const audio::SaveOptions& options() const { return result() == DialogResult::ok ? chosen_ : given_; }
+    const audio::SaveOptions& options() const {
+        return result() == DialogResult::ok ? chosen_ : given_;
+    }
 
     // The choice a press steps to: the next fade of kFadeChoices after
     // `seconds` (after 3 s comes Off; a value that is none of them goes to

@@ -205,7 +205,7 @@ std::optional<MainEvent> FormMain::run(Effect effect) {
                             : effect == Effect::nudge_end_left    ? Nudge::end_left
                                                                   : Nudge::end_right);
             platform::get_log() << "FormMain::fragment " << double(playback_.start()) << " "
-                      << double(playback_.end()) << "\n";
+                                << double(playback_.end()) << "\n";
             break;
         case Effect::save_ringtone:
             if (save_ringtone(false)) return MainEvent::ringtone_saved;
@@ -223,7 +223,7 @@ std::optional<MainEvent> FormMain::run(Effect effect) {
             if (!previous_marks_) break;
             playback_.set_fragment(previous_marks_->first, previous_marks_->second);
             platform::get_log() << "FormMain::fragment " << double(playback_.start()) << " "
-                      << double(playback_.end()) << "\n";
+                                << double(playback_.end()) << "\n";
             return MainEvent::marks_restored;
         case Effect::remember_marks:
             remember_marks();
@@ -261,8 +261,8 @@ void FormMain::on_properties_changed() {
 void FormMain::show_texts() {
     const auto word = [this](const char16_t* key) { return properties_.translate(key); };
     audio::SaveOptionsWords words{word(u"txtFade"),           word(u"txtSecondsUnit"),
-                           word(u"txtNoFade"),         word(u"txtLouder"),
-                           word(u"txtLevelUnchanged"), word(u"txtDecimalPoint")};
+                                  word(u"txtNoFade"),         word(u"txtLouder"),
+                                  word(u"txtLevelUnchanged"), word(u"txtDecimalPoint")};
     const std::u16string note = note_shown_ ? saved_text(properties_, last_ringtone_) : u"";
     const SavePanel::NotePlace place =
         save_panel_.show_texts(note, audio::save_options_summary(saver_.options(), words));
@@ -468,10 +468,12 @@ bool FormMain::on_keydown(platform::KeyCode key) {
         return exact->on_keydown(key);
     }
     if (Form::on_keydown(key)) return true;
-    if (key == platform::key_p && host::key_down(host::VK_CONTROL)) return fire(MainEvent::previous_marks);
+    if (key == platform::key_p && host::key_down(host::VK_CONTROL))
+        return fire(MainEvent::previous_marks);
     if (key == platform::key_left || key == platform::key_right) {
         if (playback_.has_source())
-            return fire(key == platform::key_right ? MainEvent::seek_forward : MainEvent::seek_back);
+            return fire(key == platform::key_right ? MainEvent::seek_forward
+                                                   : MainEvent::seek_back);
         if (key == platform::key_right) return fire(MainEvent::skip_in);
         return false;
     }

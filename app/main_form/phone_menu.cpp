@@ -67,22 +67,37 @@ std::u16string send_to_caption(skinner::Properties& properties, std::u16string_v
     return caption;
 }
 
+int menu_height(const skinner::MenuItem& item, host::Size screen) {
+    host::PopupMenu menu;
+    std::vector<std::u16string> ids;
+    std::vector<skinner::EventSink*> targets;
+    skinner::append_menu_items(item, menu, ids, targets);
+    const host::DeviceFont* font = host::popup_menu_font();
+    return host::measure_menu(menu, font, host::MenuMetrics::for_screen(screen, font)).rect.height;
+}
+
 }  // namespace
 
 skinner::MenuItem phone_menu(skinner::Properties& properties,
                              const std::vector<platform::PhoneTarget>& phones, host::Size screen) {
-    skinner::MenuItem menu(u"Phones", u"");
-    for (std::size_t i = 0; i < phones.size(); ++i) {
+    std::vector<std::u16string> captions;
+    for (const platform::PhoneTarget& phone : phones)
+        captions.push_back(send_to_caption(properties, host::utf8_to_utf16(phone.name), screen));
+    // Of more phones than the screen has rows for, the first that fit are
+    // named; "every phone" still takes the ringtone to all of them.
+    for (std::size_t listed = captions.size();; --listed) {
+        skinner::MenuItem menu(u"Phones", u"");
+        for (std::size_t i = 0; i < listed; ++i)
+            menu.children.push_back(skinner::MenuItem(
+                std::u16string(kPhonePrefix) + host::utf8_to_utf16(std::to_string(i)),
+                captions[i]));
+        if (!menu.children.empty()) menu.children.back().separator_after = true;
         menu.children.push_back(skinner::MenuItem(
-            std::u16string(kPhonePrefix) + host::utf8_to_utf16(std::to_string(i)),
-            send_to_caption(properties, host::utf8_to_utf16(phones[i].name), screen)));
+            kEveryPhone, properties.translate(u"Send_to_every_phone", u"Send to every phone")));
+        menu.children.push_back(
+            skinner::MenuItem(kNoPhone, properties.translate(u"Do_not_send", u"Do not send")));
+        if (listed <= 1 || menu_height(menu, screen) <= screen.height) return menu;
     }
-    if (!menu.children.empty()) menu.children.back().separator_after = true;
-    menu.children.push_back(skinner::MenuItem(
-        kEveryPhone, properties.translate(u"Send_to_every_phone", u"Send to every phone")));
-    menu.children.push_back(
-        skinner::MenuItem(kNoPhone, properties.translate(u"Do_not_send", u"Do not send")));
-    return menu;
 }
 
 std::vector<std::size_t> chosen_phones(std::u16string_view id, std::size_t count) {

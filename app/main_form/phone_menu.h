@@ -21,6 +21,7 @@ namespace app {
 
 // The menu's entries for `phones` on a screen of `screen` pixels; their ids
 // are "Phone<n>" (n from 0, in the order given), "EveryPhone" and "NoPhone".
+// Only as many phones are named as the screen has rows for.
 skinner::MenuItem phone_menu(skinner::Properties& properties,
                              const std::vector<platform::PhoneTarget>& phones, host::Size screen);
 // The phones an entry's id stands for, as indexes into a list of `count`:

@@ -110,7 +110,7 @@ bool PhoneOffer::offer(const std::u16string& ringtone) {
         names.push_back(host::utf8_to_utf16(chosen[i].name));
         any_sent = any_sent || results[i].ok();
         platform::get_log() << "PhoneOffer::sent " << static_cast<int>(results[i].failure) << " "
-                  << names.back() << "\n";
+                            << names.back() << "\n";
     }
     std::vector<std::u16string> texts;
     if (chosen.size() > 1) {
@@ -128,8 +128,8 @@ bool PhoneOffer::offer(const std::u16string& ringtone) {
     return any_sent;
 }
 
-std::vector<platform::PhoneTarget> PhoneOffer::choose(const std::vector<platform::PhoneTarget>& phones,
-                                            const std::u16string& ringtone) {
+std::vector<platform::PhoneTarget> PhoneOffer::choose(
+    const std::vector<platform::PhoneTarget>& phones, const std::u16string& ringtone) {
     if (phones.size() == 1) {
         FormYesNo question(&owner_, properties_,
                            fill_in(properties_.translate(u"Send_question", u"Send %s to %s?"),

@@ -45,7 +45,7 @@ private:
     // The phones the user sends the ringtone to: the one phone after a Yes,
     // or those chosen in the menu; none when the user declines.
     std::vector<platform::PhoneTarget> choose(const std::vector<platform::PhoneTarget>& phones,
-                                    const std::u16string& ringtone);
+                                              const std::u16string& ringtone);
     // Runs `work` on a worker thread; this thread serves its messages until
     // the work is done.
     void off_ui_thread(const std::function<void()>& work);

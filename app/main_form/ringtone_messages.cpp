@@ -85,7 +85,8 @@ std::u16string saved_text(skinner::Properties& properties, std::u16string_view r
 namespace {
 
 // Why a sending failed, in the language's words (with the tool's own after a refusal).
-std::u16string send_failure_reason(skinner::Properties& properties, const platform::SendResult& result) {
+std::u16string send_failure_reason(skinner::Properties& properties,
+                                   const platform::SendResult& result) {
     using Failure = platform::SendResult::Failure;
     std::u16string reason;
     switch (result.failure) {
@@ -115,7 +116,8 @@ std::u16string send_failure_reason(skinner::Properties& properties, const platfo
 
 }  // namespace
 
-std::u16string send_failure_text(skinner::Properties& properties, const platform::SendResult& result) {
+std::u16string send_failure_text(skinner::Properties& properties,
+                                 const platform::SendResult& result) {
     return fill_in(properties.translate(u"Could_not_send"),
                    {send_failure_reason(properties, result)});
 }

@@ -27,7 +27,8 @@ std::u16string folder_problem_text(skinner::Properties& properties,
 // "Saved Song_001.mp3 in ~/Music/Rings" for a ringtone's device path.
 std::u16string saved_text(skinner::Properties& properties, std::u16string_view ringtone);
 // "Could not send: <reason>", with the tool's own words after a refusal.
-std::u16string send_failure_text(skinner::Properties& properties, const platform::SendResult& result);
+std::u16string send_failure_text(skinner::Properties& properties,
+                                 const platform::SendResult& result);
 // What became of a ringtone sent to several phones, as messages small enough
 // for any screen: "Sent to <phone>, <phone>" for those that took it, then
 // "Could not send to <phone>: <reason>" for each that did not, in the order given.

@@ -52,7 +52,8 @@ RingtoneSaver::RingtoneSaver(skinner::Form& owner, skinner::Properties& properti
     : owner_(owner), properties_(properties) {}
 
 std::u16string RingtoneSaver::folder() {
-    return platform::expand_path_macros(platform::shell_is_smartphone() ? u"%my_documents%" : u"%windows%/Rings");
+    return platform::expand_path_macros(platform::shell_is_smartphone() ? u"%my_documents%"
+                                                                        : u"%windows%/Rings");
 }
 
 void RingtoneSaver::report(const std::u16string& key, const std::u16string& default_text) {
@@ -83,11 +84,13 @@ bool RingtoneSaver::may_replace(const std::u16string& destination) {
 // failure, and its presence afterwards proves nothing.
 bool RingtoneSaver::convert(const RingtoneFragment& fragment, const std::u16string& destination) {
     app::FormConverting converting(&owner_, properties_, fragment.source, destination,
-                                       fragment.start, fragment.end);
+                                   fragment.start, fragment.end);
     converting.job().set_options(options_);
-    platform::get_log() << "RingtoneSaver::options " << audio::fade_text(options_.fade_in_seconds).c_str() << " "
-              << audio::fade_text(options_.fade_out_seconds).c_str() << " " << audio::level_text(options_.level)
-              << " " << options_.declick << " " << options_.info_frame << "\n";
+    platform::get_log() << "RingtoneSaver::options "
+                        << audio::fade_text(options_.fade_in_seconds).c_str() << " "
+                        << audio::fade_text(options_.fade_out_seconds).c_str() << " "
+                        << audio::level_text(options_.level) << " " << options_.declick << " "
+                        << options_.info_frame << "\n";
     // A job without room would fail part-way: that is no ringtone either.
     if (converting.has_room() && converting.run() == 1) return true;
     // Cancelled by the user: nothing more to say.

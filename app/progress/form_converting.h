@@ -23,8 +23,9 @@ namespace app {
 
 class FormConverting : public skinner::Form, private audio::ConversionListener {
 public:
-    FormConverting(skinner::Form* parent, skinner::Properties& properties, const std::u16string& source_path,
-                   const std::u16string& output_path, std::int64_t start, std::int64_t end);
+    FormConverting(skinner::Form* parent, skinner::Properties& properties,
+                   const std::u16string& source_path, const std::u16string& output_path,
+                   std::int64_t start, std::int64_t end);
     // Waits for the worker (a job that never completed leaves no file).
     ~FormConverting() override;
 

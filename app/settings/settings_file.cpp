@@ -44,7 +44,8 @@ std::string SettingsFile::bytes() const {
 bool SettingsFile::write() {
     if (!dirty_) return true;
     dirty_ = false;
-    return host::write_file_atomically(host::to_host_path(platform::expand_path_macros(path_)), bytes());
+    return host::write_file_atomically(host::to_host_path(platform::expand_path_macros(path_)),
+                                       bytes());
 }
 
 }  // namespace app

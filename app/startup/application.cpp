@@ -13,7 +13,8 @@ Application* the_application = nullptr;
 
 Application::Application(std::u16string name)
     : window_class_name_(u"SkinnerClass_" + name), name_(std::move(name)) {
-    if (the_application) platform::report_fatal_error(u"Application::Application", u"instance != 0");
+    if (the_application)
+        platform::report_fatal_error(u"Application::Application", u"instance != 0");
     the_application = this;
     skinner::Form::set_instance_name(name_);
     scheduler_ = std::make_unique<platform::ActiveScheduler>(name_);

@@ -31,8 +31,8 @@ bool enum_proc(host::Hwnd window) {
     if (host::get_parent(window) != host::kNoWindow) return true;
     const std::u16string class_name = host::get_class_name(window).substr(0, 39);
     if (class_name == s.class_name.substr(0, 39)) {
-        platform::get_log() << "Application::EnumProc window found hwnd=" << std::to_string(uint32_t(window))
-                  << " 1\n";
+        platform::get_log() << "Application::EnumProc window found hwnd="
+                            << std::to_string(uint32_t(window)) << " 1\n";
         s.found = true;
         const std::u16string text = s.command_line.empty() ? kCommandLineEmpty : s.command_line;
         host::CopyData data;
@@ -56,8 +56,8 @@ bool enum_proc(host::Hwnd window) {
 
 bool show_running_instance_open_bracket(const std::u16string& command_line,
                                         const std::u16string& name) {
-    platform::get_log() << "Application::show_running_instance_open_bracket cmd_line=" << command_line
-              << "\n";
+    platform::get_log() << "Application::show_running_instance_open_bracket cmd_line="
+                        << command_line << "\n";
     InstanceState& s = state();
     s.name = name;
     s.class_name = u"SkinnerClass_" + name;

@@ -57,9 +57,9 @@ private:
 
     int32_t bitrate_;
     bool info_frame_;
-    bool info_sent_ = false;     // the space was sent
-    bool info_valid_ = true;     // one format throughout
-    int64_t samples_in_ = 0;     // per channel
+    bool info_sent_ = false;  // the space was sent
+    bool info_valid_ = true;  // one format throughout
+    int64_t samples_in_ = 0;  // per channel
     int64_t audio_bytes_ = 0;
     uint16_t music_crc_ = 0;
     LameEncoder encoder_;

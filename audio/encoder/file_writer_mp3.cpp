@@ -11,7 +11,9 @@ namespace audio {
 
 FileWriterMp3::FileWriterMp3(const std::u16string& path, bool append)
     : path_(path), append_(append) {
-    if (file_.open(path, append ? platform::FileStream::mode_update : platform::FileStream::mode_create) && append) {
+    if (file_.open(
+            path, append ? platform::FileStream::mode_update : platform::FileStream::mode_create) &&
+        append) {
         written_ = file_.size();
         if (!file_.seek_to(static_cast<uint32_t>(written_))) file_.close();
     }

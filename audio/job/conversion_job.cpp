@@ -246,7 +246,7 @@ void ConversionJob::run() {
             const double ceiling_db =
                 20 * std::log10(chosen.ceiling) - (peak_db - kLouderPeakDb) - kSpares[attempt];
             chosen = louder_gain.choose(chosen.aim_lufs, std::pow(10.0, ceiling_db / 20), shaped,
-                                        20 * std::log10(chosen.gain));
+                                        20 * std::log10(chosen.gain), chosen.slope);
             gain = chosen.gain;
         }
         if (outcome == JobOutcome::completed && !kept_mp3.empty()) {

@@ -1,9 +1,12 @@
 #pragma once
 // DecodedMp3: the end of an encoding made in memory. It keeps the MP3 bytes
 // the encoder sends (their count in a block's `channels`) and decodes each
-// whole frame as it comes (libmad, first channel), so that the ringtone can
-// be judged as a player will hear it before it is written, without a second
-// pass over it; behind a BlockHandOff the decoding runs beside the encoding.
+// whole frame as it comes (libmpg123, mixed to mono: the ringtone is mono),
+// so that the ringtone can be judged as a player will hear it before it is
+// written, without a second pass over it; behind a BlockHandOff the decoding
+// runs beside the encoding. libmpg123 decodes in half the time libmad takes;
+// its 16-bit samples stop at full scale, which only ever reads a peak above
+// 0 dBFS as 0 dBFS, far over any ceiling judged against.
 //
 // Frames that do not decode (the bit reservoir not yet filled, the Info
 // frame) count as silence. Runs under the sink's lock; finish() after the
@@ -16,7 +19,7 @@
 
 namespace audio {
 
-class MadDecoder;
+class Mpg123Decoder;
 
 class DecodedMp3 : public DataSink {
 public:
@@ -32,14 +35,13 @@ public:
     const std::vector<float>& pcm() const { return pcm_; }
 
 private:
-    // Decodes the whole frames from decoded_ on; `end`: no more bytes come.
-    void decode(bool end);
+    // Decodes the whole frames from decoded_ on.
+    void decode();
 
-    std::unique_ptr<MadDecoder> decoder_;
+    std::unique_ptr<Mpg123Decoder> decoder_;
     std::vector<uint8_t> bytes_;
-    std::vector<uint8_t> frame_;  // one frame and the decoder's guard bytes
-    size_t decoded_ = 0;          // bytes of whole frames decoded
-    bool broken_ = false;         // a header that does not parse: stop there
+    size_t decoded_ = 0;   // bytes of whole frames decoded
+    bool broken_ = false;  // a header that does not parse: stop there
     std::vector<float> pcm_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // EncoderProbe: what the MP3 encoder does to a piece of the ringtone. The
 // piece is encoded as the job encodes (one channel, the same bitrate and
-// rate), decoded again (libmad) and compared with what went in: the loudness
+// rate), decoded again (DecodedMp3) and compared with what went in: the loudness
 // the encoder took off (its low-pass and its quantisation drop energy, more
 // of it from bright, dense material) and how far the decoded true peak rose
 // above the input's (its quantisation noise adds to the peaks, more of it at

@@ -93,7 +93,7 @@ double LouderGain::loudness_of(const std::vector<float>& out, double gain,
 }
 
 LouderGain::Result LouderGain::choose(double target_lufs, double ceiling, std::vector<float>& out,
-                                      double from_db) const {
+                                      double from_db, double from_slope) const {
     Result result;
     result.aim_lufs = target_lufs;
     result.ceiling = ceiling;
@@ -129,7 +129,7 @@ LouderGain::Result LouderGain::choose(double target_lufs, double ceiling, std::v
         limiter.flush(out);
         double untouched = 1;
         const double lufs = loudness_of(out, db_to_gain(db), &untouched);
-        result = {db_to_gain(db), lufs, false, run + 1, target_lufs, ceiling};
+        result = {db_to_gain(db), lufs, false, run + 1, target_lufs, ceiling, result.slope};
         const double shortfall = target_lufs - lufs;
         if (std::fabs(shortfall) < 0.1 || !std::isfinite(lufs)) break;
         if (shortfall > 0 && db >= top_db) {
@@ -139,10 +139,14 @@ LouderGain::Result LouderGain::choose(double target_lufs, double ceiling, std::v
         // Loudness rises by less than the gain where the limiter acts: the
         // slope between the last two runs says by how much; at first, the
         // share of the loudness from segments the limiter left alone (those
-        // follow the gain, the others hardly).
-        double slope = std::clamp(untouched + 0.1, 0.2, 1.0);
-        if (run > 0 && db != last_db)
+        // follow the gain, the others hardly), unless an earlier choice near
+        // here measured the slope: that saves a run.
+        double slope = from_slope > 0 ? std::clamp(from_slope, 0.1, 1.0)
+                                      : std::clamp(untouched + 0.1, 0.2, 1.0);
+        if (run > 0 && db != last_db) {
             slope = std::clamp((lufs - last_lufs) / (db - last_db), 0.1, 1.0);
+            result.slope = slope;
+        }
         last_db = db;
         last_lufs = lufs;
         db = std::clamp(db + shortfall / slope, first_db - kMaxPushDb, top_db);
@@ -187,7 +191,7 @@ LouderGain::Result LouderGain::settle(double target_lufs, double ceiling_db, dou
     const double aim = target_lufs - std::clamp(effect.loudness_db, -2.0, 2.0);
     if (ceiling < ceiling_db - 0.05 || std::fabs(aim - target_lufs) > 0.05) {
         const double from_db = 20 * std::log10(result.gain) + (aim - target_lufs);
-        result = choose(aim, db_to_gain(ceiling), out, from_db);
+        result = choose(aim, db_to_gain(ceiling), out, from_db, result.slope);
     }
     result.lufs += effect.loudness_db;
     return result;

@@ -34,6 +34,7 @@ public:
         int runs = 0;               // limiter runs over the fragment
         double aim_lufs = 0;        // the loudness aimed at before the encoder
         double ceiling = 1;         // the limiter's ceiling, linear
+        double slope = 0;           // LU per dB between the last two runs (0: one run)
     };
 
     // `max_gain_db`: the most any gain may be.
@@ -42,9 +43,11 @@ public:
     // Fills `out` with the kept fragment at the chosen gain, limited to the
     // linear true-peak `ceiling` (without the envelope). A fragment the sink
     // did not keep, or silent, gives gain 1 and an empty `out`. The first
-    // try is at `from_db` when given, else at the plain measure's gain.
+    // try is at `from_db` when given, else at the plain measure's gain; its
+    // step follows `from_slope` (a slope found before, near there) when given.
     Result choose(double target_lufs, double ceiling, std::vector<float>& out,
-                  double from_db = std::numeric_limits<double>::quiet_NaN()) const;
+                  double from_db = std::numeric_limits<double>::quiet_NaN(),
+                  double from_slope = 0) const;
 
     // choose() for the MP3 the encoder will make of `out` at `bitrate`: after
     // a first choice under `ceiling_db`, 1.5 s of it around the loudest peak

@@ -17,7 +17,8 @@ OutputReplacement::OutputReplacement(std::u16string destination)
     // Hidden, and marked with the process, so two programs never share one.
     const std::u16string base = u"." + platform::file_name_part(destination_) + u".part-" +
                                 host::utf8_to_utf16(std::to_string(getpid()));
-    if (claim_ringtone_path(platform::folder_part(destination_), base, u"tmp", temporary_) != Claim::claimed)
+    if (claim_ringtone_path(platform::folder_part(destination_), base, u"tmp", temporary_) !=
+        Claim::claimed)
         temporary_.clear();
 }
 

@@ -31,7 +31,8 @@ FileReaderMp3::~FileReaderMp3() = default;
 uint32_t FileReaderMp3::skip_id3v2() {
     uint32_t at = 0;
     uint8_t h[10];
-    while (file_size_ - at >= sizeof(h) && file_.seek_to(at) && file_.read(h, sizeof(h)) == sizeof(h)) {
+    while (file_size_ - at >= sizeof(h) && file_.seek_to(at) &&
+           file_.read(h, sizeof(h)) == sizeof(h)) {
         if (h[0] != 'I' || h[1] != 'D' || h[2] != '3' || h[3] == 0xFF || h[4] == 0xFF ||
             ((h[6] | h[7] | h[8] | h[9]) & 0x80))
             break;
@@ -46,7 +47,8 @@ uint32_t FileReaderMp3::skip_id3v2() {
 // The encoder's delay comes first in every decode: the audio's second 0 is
 // the delay's first sample after it.
 int64_t FileReaderMp3::sample_of_frame(int64_t frame) const {
-    const int64_t sample = std::min(frame, index_.frames()) * index_.stream().samples - index_.delay();
+    const int64_t sample =
+        std::min(frame, index_.frames()) * index_.stream().samples - index_.delay();
     const int64_t last = index_.samples() - index_.delay() - index_.padding();
     return std::clamp<int64_t>(sample, 0, std::max<int64_t>(last, 0));
 }
@@ -94,7 +96,8 @@ const uint8_t* FileReaderMp3::bytes_at(uint32_t at, uint32_t n) {
         const uint32_t ask = std::min<uint32_t>(kWindowSize, file_size_ - at);
         const uint32_t got = file_.seek_to(at) ? file_.read(window_.data(), ask) : 0;
         if (got < ask || got < n) {
-            platform::get_log() << "FileReaderMp3::read_more error=" << host::get_last_error() << "\n";
+            platform::get_log() << "FileReaderMp3::read_more error=" << host::get_last_error()
+                                << "\n";
             valid_ = false;
             return nullptr;
         }
@@ -156,9 +159,9 @@ void FileReaderMp3::seek_seconds(double seconds) {
     const FrameHeaderMp3& s = index_.stream();
     if (!valid_ || s.samples == 0) return;
     const double frame = std::round((seconds * s.sample_rate + index_.delay()) / s.samples);
-    const int64_t i = frame > 0 ? std::min<int64_t>(static_cast<int64_t>(std::min(frame, 1e15)),
-                                                     index_.frames())
-                                : 0;
+    const int64_t i =
+        frame > 0 ? std::min<int64_t>(static_cast<int64_t>(std::min(frame, 1e15)), index_.frames())
+                  : 0;
     position_ = i < index_.frames() ? index_.offset(i) : index_.audio_end();
 }
 

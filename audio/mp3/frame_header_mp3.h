@@ -6,14 +6,14 @@
 namespace audio {
 
 struct FrameHeaderMp3 {
-    int version = 0;      // 1 = MPEG-1, 2 = MPEG-2, 3 = MPEG-2.5
-    int layer = 0;        // 1, 2 or 3
-    int channels = 0;     // 1 for single channel, otherwise 2
-    int sample_rate = 0;  // Hz
-    int bitrate = 0;      // kbit/s
-    int frame_length = 0; // bytes, header included
-    int samples = 0;      // samples per channel in the frame
-    bool crc = false;     // a 16-bit check word follows the header
+    int version = 0;       // 1 = MPEG-1, 2 = MPEG-2, 3 = MPEG-2.5
+    int layer = 0;         // 1, 2 or 3
+    int channels = 0;      // 1 for single channel, otherwise 2
+    int sample_rate = 0;   // Hz
+    int bitrate = 0;       // kbit/s
+    int frame_length = 0;  // bytes, header included
+    int samples = 0;       // samples per channel in the frame
+    bool crc = false;      // a 16-bit check word follows the header
 
     // Parses the 4 bytes at `bytes`. False (and the fields unspecified) when
     // they are not a valid header; free-format frames and the reserved

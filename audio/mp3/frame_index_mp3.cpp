@@ -14,7 +14,8 @@ class FrameIndexMp3::Window {
 public:
     static constexpr uint32_t kChunk = 256 * 1024;
 
-    Window(platform::InputStream& file, uint32_t file_size) : file_(file), size_(file_size), bytes_(kChunk) {}
+    Window(platform::InputStream& file, uint32_t file_size)
+        : file_(file), size_(file_size), bytes_(kChunk) {}
 
     // `n` (at most kChunk) bytes at `at`, or null when the file ends first.
     const uint8_t* at(uint32_t at, uint32_t n) {

@@ -11,7 +11,7 @@ struct Id3v1Tag {
     // Narrow texts in the device's code page, cut after their last byte that
     // is neither 0 nor a space, and then at their first 0.
     std::string title, artist, album, year, comment;
-    int track = 0;   // 0 when the comment has no track number
+    int track = 0;  // 0 when the comment has no track number
     int genre = 0;
 
     // Looks for the tag in `tail`, the last bytes of a file: the last "TAG"

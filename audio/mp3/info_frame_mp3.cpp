@@ -28,8 +28,8 @@ bool InfoFrameMp3::parse(const uint8_t* frame, uint32_t size) {
     if (size > static_cast<uint32_t>(h.frame_length)) size = static_cast<uint32_t>(h.frame_length);
     const uint32_t side = h.version == 1 ? (h.channels == 1 ? 17 : 32) : (h.channels == 1 ? 9 : 17);
     uint32_t at = 4 + (h.crc ? 2 : 0) + side;
-    if (at + 8 <= size && (std::memcmp(frame + at, "Xing", 4) == 0 ||
-                           std::memcmp(frame + at, "Info", 4) == 0)) {
+    if (at + 8 <= size &&
+        (std::memcmp(frame + at, "Xing", 4) == 0 || std::memcmp(frame + at, "Info", 4) == 0)) {
         const uint32_t flags = big_endian(frame + at + 4, 4);
         at += 8;
         if (flags & kXingFrames) {

@@ -59,8 +59,12 @@ bool MadDecoder::decode_mixed(const uint8_t* data, size_t size) {
     return true;
 }
 
-int MadDecoder::length() const { return state_->synth.pcm.length; }
-int MadDecoder::channels() const { return state_->synth.pcm.channels; }
+int MadDecoder::length() const {
+    return state_->synth.pcm.length;
+}
+int MadDecoder::channels() const {
+    return state_->synth.pcm.channels;
+}
 const int32_t* MadDecoder::samples(int channel) const {
     return reinterpret_cast<const int32_t*>(state_->synth.pcm.samples[channel]);
 }

@@ -22,7 +22,8 @@ struct TopBox {
 
 // The header of the box at `at`. False when it is cut short or its size is
 // smaller than its header; `past_end` when its size reaches past the file.
-bool read_top_box(platform::InputStream& file, uint64_t at, uint64_t file_size, TopBox& box, bool& past_end) {
+bool read_top_box(platform::InputStream& file, uint64_t at, uint64_t file_size, TopBox& box,
+                  bool& past_end) {
     uint8_t h[16];
     if (at + 8 > file_size || !file.seek_to(static_cast<uint32_t>(at)) || file.read(h, 8) != 8)
         return false;
@@ -57,7 +58,8 @@ bool image_brand(uint32_t brand) {
 // The movie fragments behind the movie box, from `at` on: each adds to the
 // track's samples. A fragment that is cut short or broken ends the track
 // there; a fragmented file without a sample is damaged.
-void read_fragments(platform::InputStream& file, uint64_t at, uint64_t file_size, Mp4Result& result) {
+void read_fragments(platform::InputStream& file, uint64_t at, uint64_t file_size,
+                    Mp4Result& result) {
     FragmentSamples fragments;
     fragments.samples = std::move(result.track.samples);
     for (int boxes = 0; boxes < kMaxTopBoxes && !fragments.truncated; ++boxes) {

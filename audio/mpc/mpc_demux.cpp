@@ -12,7 +12,9 @@ static_assert(std::is_same_v<MPC_SAMPLE_FORMAT, float>, "the library is built fo
 
 namespace {
 
-platform::FileStream& file_of(mpc_reader* r) { return *static_cast<platform::FileStream*>(r->data); }
+platform::FileStream& file_of(mpc_reader* r) {
+    return *static_cast<platform::FileStream*>(r->data);
+}
 
 mpc_int32_t read_cb(mpc_reader* r, void* buffer, mpc_int32_t size) {
     if (size <= 0) return 0;
@@ -21,9 +23,15 @@ mpc_int32_t read_cb(mpc_reader* r, void* buffer, mpc_int32_t size) {
 mpc_bool_t seek_cb(mpc_reader* r, mpc_int32_t offset) {
     return offset >= 0 && file_of(r).seek_to(static_cast<uint32_t>(offset));
 }
-mpc_int32_t tell_cb(mpc_reader* r) { return static_cast<mpc_int32_t>(file_of(r).position()); }
-mpc_int32_t size_cb(mpc_reader* r) { return static_cast<mpc_int32_t>(file_of(r).size()); }
-mpc_bool_t canseek_cb(mpc_reader*) { return MPC_TRUE; }
+mpc_int32_t tell_cb(mpc_reader* r) {
+    return static_cast<mpc_int32_t>(file_of(r).position());
+}
+mpc_int32_t size_cb(mpc_reader* r) {
+    return static_cast<mpc_int32_t>(file_of(r).size());
+}
+mpc_bool_t canseek_cb(mpc_reader*) {
+    return MPC_TRUE;
+}
 
 }  // namespace
 
@@ -68,7 +76,9 @@ bool MpcDemux::open(platform::FileStream& file) {
     return true;
 }
 
-bool MpcDemux::is_open() const { return state_->demux != nullptr; }
+bool MpcDemux::is_open() const {
+    return state_->demux != nullptr;
+}
 
 int MpcDemux::decode(const float** samples) {
     State& s = *state_;

@@ -5,6 +5,11 @@
 // costs little more than a mono one. The peak analysis uses it, where only
 // the mono mix's extremes matter; playback keeps libmad's full decode.
 //
+// The mix equals the mean of the decoded channels (within a 16-bit step) only
+// for layer III granules whose two channels share their block type, since
+// the inverse transforms follow channel 0's (parse the side information to
+// know); layer I and II frames mix otherwise. A mono stream decodes exactly.
+//
 // The handle keeps the bit reservoir and the filter banks' history between
 // frames, as a decode from the start would, when the frames fed follow each
 // other in the stream. Threads: one owner at a time; separate decoders are

@@ -30,9 +30,13 @@ int seek_cb(void* source, ogg_int64_t offset, int origin) {
 }
 
 // The reader closes its file itself.
-int close_cb(void*) { return 0; }
+int close_cb(void*) {
+    return 0;
+}
 
-long tell_cb(void* source) { return static_cast<long>(static_cast<platform::FileStream*>(source)->position()); }
+long tell_cb(void* source) {
+    return static_cast<long>(static_cast<platform::FileStream*>(source)->position());
+}
 
 }  // namespace
 
@@ -81,11 +85,17 @@ long TremorFile::bitrate() const {
     return ov_bitrate(vf, -1);
 }
 
-int64_t TremorFile::pcm_total() const { return open_ ? ov_pcm_total(&state_->vf, -1) : 0; }
+int64_t TremorFile::pcm_total() const {
+    return open_ ? ov_pcm_total(&state_->vf, -1) : 0;
+}
 
-int64_t TremorFile::pcm_tell() const { return open_ ? ov_pcm_tell(&state_->vf) : 0; }
+int64_t TremorFile::pcm_tell() const {
+    return open_ ? ov_pcm_tell(&state_->vf) : 0;
+}
 
-bool TremorFile::pcm_seek(int64_t frame) { return open_ && ov_pcm_seek(&state_->vf, frame) == 0; }
+bool TremorFile::pcm_seek(int64_t frame) {
+    return open_ && ov_pcm_seek(&state_->vf, frame) == 0;
+}
 
 long TremorFile::read(char* buffer, int size, Info& link) {
     if (!open_) return -1;

@@ -58,7 +58,8 @@ uint32_t ogg_page_crc(const uint8_t* page, size_t size) {
     return crc;
 }
 
-std::string ogg_first_packet_head(platform::InputStream& stream, size_t max_bytes, uint32_t& serial) {
+std::string ogg_first_packet_head(platform::InputStream& stream, size_t max_bytes,
+                                  uint32_t& serial) {
     std::vector<uint8_t> head(kFixedHeader + 255);
     if (!stream.seek_to(0)) return {};
     head.resize(stream.read(head.data(), static_cast<uint32_t>(head.size())));

@@ -35,7 +35,8 @@ uint32_t ogg_page_crc(const uint8_t* page, size_t size);
 // The first up to `max_bytes` bytes of the first packet of the first page at
 // the start of `stream`, and that page's stream serial. Empty when the stream
 // does not start with an Ogg page. Leaves the stream's position anywhere.
-std::string ogg_first_packet_head(platform::InputStream& stream, size_t max_bytes, uint32_t& serial);
+std::string ogg_first_packet_head(platform::InputStream& stream, size_t max_bytes,
+                                  uint32_t& serial);
 
 // The granule position of the last page of stream `serial` that carries one,
 // found from the end of the file back; -1 when none is found.

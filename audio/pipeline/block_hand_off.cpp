@@ -6,7 +6,9 @@ BlockHandOff::BlockHandOff(size_t capacity) : capacity_(capacity ? capacity : 1)
     thread_ = std::thread([this] { run(); });
 }
 
-BlockHandOff::~BlockHandOff() { finish(); }
+BlockHandOff::~BlockHandOff() {
+    finish();
+}
 
 void BlockHandOff::on_data(const Block& block) {
     {

@@ -15,7 +15,8 @@ Block FrameLimit::transform(const Block& in) {
     if (left_ <= 0 || n == 0) return Block{};
     Block out = in;
     if (n > left_) {
-        const size_t frame_bytes = static_cast<size_t>(in.channels) * ((in.bits_per_sample + 7) / 8);
+        const size_t frame_bytes =
+            static_cast<size_t>(in.channels) * ((in.bits_per_sample + 7) / 8);
         out.data = in.data.slice(0, frame_bytes * static_cast<size_t>(left_));
     }
     left_ -= std::min(n, left_);

@@ -34,7 +34,8 @@ PlayerPcm::~PlayerPcm() {
 }
 
 void PlayerPcm::on_data(const Block&) {
-    platform::report_fatal_error(u"PlayerPcm::on_data", u"on_data unexpected - player is active object");
+    platform::report_fatal_error(u"PlayerPcm::on_data",
+                                 u"on_data unexpected - player is active object");
 }
 
 bool PlayerPcm::play() {
@@ -140,8 +141,8 @@ void PlayerPcm::open_device() {
     if (!note.empty()) platform::get_log() << "PlayerPcm::open_device " << note << "\n";
     if (!device_) {
         // Nothing would ever play or finish: end as after the end of the data.
-        platform::get_log() << "PlayerPcm::open_device failed channels=" << channels_ << " bits=" << bits_
-                  << " rate=" << rate_ << "\n";
+        platform::get_log() << "PlayerPcm::open_device failed channels=" << channels_
+                            << " bits=" << bits_ << " rate=" << rate_ << "\n";
         state_ = idle;
         pending_ = Block{};
         channels_ = bits_ = rate_ = 0;
@@ -214,7 +215,8 @@ bool PlayerPcm::fill_and_queue() {
         const bool full = fill(b);
         device_->prepare(b.header);
         // A failed write leaves the buffer marked queued; it is not retried.
-        if (!device_->write(b.header)) platform::get_log() << "PlayerPcm::fill_and_queue write failed\n";
+        if (!device_->write(b.header))
+            platform::get_log() << "PlayerPcm::fill_and_queue write failed\n";
         b.header.user = 1;
         if (!full) return false;
     }

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "audio/flow/data_flow.h"
+#include "host/waveout/wave_out.h"
 #include "platform/scheduler/event.h"
 #include "platform/scheduler/thread.h"
-#include "host/waveout/wave_out.h"
 
 namespace audio {
 
@@ -76,7 +76,7 @@ private:
     void post_command();
 
     PlayerThread thread_;
-    platform::Event ready_{true};             // set once the thread's queue exists
+    platform::Event ready_{true};   // set once the thread's queue exists
     host::ThreadId thread_id_ = 0;  // the player thread, for posting
 
     std::unique_ptr<host::WaveOut> device_;

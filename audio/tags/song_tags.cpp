@@ -90,7 +90,8 @@ SongTags read_song_tags(const std::u16string& path) {
     }
     tags.tagged = !tags.title.empty();
     if (!tags.tagged)
-        tags.title = clean_tag_text(platform::without_extension(platform::file_name_part(path)), kMaxChars);
+        tags.title =
+            clean_tag_text(platform::without_extension(platform::file_name_part(path)), kMaxChars);
     return tags;
 }
 

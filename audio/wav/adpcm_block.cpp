@@ -33,7 +33,9 @@ struct Channel {
     }
 };
 
-int16_t s16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+int16_t s16(const uint8_t* p) {
+    return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
 
 }  // namespace
 

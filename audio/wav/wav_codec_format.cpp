@@ -40,7 +40,8 @@ WavCodec codec_of(uint16_t tag, bool extensible) {
 
 }  // namespace
 
-bool WavCodecFormat::read_extensible(platform::InputStream& file, uint32_t& bytes_read, uint16_t& tag) {
+bool WavCodecFormat::read_extensible(platform::InputStream& file, uint32_t& bytes_read,
+                                     uint16_t& tag) {
     uint16_t extension_size, valid_bits;
     uint32_t channel_mask;
     uint8_t guid[16];

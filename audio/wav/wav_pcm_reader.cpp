@@ -33,8 +33,8 @@ struct WavPcmFormat : WavFormat {
         uint16_t extension_size, valid_bits;
         uint32_t channel_mask;
         uint8_t sub_format[16];
-        if (!read_u16(file, extension_size) || extension_size < 22 ||
-            !read_u16(file, valid_bits) || !read_u32(file, channel_mask) ||
+        if (!read_u16(file, extension_size) || extension_size < 22 || !read_u16(file, valid_bits) ||
+            !read_u32(file, channel_mask) ||
             file.read(sub_format, sizeof sub_format) != sizeof sub_format) {
             return false;
         }

@@ -52,7 +52,9 @@ std::vector<uint8_t> slurp(const char* path) {
     return bytes;
 }
 
-int16_t clip(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
+int16_t clip(int32_t v) {
+    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
 
 // Device paths start at the root; the default root is the host's "/".
 std::u16string device_path(const char* path) {
@@ -62,7 +64,8 @@ std::u16string device_path(const char* path) {
 bool chain(const char* path, Tally& t) {
     auto source = audio::open_audio_source(device_path(path));
     if (!source) return false;
-    for (audio::Block b = source->output()->pull(4096); !b.empty(); b = source->output()->pull(4096))
+    for (audio::Block b = source->output()->pull(4096); !b.empty();
+         b = source->output()->pull(4096))
         t.add(reinterpret_cast<const int16_t*>(b.data.data()), b.length() / 2, b.channels);
     return true;
 }
@@ -168,7 +171,9 @@ void bare_opus(const char* path, Tally& t) {
 
 // The data chunk of a WAV file, found by a plain chunk walk.
 bool wav_data(const std::vector<uint8_t>& b, size_t& at, size_t& size, int& channels, int& align) {
-    auto u32 = [&](size_t p) { return b[p] | b[p + 1] << 8 | b[p + 2] << 16 | uint32_t(b[p + 3]) << 24; };
+    auto u32 = [&](size_t p) {
+        return b[p] | b[p + 1] << 8 | b[p + 2] << 16 | uint32_t(b[p + 3]) << 24;
+    };
     for (size_t p = 12; p + 8 <= b.size(); p += 8 + u32(p + 4) + (u32(p + 4) & 1)) {
         if (!std::memcmp(&b[p], "fmt ", 4)) {
             channels = b[p + 10];
@@ -264,9 +269,12 @@ bool bare(const char* path, Tally& t) {
         bare_mpc(path, t);
     } else if (starts("RIFF") && bytes.size() > 22) {
         const int tag = bytes[20] | bytes[21] << 8;
-        if (tag == 2) bare_adpcm(bytes, t);
-        else if (tag == 49) bare_gsm(bytes, t);
-        else return false;
+        if (tag == 2)
+            bare_adpcm(bytes, t);
+        else if (tag == 49)
+            bare_gsm(bytes, t);
+        else
+            return false;
     } else {
         bare_mp3(std::move(bytes), t);
     }

@@ -96,7 +96,8 @@ struct OpenForm {
         properties = std::make_unique<skinner::Properties>(u"\\dialogs.skin", host::Size{480, 640},
                                                            host::Size{0, 0});
         app::load_language_by_name(*properties, u"English");
-        form = std::make_unique<app::FormSave>(nullptr, *properties, u"Save in", u"song_001", u"\\");
+        form =
+            std::make_unique<app::FormSave>(nullptr, *properties, u"Save in", u"song_001", u"\\");
         host::set_foreground_window(form->window());
         host::pump_until_idle();
     }

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "audio/job/conversion_job.h"
 #include "app/progress/form_converting.h"
+#include "audio/job/conversion_job.h"
 #include "host/display/automation.h"
 #include "host/display/display.h"
 #include "host/window/window.h"
@@ -206,8 +206,7 @@ void BM_ConversionUnderProgressForm(benchmark::State& state) {
     scratch();
     skinner::Properties properties(u"/bench.skin", {480, 640}, {0, 0});
     for (auto _ : state) {
-        app::FormConverting form(nullptr, properties, u"\\tune.wav", u"\\formed.mp3", 0,
-                                     kFragment);
+        app::FormConverting form(nullptr, properties, u"\\tune.wav", u"\\formed.mp3", 0, kFragment);
         if (form.run() != 1) state.SkipWithError("the form made no ringtone");
     }
 }

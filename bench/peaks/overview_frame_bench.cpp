@@ -52,8 +52,8 @@ double median(std::vector<double> v) {
 struct MainForm {
     MainForm() {
         properties = std::make_unique<skinner::Properties>(
-            platform::expand_path_macros(u"%app_path%/skins/default/default.skin"), host::Size{480, 640},
-            host::Size{0, 0});
+            platform::expand_path_macros(u"%app_path%/skins/default/default.skin"),
+            host::Size{480, 640}, host::Size{0, 0});
         properties->load_language(platform::expand_path_macros(u"%app_path%/English.lng"));
         form = std::make_unique<app::FormMain>(*properties);
         form->load_settings();

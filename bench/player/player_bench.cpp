@@ -121,7 +121,8 @@ int decode(const std::filesystem::path& path) {
     if (!source) return 1;
     uint64_t frames_out = 0;
     int rate = 0;
-    for (audio::Block b = source->output()->pull(16384); !b.empty(); b = source->output()->pull(16384)) {
+    for (audio::Block b = source->output()->pull(16384); !b.empty();
+         b = source->output()->pull(16384)) {
         frames_out += uint64_t(audio::frames(b));
         rate = b.sample_rate;
     }
@@ -154,7 +155,8 @@ int main(int argc, char** argv) {
     if (mode == "cpu" && argc > 2) return cpu(argv[2], argc > 3 ? std::atof(argv[3]) : 0);
     if (mode == "decode" && argc > 2) return decode(argv[2]);
     if (mode == "peer" && argc > 2) return peer(argv + 2);
-    std::fprintf(stderr,
-                 "usage: player_bench latency FILE [RUNS] | cpu FILE [SPEED] | decode FILE | peer CMD...\n");
+    std::fprintf(
+        stderr,
+        "usage: player_bench latency FILE [RUNS] | cpu FILE [SPEED] | decode FILE | peer CMD...\n");
     return 2;
 }

@@ -64,8 +64,8 @@ void scratch() {
 
 std::unique_ptr<skinner::Properties> load_skin() {
     return std::make_unique<skinner::Properties>(
-        platform::expand_path_macros(u"%app_path%/skins/default/default.skin"), host::Size{480, 640},
-        host::Size{0, 0});
+        platform::expand_path_macros(u"%app_path%/skins/default/default.skin"),
+        host::Size{480, 640}, host::Size{0, 0});
 }
 
 // The main form as the program opens it, painted and composed.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "host/core/environment.h"
 #include "host/core/text.h"
@@ -75,6 +76,13 @@ bool open_display(std::string* reason) {
     if (why.empty() && !detail::parse_screen_size(environment("TUNELATHE_SCREEN"), size))
         why = "TUNELATHE_SCREEN must be WIDTHxHEIGHT (such as 480x640), not \"" +
               environment("TUNELATHE_SCREEN") + "\"";
+    // The skins have every form only for screens of at least their smallest
+    // layout (the desktop window cannot shrink below it either).
+    constexpr Size kSmallest{176, 220};
+    if (why.empty() && (size.width < kSmallest.width || size.height < kSmallest.height))
+        why = "the screen " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+              " is smaller than the smallest layout (" + std::to_string(kSmallest.width) + "x" +
+              std::to_string(kSmallest.height) + ")";
     if (why.empty()) return open_display(which, size, reason);
     if (reason) *reason = why;
     return false;

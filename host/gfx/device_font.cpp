@@ -1,6 +1,7 @@
 #include "host/gfx/device_font.h"
 
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 
 #include <algorithm>
 
@@ -56,11 +57,17 @@ std::unique_ptr<DeviceFont> DeviceFont::create(const FontRequest& request) {
     if (request.height < -kMaxPixelHeight || request.height > kMaxPixelHeight) return nullptr;
     const auto match = library->match(utf16_to_utf8(request.face), request.weight, request.italic);
     if (!match) return nullptr;
-    FaceHandle face = library->open(*match);
-    if (!face || !FT_IS_SCALABLE(face.get()) || !set_size(face.get(), request.height)) {
+    FaceHandle face = library->share(*match);
+    if (!face || !FT_IS_SCALABLE(face.get())) return nullptr;
+    // The face is shared with the file's other fonts; the size is this font's.
+    FT_Size size = nullptr;
+    if (FT_New_Size(face.get(), &size) != 0) return nullptr;
+    if (FT_Activate_Size(size) != 0 || !set_size(face.get(), request.height)) {
+        FT_Done_Size(size);
         return nullptr;
     }
     std::unique_ptr<DeviceFont> font(new DeviceFont());
+    font->size_ = size;
     font->request_ = request;
     font->file_ = *match;
     const FT_Size_Metrics& m = face->size->metrics;
@@ -77,7 +84,9 @@ std::unique_ptr<DeviceFont> DeviceFont::create(const FontRequest& request) {
     return font;
 }
 
-DeviceFont::~DeviceFont() = default;
+DeviceFont::~DeviceFont() {
+    if (size_) FT_Done_Size(size_);
+}
 
 FT_Face DeviceFont::face_for(char32_t c, FT_UInt& index) const {
     index = FT_Get_Char_Index(face_.get(), c);
@@ -93,7 +102,7 @@ FT_Face DeviceFont::face_for(char32_t c, FT_UInt& index) const {
                                        [&](const auto& f) { return f.first == match->file; });
         if (!known) {
             FaceHandle face = library->open(*match);
-            if (face && FT_Set_Pixel_Sizes(face.get(), 0, face_->size->metrics.y_ppem) == 0) {
+            if (face && FT_Set_Pixel_Sizes(face.get(), 0, size_->metrics.y_ppem) == 0) {
                 index = FT_Get_Char_Index(face.get(), c);
                 FT_Face raw = face.get();
                 fallbacks_.emplace_back(match->file, std::move(face));
@@ -107,6 +116,8 @@ FT_Face DeviceFont::face_for(char32_t c, FT_UInt& index) const {
 
 DeviceFont::Glyph DeviceFont::render(FT_Face face, FT_UInt index) const {
     Glyph g;
+    // The shared face draws at whichever size is active: this font's.
+    if (face == face_.get() && FT_Activate_Size(size_) != 0) return g;
     // Outlines only: some look-alike faces carry one-bit bitmap strikes.
     if (slant_) {
         FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // about 11 degrees

@@ -71,7 +71,8 @@ private:
 
     FontRequest request_;
     FontFileMatch file_;
-    FaceHandle face_;
+    FaceHandle face_;         // shared with the file's other fonts
+    FT_Size size_ = nullptr;  // this font's size on it
     std::int32_t ascent_ = 0;
     std::int32_t descent_ = 0;
     std::int32_t underline_offset_ = 0;  // pixels below the baseline

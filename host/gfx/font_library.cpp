@@ -56,6 +56,7 @@ FontLibrary* FontLibrary::instance() {
 }
 
 FontLibrary::~FontLibrary() {
+    for (auto& [file, face] : shared_) FT_Done_Face(face);
     if (library_ != nullptr) FT_Done_FreeType(library_);
 }
 
@@ -151,6 +152,18 @@ FaceHandle FontLibrary::open(const FontFileMatch& match) const {
     // opening it fails.
     if (FT_Open_Face(library_, &args, match.index, &face) != 0) return nullptr;
     return FaceHandle(face);
+}
+
+FaceHandle FontLibrary::share(const FontFileMatch& match) const {
+    const auto key = std::make_pair(match.file, match.index);
+    auto known = shared_.find(key);
+    if (known == shared_.end()) {
+        FaceHandle face = open(match);
+        if (!face) return nullptr;
+        known = shared_.emplace(key, face.release()).first;
+    }
+    if (FT_Reference_Face(known->second) != 0) return nullptr;
+    return FaceHandle(known->second);
 }
 
 }  // namespace host

@@ -36,8 +36,14 @@ public:
     // family at many sizes, and each question costs fontconfig a full match.
     std::optional<FontFileMatch> match(const std::string& family, int weight, bool italic,
                                        std::optional<char32_t> needed = std::nullopt) const;
-    // Opens a face of a matched file; null on failure.
+    // Opens a face of a matched file of the caller's own; null on failure.
     FaceHandle open(const FontFileMatch& match) const;
+    // The one face of a matched file that every caller shares (FreeType
+    // counts the references); null on failure. Each face holds its tables in
+    // memory, so fonts of one file at many sizes share it, each with a size
+    // of its own (FT_New_Size) that it activates before loading glyphs and
+    // that it never changes on another's behalf.
+    FaceHandle share(const FontFileMatch& match) const;
 
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -50,6 +56,8 @@ private:
 
     FT_Library library_ = nullptr;
     mutable std::map<std::tuple<std::string, int, bool>, std::optional<FontFileMatch>> matches_;
+    // The shared faces, each holding the library's own reference.
+    mutable std::map<std::pair<std::string, int>, FT_Face> shared_;
 };
 
 }  // namespace host

@@ -9,13 +9,13 @@
 namespace host {
 
 enum RasterOp : std::uint32_t {
-    src_copy = 0x00CC0020,     // S
-    src_paint = 0x00EE0086,    // S | D
-    src_and = 0x008800C6,      // S & D
-    src_invert = 0x00660046,   // S ^ D
-    src_erase = 0x00440328,    // S & ~D
+    src_copy = 0x00CC0020,      // S
+    src_paint = 0x00EE0086,     // S | D
+    src_and = 0x008800C6,       // S & D
+    src_invert = 0x00660046,    // S ^ D
+    src_erase = 0x00440328,     // S & ~D
     not_src_copy = 0x00330008,  // ~S
-    dst_invert = 0x00550009,   // ~D
+    dst_invert = 0x00550009,    // ~D
     blackness = 0x00000042,
     whiteness = 0x00FF0062,
 };

@@ -85,7 +85,7 @@ ActiveScheduler* ActiveScheduler::instance() {
 }
 
 host::LResult ActiveScheduler::window_proc(host::Hwnd hwnd, uint32_t message, host::WParam wparam,
-                                            host::LParam lparam) {
+                                           host::LParam lparam) {
     if (message == host::WM_CREATE) {
         const auto* info = reinterpret_cast<const host::CreateInfo*>(lparam);
         host::set_window_data(hwnd, info->create_param);

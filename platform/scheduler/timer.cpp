@@ -1,7 +1,7 @@
 #include "platform/scheduler/timer.h"
 
-#include "platform/scheduler/active_scheduler.h"
 #include "host/core/tick_count.h"
+#include "platform/scheduler/active_scheduler.h"
 #include "platform/services/log.h"
 
 namespace platform {

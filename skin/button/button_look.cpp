@@ -20,7 +20,8 @@ ButtonLooks read_button_looks(const Control& control, std::u16string_view prefix
     base.font = control.font_property(u"Font", Font());
     base.color = control.color_property(u"TextColor", base.color);
     read(state_normal, base);
-    for (int s : {state_normal_focus, state_pressed, state_highlighted, state_disabled}) read(s, looks[state_normal]);
+    for (int s : {state_normal_focus, state_pressed, state_highlighted, state_disabled})
+        read(s, looks[state_normal]);
     read(state_highlighted_focus, looks[state_normal_focus]);
     return looks;
 }

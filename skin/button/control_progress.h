@@ -29,7 +29,9 @@ public:
 
 private:
     void read_progress_properties();
-    bool horizontal() const { return orientation_ == left_to_right || orientation_ == right_to_left; }
+    bool horizontal() const {
+        return orientation_ == left_to_right || orientation_ == right_to_left;
+    }
 
     int orientation_ = left_to_right;
     Picture progress_;

@@ -16,8 +16,8 @@ CaptionAction::CaptionAction(ControlButton& button, bool smartphone)
 void CaptionAction::text_changed(const std::u16string& text) {
     const host::Hwnd window = button().form().window();
     if (smartphone_) {
-        platform::get_log() << "Setting gext of hwnd=" << static_cast<std::uint32_t>(window) << " to {"
-                  << text << "\n";
+        platform::get_log() << "Setting gext of hwnd=" << static_cast<std::uint32_t>(window)
+                            << " to {" << text << "\n";
     }
     host::set_window_text(window, text);
     if (!smartphone_) return;

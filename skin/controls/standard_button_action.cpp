@@ -15,7 +15,8 @@ ActionContext action_context(const ControlButton& button) {
     c.smartphone = is_smartphone();
     c.system_version = platform::shell_system_version();
     // The button's own wish, not what its current action allows.
-    c.skinned_and_wants_focus = button.mode() == Control::mode_skinned && button.Control::wants_focus();
+    c.skinned_and_wants_focus =
+        button.mode() == Control::mode_skinned && button.Control::wants_focus();
     return c;
 }
 

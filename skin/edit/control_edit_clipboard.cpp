@@ -13,7 +13,13 @@ namespace skinner {
 
 namespace {
 
-enum ClipboardCommand : uint32_t { command_cut = 1, command_copy, command_paste, command_delete, command_select_all };
+enum ClipboardCommand : uint32_t {
+    command_cut = 1,
+    command_copy,
+    command_paste,
+    command_delete,
+    command_select_all
+};
 
 }  // namespace
 

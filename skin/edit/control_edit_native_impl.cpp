@@ -35,7 +35,7 @@ ControlEditNativeImpl::ControlEditNativeImpl(ControlEdit& control)
     platform::install_hook(&own_hook_, window_);
     platform::install_hook(&form_hook_, form_window_);
     platform::get_log() << "ControlEditNativeImpl::ControlEditNativeImpl hwnd=" << number(window_)
-              << " form_hwnd=" << number(form_window_) << "\n";
+                        << " form_hwnd=" << number(form_window_) << "\n";
 }
 
 ControlEditNativeImpl::~ControlEditNativeImpl() {
@@ -93,8 +93,8 @@ bool ControlEditNativeImpl::ours(host::Hwnd other) const {
 
 void ControlEditNativeImpl::on_set_focus(host::Hwnd previous) {
     platform::get_log() << "ControlEditNativeImpl::WM_SETFOCUS hwnd=" << number(window_)
-              << " old_hwnd=" << number(previous) << " par=" << number(host::get_parent(previous))
-              << "\n";
+                        << " old_hwnd=" << number(previous)
+                        << " par=" << number(host::get_parent(previous)) << "\n";
     if (ours(previous)) {
         platform::get_log() << "ControlEditNativeImpl::WM_SETFOCUS from us\n";
     } else {
@@ -106,9 +106,10 @@ void ControlEditNativeImpl::on_set_focus(host::Hwnd previous) {
 
 void ControlEditNativeImpl::on_kill_focus(host::Hwnd next) {
     platform::get_log() << "ControlEditNativeImpl::WM_KILLFOCUS hwnd=" << number(window_)
-              << " new_hwnd=" << number(next) << " par=" << number(host::get_parent(next)) << "\n";
+                        << " new_hwnd=" << number(next) << " par=" << number(host::get_parent(next))
+                        << "\n";
     platform::get_log() << (ours(next) ? "ControlEditNativeImpl::WM_KILLFOCUS to us\n"
-                             : "ControlEditNativeImpl::WM_KILLFOCUS to another app\n");
+                                       : "ControlEditNativeImpl::WM_KILLFOCUS to another app\n");
 }
 
 void ControlEditNativeImpl::on_change() {

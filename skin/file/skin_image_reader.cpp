@@ -23,7 +23,8 @@ std::vector<std::uint8_t> read_skin_image(const std::u16string& path) {
             return image;
         }
         if (file->bytes().size() > max_skin_image_size) return image;
-        if (file->short_read()) platform::get_log() << "Error: skin [" << path << "] failed to load\n";
+        if (file->short_read())
+            platform::get_log() << "Error: skin [" << path << "] failed to load\n";
         return file->bytes();
     }
     {

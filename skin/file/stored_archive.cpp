@@ -45,8 +45,8 @@ std::u16string_view extension_of(std::u16string_view name) {
 }  // namespace
 
 // Reads `n` bytes at `at` from the file or the memory block; returns how many arrived.
-static std::size_t read_at(platform::FileStream* file, std::span<const std::uint8_t> memory, std::uint64_t at,
-                           void* buffer, std::size_t n) {
+static std::size_t read_at(platform::FileStream* file, std::span<const std::uint8_t> memory,
+                           std::uint64_t at, void* buffer, std::size_t n) {
     if (file) {
         // The file stream addresses 4 GB; nothing past that is read.
         if (at > 0xFFFFFFFFu || n > 0xFFFFFFFFu || !file->seek_to(static_cast<std::uint32_t>(at)))
@@ -59,7 +59,8 @@ static std::size_t read_at(platform::FileStream* file, std::span<const std::uint
     return available;
 }
 
-StoredArchive::StoredArchive(const std::u16string& path) : file_(std::make_unique<platform::FileStream>()) {
+StoredArchive::StoredArchive(const std::u16string& path)
+    : file_(std::make_unique<platform::FileStream>()) {
     if (!file_->open(path, platform::FileStream::mode_read)) {
         file_.reset();
         return;

@@ -27,8 +27,8 @@ class OwningForm;
 class Control : public EventSink {
 public:
     enum Mode : int {
-        mode_skinned = 0,     // the node of (container's form name, control name)
-        mode_kind = 1,        // the kind of that name
+        mode_skinned = 0,      // the node of (container's form name, control name)
+        mode_kind = 1,         // the kind of that name
         mode_not_skinned = 2,  // reads no properties
     };
 

@@ -191,8 +191,9 @@ void Form::place_window() {
                                {reference.y, reference.height}});
     if (modal_form == this) {
         const bool hide = global_fullscreen();
-        platform::shell_full_screen(hwnd, hide ? platform::SHFS_HIDETASKBAR | platform::SHFS_HIDESIPBUTTON
-                                     : platform::SHFS_SHOWTASKBAR | platform::SHFS_SHOWSIPBUTTON);
+        platform::shell_full_screen(
+            hwnd, hide ? platform::SHFS_HIDETASKBAR | platform::SHFS_HIDESIPBUTTON
+                       : platform::SHFS_SHOWTASKBAR | platform::SHFS_SHOWSIPBUTTON);
     }
     host::move_window(hwnd, {x.position, y.position, x.length, y.length});
 }
@@ -227,8 +228,9 @@ void Form::work_area_changed(bool was_full_screen) {
 
 void Form::show_full_screen() {
     if (host::is_full_screen(window()) == full_screen_) return;
-    platform::shell_full_screen(window(), full_screen_ ? platform::SHFS_HIDETASKBAR | platform::SHFS_HIDESIPBUTTON
-                                             : platform::SHFS_SHOWTASKBAR | platform::SHFS_SHOWSIPBUTTON);
+    platform::shell_full_screen(
+        window(), full_screen_ ? platform::SHFS_HIDETASKBAR | platform::SHFS_HIDESIPBUTTON
+                               : platform::SHFS_SHOWTASKBAR | platform::SHFS_SHOWSIPBUTTON);
 }
 
 void Form::set_full_screen(bool full_screen) {
@@ -260,7 +262,9 @@ void Form::do_modal() {
     const bool ended = global_fullscreen();
     set_modal(previous);
     // The shell's bars come back with the form that hid them.
-    if (full_screen_) platform::shell_full_screen(window(), platform::SHFS_SHOWTASKBAR | platform::SHFS_SHOWSIPBUTTON);
+    if (full_screen_)
+        platform::shell_full_screen(window(),
+                                    platform::SHFS_SHOWTASKBAR | platform::SHFS_SHOWSIPBUTTON);
     if (!previous) {
         work_area_changed(ended);
         return;
@@ -331,7 +335,8 @@ void Form::kill_timer(std::uint32_t id) {
 }
 
 void Form::register_menu_main(Control* control) {
-    if (menu_main_) platform::report_fatal_error(u"Form::register_menu_main", u"Menu main is already exists");
+    if (menu_main_)
+        platform::report_fatal_error(u"Form::register_menu_main", u"Menu main is already exists");
     menu_main_ = control;
     if (menu_manager()) menu_manager()->invalidate();
 }
@@ -345,15 +350,19 @@ void Form::unregister_menu_main(Control* control) {
 
 void Form::register_button_ok(FormButton* button) {
     ok_buttons_.push_back(button);
-    platform::get_log() << "FormImpl::register_button_ok size=" << std::to_string(ok_buttons_.size()) << "\n";
-    platform::shell_done_button(window(), ok_buttons_.empty() ? platform::SHDB_HIDE : platform::SHDB_SHOW);
+    platform::get_log() << "FormImpl::register_button_ok size="
+                        << std::to_string(ok_buttons_.size()) << "\n";
+    platform::shell_done_button(window(),
+                                ok_buttons_.empty() ? platform::SHDB_HIDE : platform::SHDB_SHOW);
 }
 
 void Form::unregister_button_ok(FormButton* button) {
     ok_buttons_.erase(std::remove(ok_buttons_.begin(), ok_buttons_.end(), button),
                       ok_buttons_.end());
-    platform::get_log() << "FormImpl::register_button_ok size=" << std::to_string(ok_buttons_.size()) << "\n";
-    platform::shell_done_button(window(), ok_buttons_.empty() ? platform::SHDB_HIDE : platform::SHDB_SHOW);
+    platform::get_log() << "FormImpl::register_button_ok size="
+                        << std::to_string(ok_buttons_.size()) << "\n";
+    platform::shell_done_button(window(),
+                                ok_buttons_.empty() ? platform::SHDB_HIDE : platform::SHDB_SHOW);
 }
 
 void Form::add_default_button(FormButton* button) {

@@ -50,11 +50,12 @@ std::u16string hwnd_text(host::Hwnd h) {
 void log_focus(host::Hwnd hwnd, bool gained, host::Hwnd other) {
     const bool ours = host::window_thread(other) == host::current_thread_id();
     const char* what = gained ? "WM_SETFOCUS" : "WM_KILLFOCUS";
-    platform::get_log() << what << " hwnd=" << hwnd_text(hwnd) << (gained ? " old_hwnd=" : " new_hwnd=")
-              << hwnd_text(other) << " par=" << hwnd_text(host::get_parent(other)) << "\n";
+    platform::get_log() << what << " hwnd=" << hwnd_text(hwnd)
+                        << (gained ? " old_hwnd=" : " new_hwnd=") << hwnd_text(other)
+                        << " par=" << hwnd_text(host::get_parent(other)) << "\n";
     platform::get_log() << what
-              << (gained ? (ours ? " from us\n" : " from another app\n")
-                         : (ours ? " to us\n" : " to another app\n"));
+                        << (gained ? (ours ? " from us\n" : " from another app\n")
+                                   : (ours ? " to us\n" : " to another app\n"));
 }
 
 }  // namespace

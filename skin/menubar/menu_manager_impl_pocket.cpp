@@ -49,7 +49,8 @@ void MenuManagerImplPocket::build(Form& form) {
     info_.parent = form.window();
     info_.resource_id = take_menu_bar_id(soft_keys_);
     if (info_.resource_id == 0)
-        platform::report_fatal_error(u"ControlMenuMainImpl", u"Add more tolbar ids to the resource file! :)");
+        platform::report_fatal_error(u"ControlMenuMainImpl",
+                                     u"Add more tolbar ids to the resource file! :)");
     platform::get_log() << "MenuManagerImplPocket::build() creating " << info_.resource_id << "\n";
     bar_ = platform::shell_create_menu_bar(info_);
     if (host::is_null(bar_)) platform::get_log() << "ERROR: SHCreateMenuBar failed\n";
@@ -101,15 +102,16 @@ void MenuManagerImplPocket::rebuild(Form& form) {
 
 void MenuManagerImplPocket::add_button(const MenuItem& item, bool drop_down, bool not_last) {
     platform::get_log() << "wince_bug_resource_id=" << item.image_index << " text=" << item.caption
-              << " id=" << item.id << "\n";
+                        << " id=" << item.id << "\n";
     host::MenuBarButton b;
     if (item.image_index >= 0 && first_image_ >= 0) {
         if (item.image_index < image_count_) {
             b.image = first_image_ + item.image_index;
-            platform::get_log() << "Using bitmap with wince_bug_resource_id=" << item.image_index << "\n";
+            platform::get_log() << "Using bitmap with wince_bug_resource_id=" << item.image_index
+                                << "\n";
         } else {
             platform::get_log() << "ERROR: invalid toolbar image requested. wince_bug_resource_id="
-                      << item.image_index << "\n";
+                                << item.image_index << "\n";
         }
     }
     b.state = item.enabled ? host::TBSTATE_ENABLED : 0;

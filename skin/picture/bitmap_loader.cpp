@@ -56,8 +56,8 @@ public:
             host::Surface s = host::decode_image(*bytes);
             if (s.empty()) {
                 BmpPixels direct = read_bmp(*bytes);
-                platform::get_log() << "load_zipped_image: " << name << u".bmp - " << direct.byte_count
-                          << "\n";
+                platform::get_log()
+                    << "load_zipped_image: " << name << u".bmp - " << direct.byte_count << "\n";
                 s = std::move(direct.surface);
             }
             return {true, std::move(s)};
@@ -88,8 +88,8 @@ private:
         host::FileFind find;
         host::FindData data;
         listing_.emplace();
-        for (bool more = find.first(platform::expand_path_macros(folder_ + name + u"*"), data); more;
-             more = find.next(data)) {
+        for (bool more = find.first(platform::expand_path_macros(folder_ + name + u"*"), data);
+             more; more = find.next(data)) {
             listing_->push_back(host::to_lower(data.name));
         }
     }
@@ -167,7 +167,7 @@ BitmapRep load_bitmaps(const BitmapKey& key) {
     if (key.scale <= 1 || rep.color.empty()) return rep;
     rep.color = enlarge(rep.color, key.scale);
     platform::get_log() << "bmp: Width=" << rep.color.width() << " Height=" << rep.color.height()
-              << " bmBitsPixel=" << 32 << " bmPlanes=" << 1 << "\n";
+                        << " bmBitsPixel=" << 32 << " bmPlanes=" << 1 << "\n";
     if (!rep.mask.empty()) {
         rep.mask = enlarge(rep.mask, key.scale);
         platform::get_log() << "bitmap_info_a: bmBitsPixel=" << 32 << " bmPlanes=" << 1 << "\n";

@@ -36,9 +36,11 @@ FontRep* create(const FontDescription& description) {
     request.italic = description.italic;
     request.underline = description.underline;
     request.face = description.face.substr(0, kMaxFaceLength);
-    platform::get_log() << "dpiy=" << kScreenDpiY << " log_font.lfHeight=" << request.height << "}\n";
+    platform::get_log() << "dpiy=" << kScreenDpiY << " log_font.lfHeight=" << request.height
+                        << "}\n";
     rep->device_font = host::DeviceFont::create(request);
-    if (!rep->device_font) platform::get_log() << "ERROR: FontRep::FontRep() Failed to create font\n";
+    if (!rep->device_font)
+        platform::get_log() << "ERROR: FontRep::FontRep() Failed to create font\n";
     return rep;
 }
 

@@ -10,8 +10,8 @@ namespace skinner {
 bool is_smartphone() {
     static const bool smartphone = [] {
         const bool phone = platform::shell_is_smartphone();
-        platform::get_log() << "static_capability_is_smartphone=" << (phone ? "Smartphone" : "PocketPC")
-                  << "\n";
+        platform::get_log() << "static_capability_is_smartphone="
+                            << (phone ? "Smartphone" : "PocketPC") << "\n";
         return phone;
     }();
     return smartphone;

@@ -232,27 +232,30 @@ ControlEntry Properties::control(std::u16string_view form, std::uint32_t index) 
 }
 
 void Properties::report_no_skin() const {
-    platform::report_fatal_error(u"report_no_skin", u"Skin file {" + skin_path() +
-                                              u"} was invalid, but no check_version performed");
+    platform::report_fatal_error(
+        u"report_no_skin",
+        u"Skin file {" + skin_path() + u"} was invalid, but no check_version performed");
 }
 
 void Properties::report_no_kind(std::u16string_view kind) const {
-    platform::report_fatal_error(u"report_no_form", u"Skin file {" + skin_path() + u"} has no kind {" +
-                                              std::u16string(kind) + u"}");
+    platform::report_fatal_error(
+        u"report_no_form",
+        u"Skin file {" + skin_path() + u"} has no kind {" + std::u16string(kind) + u"}");
 }
 
 void Properties::report_no_control(std::u16string_view form, std::u16string_view control) const {
-    platform::report_fatal_error(u"report_no_control", u"Skin file {" + skin_path() + u"} form {" +
-                                                 std::u16string(form) + u"} has no control {" +
-                                                 std::u16string(control) + u"}");
+    platform::report_fatal_error(u"report_no_control",
+                                 u"Skin file {" + skin_path() + u"} form {" + std::u16string(form) +
+                                     u"} has no control {" + std::u16string(control) + u"}");
 }
 
 void Properties::report_no_form(std::u16string_view form) const {
     const host::Size area = impl_->workarea_size();
-    platform::report_fatal_error(u"report_no_form", u"Skin file {" + skin_path() + u"} has no form {" +
-                                              std::u16string(form) + u"} for workarea_size=" +
-                                              number(area.width) + u" " + number(area.height) +
-                                              u". list of all forms:\n" + selection_log());
+    platform::report_fatal_error(
+        u"report_no_form", u"Skin file {" + skin_path() + u"} has no form {" +
+                               std::u16string(form) + u"} for workarea_size=" + number(area.width) +
+                               u" " + number(area.height) + u". list of all forms:\n" +
+                               selection_log());
 }
 
 }  // namespace skinner

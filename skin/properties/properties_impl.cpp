@@ -50,7 +50,8 @@ void PropertiesImpl::load() {
     for (const std::u16string& name : picture_names) {
         pictures_.emplace_back(path_, name, scale_);
         if (!pictures_.back().has_bitmap()) {
-            platform::get_log() << "PropertiesImpl::PropertiesImpl picture failed to load {" << name << "}\n";
+            platform::get_log() << "PropertiesImpl::PropertiesImpl picture failed to load {" << name
+                                << "}\n";
             failed_picture_ = name;
             image_.invalidate();
             return;

@@ -83,7 +83,8 @@ void ControlScrollBar::set_rect(host::Point position, host::Size size) {
 }
 
 int ControlScrollBar::free_length() const {
-    const int thumb = along(vertical_, button(Role::thumb).looks()[state_normal].picture.border_size());
+    const int thumb =
+        along(vertical_, button(Role::thumb).looks()[state_normal].picture.border_size());
     return std::max(0, along(vertical_, size()) - max_button_ - thumb - min_button_);
 }
 

@@ -6,7 +6,9 @@ namespace skinner {
 
 ScrollButton::ScrollButton(Container& container, ControlScrollBar& bar, Role role,
                            std::u16string kind)
-    : ControlButton(container, kind, kind.empty() ? mode_not_skinned : mode_kind), bar_(bar), role_(role) {
+    : ControlButton(container, kind, kind.empty() ? mode_not_skinned : mode_kind),
+      bar_(bar),
+      role_(role) {
     set_want_focus(false);
     set_repeat(0.6, 0.1, 0);
 }

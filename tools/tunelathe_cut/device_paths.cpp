@@ -21,7 +21,7 @@ std::u16string device_folder_of(const fs::path& host_folder, const char16_t* mou
 std::u16string device_file_of(const fs::path& host_file, const char16_t* mount_point) {
     const fs::path absolute = fs::absolute(host_file).lexically_normal();
     return platform::join(device_folder_of(absolute.parent_path(), mount_point),
-                host::utf8_to_utf16(absolute.filename().string()));
+                          host::utf8_to_utf16(absolute.filename().string()));
 }
 
 }  // namespace cut

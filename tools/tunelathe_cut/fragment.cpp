@@ -16,8 +16,8 @@ void land(audio::AudioReader& reader, double seconds, int64_t& units, double& at
 
 }  // namespace
 
-bool locate_fragment(audio::AudioReader& reader, double start, double end, const std::string& shown_name,
-                     Fragment& fragment, std::string& error) {
+bool locate_fragment(audio::AudioReader& reader, double start, double end,
+                     const std::string& shown_name, Fragment& fragment, std::string& error) {
     if (!(start < end)) {
         error = "the start (" + format_seconds(start) + ") must come before the end (" +
                 format_seconds(end) + ")";

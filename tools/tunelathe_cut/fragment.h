@@ -22,7 +22,7 @@ struct Fragment {
 // it lands, so an MP3 cut starts and ends on the frames that hold those
 // seconds. False with a message (naming the input as `shown_name`) when the
 // times do not fit it. Leaves the reader's position anywhere.
-bool locate_fragment(audio::AudioReader& reader, double start, double end, const std::string& shown_name,
-                     Fragment& fragment, std::string& error);
+bool locate_fragment(audio::AudioReader& reader, double start, double end,
+                     const std::string& shown_name, Fragment& fragment, std::string& error);
 
 }  // namespace cut

@@ -52,7 +52,8 @@ int listen(audio::AudioSource& source, const Fragment& fragment, Listen what, bo
         reader.seek_seconds(span.from);
         span.from = reader.position_seconds();
     }
-    audio::FrameLimit limit(std::llround(std::max(span.to - span.from, 0.0) * reader.sample_rate()));
+    audio::FrameLimit limit(
+        std::llround(std::max(span.to - span.from, 0.0) * reader.sample_rate()));
 
     // Blocked before the player's threads start, which inherit it: signals are
     // taken here only, with sigtimedwait.

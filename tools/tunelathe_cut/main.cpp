@@ -89,8 +89,8 @@ bool find_input(const std::string& name, std::u16string& input, std::string& err
 
 // The source and the fragment in it; null with a message when either is bad.
 std::unique_ptr<audio::AudioSource> open_fragment(const cut::CutOptions& options,
-                                           const std::u16string& input, cut::Fragment& fragment,
-                                           std::string& error) {
+                                                  const std::u16string& input,
+                                                  cut::Fragment& fragment, std::string& error) {
     audio::OpenFailure why = audio::OpenFailure::none;
     auto source = audio::open_audio_source(input, &why);
     std::error_code ec;
@@ -118,7 +118,8 @@ std::unique_ptr<audio::AudioSource> open_fragment(const cut::CutOptions& options
     return source;
 }
 
-int play(const cut::CutOptions& options, audio::AudioSource& source, const cut::Fragment& fragment) {
+int play(const cut::CutOptions& options, audio::AudioSource& source,
+         const cut::Fragment& fragment) {
     const cut::Listen what = options.play                 ? cut::Listen::fragment
                              : options.preview == "start" ? cut::Listen::preview_start
                                                           : cut::Listen::preview_end;

@@ -59,7 +59,8 @@ bool write(const std::string& name, std::string_view bytes) {
 
 }  // namespace
 
-std::string peaks_json(const std::vector<audio::PeakPair>& pairs, int sample_rate, int samples_per_pixel) {
+std::string peaks_json(const std::vector<audio::PeakPair>& pairs, int sample_rate,
+                       int samples_per_pixel) {
     std::string out =
         "{\"version\":2,\"channels\":1,\"sample_rate\":" + std::to_string(sample_rate) +
         ",\"samples_per_pixel\":" + std::to_string(samples_per_pixel) +

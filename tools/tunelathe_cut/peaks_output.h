@@ -15,7 +15,8 @@ struct CutOptions;
 int write_peaks_outputs(const CutOptions& options, const std::u16string& input);
 
 // The JSON text of peaks at `samples_per_pixel` samples a pair.
-std::string peaks_json(const std::vector<audio::PeakPair>& pairs, int sample_rate, int samples_per_pixel);
+std::string peaks_json(const std::vector<audio::PeakPair>& pairs, int sample_rate,
+                       int samples_per_pixel);
 
 // Prints "title:" and "artist:" lines for the file at a device path.
 void print_song_tags(const std::u16string& input);

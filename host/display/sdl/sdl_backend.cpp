@@ -62,7 +62,9 @@ bool SdlBackend::open(Size screen, std::string& reason) {
     if (driver == "x11") display_loss_ = std::make_unique<X11DisplayLoss>();
     window_id_ = sdl_->SDL_GetWindowID(window_);
     wake_type_ = sdl_->SDL_RegisterEvents(1);
-    sdl_->SDL_SetWindowMinimumSize(window_, 176, 176);
+    // The smallest layout the skins have a variant of every form for (the
+    // Smartphone's 176x220 screen): a smaller window leaves a form without one.
+    sdl_->SDL_SetWindowMinimumSize(window_, 176, 220);
     sdl_->SDL_StartTextInput();
     return true;
 }

@@ -94,8 +94,8 @@ TEST(FolderListingNames, AudioFilesByExtension) {
     EXPECT_TRUE(app::FolderListing::is_audio_file(u"x.WAV"));
     EXPECT_FALSE(app::FolderListing::is_audio_file(u"\\a\\mp3"));
     EXPECT_FALSE(app::FolderListing::is_audio_file(u"\\a.mp3\\notes"));
-    for (const char16_t* name : {u"a.flac", u"a.OPUS", u"a.oga", u"a.m4a", u"a.m4b", u"a.M4R",
-                                 u"a.mp4", u"a.aac"})
+    for (const char16_t* name :
+         {u"a.flac", u"a.OPUS", u"a.oga", u"a.m4a", u"a.m4b", u"a.M4R", u"a.mp4", u"a.aac"})
         EXPECT_TRUE(app::FolderListing::is_audio_file(name)) << host::utf16_to_utf8(name);
     EXPECT_FALSE(app::FolderListing::is_audio_file(u"song.wma"));
 }

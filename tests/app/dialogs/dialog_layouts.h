@@ -133,8 +133,8 @@ private:
         }
         {
             app::FormSave form(&owner, skin,
-                          skin.translate(u"Ringtone_will_be_assigned") + u" \\Windows\\Rings",
-                          u"Song_001", u"\\Windows\\Rings");
+                               skin.translate(u"Ringtone_will_be_assigned") + u" \\Windows\\Rings",
+                               u"Song_001", u"\\Windows\\Rings");
             check(form, "FormSave", width, {skin.translate(u"txtSaveTitle"), ok, cancel, {}});
         }
         {

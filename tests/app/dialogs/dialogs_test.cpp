@@ -76,7 +76,7 @@ TEST_F(DialogsFixture, TheQuestionAnswersYesOnlyThroughYes) {
 
 TEST_F(DialogsFixture, TheNameFormSelectsTheProposalAndAcceptsAGoodName) {
     app::FormSave save(main.get(), *dialogs, u"The ringtone will be saved in \\Music\\Rings",
-                  u"song_001", u"\\Music\\Rings");
+                       u"song_001", u"\\Music\\Rings");
     EXPECT_EQ(save.edit().anchor(), 0);
     EXPECT_EQ(save.edit().caret(), 8);
     // A hold on the name opens its clipboard menu (the edit box's own test drives the menu).

@@ -86,8 +86,10 @@ TEST_F(LanguageFolder, NamesAreSortedByCodeUnitsAndTheCurrentOneIsChecked) {
 TEST_F(LanguageFolder, ANameFindsItsFileElseEnglish) {
     add("Deutsch.lng", "Menu_Language Sprache\n");
     write_file(home.root() / "elsewhere" / "mine.lng", "Menu_Language Mine\n");
-    EXPECT_EQ(app::language_file(u"Deutsch"), platform::expand_path_macros(u"%app_path%/Deutsch.lng"));
-    EXPECT_EQ(app::language_file(u"Klingon"), platform::expand_path_macros(u"%app_path%/English.lng"));
+    EXPECT_EQ(app::language_file(u"Deutsch"),
+              platform::expand_path_macros(u"%app_path%/Deutsch.lng"));
+    EXPECT_EQ(app::language_file(u"Klingon"),
+              platform::expand_path_macros(u"%app_path%/English.lng"));
     EXPECT_EQ(app::language_file(u""), platform::expand_path_macros(u"%app_path%/English.lng"));
     EXPECT_EQ(app::language_file(u"\\elsewhere\\mine.lng"), u"\\elsewhere\\mine.lng");
 

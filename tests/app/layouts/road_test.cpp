@@ -29,7 +29,8 @@ int run_on(Device& device, const std::string& screen, const std::string& device_
 // The channels and seconds of a made ringtone; 0 channels when it is no audio.
 std::pair<int32_t, double> inspect(const fs::path& file) {
     host::mount(u"\\Made", file.parent_path());
-    auto source = audio::open_audio_source(u"\\Made\\" + host::utf8_to_utf16(file.filename().string()));
+    auto source =
+        audio::open_audio_source(u"\\Made\\" + host::utf8_to_utf16(file.filename().string()));
     if (!source) return {0, 0};
     return {source->reader()->channels(), source->reader()->duration_seconds()};
 }

@@ -27,7 +27,8 @@ struct Ringtone {
 
 Ringtone inspect(const fs::path& file) {
     host::mount(u"\\Made", file.parent_path());
-    auto source = audio::open_audio_source(u"\\Made\\" + host::utf8_to_utf16(file.filename().string()));
+    auto source =
+        audio::open_audio_source(u"\\Made\\" + host::utf8_to_utf16(file.filename().string()));
     if (!source) return {};
     return {source->reader()->channels(), source->reader()->bitrate(),
             source->reader()->duration_seconds(), host::utf16_to_utf8(source->format_name())};

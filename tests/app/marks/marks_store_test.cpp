@@ -90,8 +90,8 @@ TEST_F(MarksStoreTest, AChangedSongForgetsItsMarks) {
 TEST_F(MarksStoreTest, InvalidMarksAreNotTaken) {
     const std::u16string s = song("a.mp3");
     app::MarksStore store;
-    for (const app::Marks& m : {app::Marks{2, 2}, app::Marks{3, 2}, app::Marks{-1, 2}, app::Marks{0, NAN},
-                           app::Marks{0, INFINITY}, app::Marks{0, 90000}})
+    for (const app::Marks& m : {app::Marks{2, 2}, app::Marks{3, 2}, app::Marks{-1, 2},
+                                app::Marks{0, NAN}, app::Marks{0, INFINITY}, app::Marks{0, 90000}})
         EXPECT_FALSE(store.remember(s, m)) << m.start << " " << m.end;
     EXPECT_TRUE(store.songs().empty());
 }

@@ -76,7 +76,8 @@ TEST_F(FragmentPlaybackTest, NudgesStepByATenthAndKeepTheBounds) {
     paced(0);
     app::FragmentPlayback p(host);
     p.choose(u"\\Songs\\song.wav", 882000);
-    for (app::Nudge n : {app::Nudge::start_left, app::Nudge::end_right}) p.nudge(n);  // no source: nothing
+    for (app::Nudge n : {app::Nudge::start_left, app::Nudge::end_right})
+        p.nudge(n);  // no source: nothing
     EXPECT_EQ(p.start(), -1);
     ASSERT_TRUE(p.play_from(p.file(), 0));
     EXPECT_TRUE(host.checked);

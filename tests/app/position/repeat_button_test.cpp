@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/scheduler/active_scheduler.h"
 #include "host/core/tick_count.h"
 #include "host/window/message_queue.h"
+#include "platform/scheduler/active_scheduler.h"
 #include "skin/button/skinned_form_fixture.h"
 
 namespace {

@@ -25,7 +25,8 @@ TEST(Settings, FileHoldsTheByteOrderMarkAndThreeLinesEndedByLineFeeds) {
     IsolatedHome home;
     const std::u16string path = app::settings_path();
     EXPECT_EQ(host::to_host_path(path), home.config() / "Settings.ini");
-    ASSERT_TRUE(app::save_settings(path, {u"English", u"\\My Documents", u"\\My Documents\\a.mp3"}));
+    ASSERT_TRUE(
+        app::save_settings(path, {u"English", u"\\My Documents", u"\\My Documents\\a.mp3"}));
     EXPECT_EQ(read_file(home.config() / "Settings.ini"),
               utf16le("Language English\nCurrentFolder \\My Documents\n"
                       "SelectedPath \\My Documents\\a.mp3\n"));

@@ -70,6 +70,30 @@ constexpr Layout kCompactLayouts[] = {
     {"Smartphone compact 320x200", {320, 200}, true},
 };
 
+// Every screen the main skin runs on: its designs at scale 1 and 2, the
+// compact layout's shapes, and the smallest window the desktop allows
+// (176x220) with shapes just above it in each direction.
+constexpr Layout kEveryScreen[] = {
+    {"Pocket PC portrait 240x320", {240, 320}, false},
+    {"Pocket PC portrait 480x640", {480, 640}, false},
+    {"Pocket PC landscape 320x240", {320, 240}, false},
+    {"Pocket PC landscape 640x480", {640, 480}, false},
+    {"Pocket PC compact 240x240", {240, 240}, false},
+    {"Pocket PC compact 480x480", {480, 480}, false},
+    {"Pocket PC smallest 176x220", {176, 220}, false},
+    {"Pocket PC compact 220x220", {220, 220}, false},
+    {"Pocket PC compact 800x220", {800, 220}, false},
+    {"Pocket PC compact 176x600", {176, 600}, false},
+    {"Smartphone 176x220", {176, 220}, true},
+    {"Smartphone 240x320", {240, 320}, true},
+    {"Smartphone 352x440", {352, 440}, true},
+    {"Smartphone compact 320x200", {320, 200}, true},
+    {"Smartphone compact 240x240", {240, 240}, true},
+    {"Smartphone compact 220x220", {220, 220}, true},
+    {"Smartphone compact 800x220", {800, 220}, true},
+    {"Smartphone compact 176x600", {176, 600}, true},
+};
+
 constexpr const char* kPanelNames[] = {"file", "start",       "finish",
                                        "save", "exact-start", "exact-finish"};
 
@@ -211,12 +235,12 @@ protected:
         longest.fade_out_seconds = 2;
         longest.level = audio::SaveOptions::Level::unchanged;
         const auto word = [&](const char16_t* key) { return properties.translate(key); };
-        whole_line(
-            u"lblOptions",
-            audio::save_options_summary(longest, {word(u"txtFade"), word(u"txtSecondsUnit"),
-                                           word(u"txtNoFade"), word(u"txtLouder"),
-                                           word(u"txtLevelUnchanged"), word(u"txtDecimalPoint")}),
-            1);
+        whole_line(u"lblOptions",
+                   audio::save_options_summary(
+                       longest,
+                       {word(u"txtFade"), word(u"txtSecondsUnit"), word(u"txtNoFade"),
+                        word(u"txtLouder"), word(u"txtLevelUnchanged"), word(u"txtDecimalPoint")}),
+                   1);
         report(panel);
         measure_saved_note(main, properties, place);
         measure_phone_menu(properties, place);
@@ -296,25 +320,32 @@ protected:
             ADD_FAILURE() << place << utf8(holder.name()) << " cuts \"" << utf8(usual) << "\"";
     }
 
-    // The menu that asks which of several phones: every entry fits the
-    // screen (a long name shortened, the fixed entries whole).
+    // The menu that asks which of several phones fits the screen: a long
+    // name shortened, the fixed entries whole, and of more phones than there
+    // are rows only those that fit named.
     void measure_phone_menu(skinner::Properties& properties, const std::string& place) {
         platform::PhoneTarget phone;
         phone.name = utf8(kLongPhone) + " (Internal shared storage)";
-        const skinner::MenuItem item =
-            app::phone_menu(properties, {phone, phone}, host::screen_size());
-        host::PopupMenu menu;
-        std::vector<std::u16string> ids;
-        std::vector<skinner::EventSink*> targets;
-        skinner::append_menu_items(item, menu, ids, targets);
-        const host::DeviceFont* font = host::popup_menu_font();
-        const host::MenuLevelLayout layout = host::measure_menu(
-            menu, font, host::MenuMetrics::for_screen(host::screen_size(), font));
-        EXPECT_LE(layout.rect.width, host::screen_size().width) << place << "the phone menu";
-        ASSERT_EQ(item.children.size(), 4u);
-        EXPECT_EQ(utf8(item.children[2].caption),
-                  utf8(properties.translate(u"Send_to_every_phone")));
-        EXPECT_EQ(utf8(item.children[3].caption), utf8(properties.translate(u"Do_not_send")));
+        for (std::size_t count : {2, 30}) {
+            const skinner::MenuItem item = app::phone_menu(
+                properties, std::vector<platform::PhoneTarget>(count, phone), host::screen_size());
+            host::PopupMenu menu;
+            std::vector<std::u16string> ids;
+            std::vector<skinner::EventSink*> targets;
+            skinner::append_menu_items(item, menu, ids, targets);
+            const host::DeviceFont* font = host::popup_menu_font();
+            const host::MenuLevelLayout layout = host::measure_menu(
+                menu, font, host::MenuMetrics::for_screen(host::screen_size(), font));
+            EXPECT_LE(layout.rect.width, host::screen_size().width) << place << "the phone menu";
+            EXPECT_LE(layout.rect.height, host::screen_size().height) << place << "the phone menu";
+            const std::size_t n = item.children.size();
+            ASSERT_GE(n, 3u);
+            EXPECT_EQ(utf8(item.children[std::ptrdiff_t(n) - 2].caption),
+                      utf8(properties.translate(u"Send_to_every_phone")));
+            EXPECT_EQ(utf8(item.children[std::ptrdiff_t(n) - 1].caption),
+                      utf8(properties.translate(u"Do_not_send")));
+            if (count == 2) EXPECT_EQ(n, 4u) << place;
+        }
     }
 
     testing_support::IsolatedHome home;
@@ -372,19 +403,21 @@ TEST_F(TextFit, MainFormPanelsAndTheDialogsOfTheDefaultSkin) {
             for (const char16_t* key : kMessages)
                 measure<app::FormReport>(place + "FormReport " + utf8(key), [&] {
                     return std::make_unique<app::FormReport>(&main, properties,
-                                                        properties.translate(key));
+                                                             properties.translate(key));
                 });
             // A file refused shows the general sentence and the reason below it.
-            for (audio::OpenFailure why : {audio::OpenFailure::unreadable, audio::OpenFailure::not_audio,
-                                    audio::OpenFailure::unsupported, audio::OpenFailure::damaged})
-                measure<app::FormReport>(place + "FormReport " + utf8(app::refusal_reason_key(why)), [&] {
-                    return std::make_unique<app::FormReport>(&main, properties,
-                                                        app::refusal_text(properties, why));
-                });
+            for (audio::OpenFailure why :
+                 {audio::OpenFailure::unreadable, audio::OpenFailure::not_audio,
+                  audio::OpenFailure::unsupported, audio::OpenFailure::damaged})
+                measure<app::FormReport>(
+                    place + "FormReport " + utf8(app::refusal_reason_key(why)), [&] {
+                        return std::make_unique<app::FormReport>(
+                            &main, properties, app::refusal_text(properties, why));
+                    });
             measure_save_road(main, properties, place);
             measure<app::FormYesNo>(place + "FormYesNo", [&] {
-                return std::make_unique<app::FormYesNo>(&main, properties,
-                                                   properties.translate(u"Replace_existing_file"));
+                return std::make_unique<app::FormYesNo>(
+                    &main, properties, properties.translate(u"Replace_existing_file"));
             });
             for (const char16_t* key : {u"Ringtone_will_be_saved", u"Ringtone_will_be_assigned"})
                 measure<app::FormSave>(place + "FormSave " + utf8(key), [&] {
@@ -490,22 +523,76 @@ TEST_F(TextFit, TheSavedNoteAndThePreviousMarksFollowTheLanguageAndTheLayout) {
     main.playback().stop_playback();
 }
 
+// Every form the program opens has a variant on every screen its main skin
+// runs on: a form without one ends the program when it opens there.
+TEST_F(TextFit, EveryFormHasAVariantOnEveryScreen) {
+    struct SkinForms {
+        const char16_t* skin;
+        std::vector<const char16_t*> forms;
+    };
+    const SkinForms kSkins[] = {
+        {u"\\skins\\default\\default.skin",
+         {u"FormMain", u"FormReport", u"FormYesNo", u"FormSave", u"FormConverting",
+          u"FormOptions"}},
+        {u"\\skins\\settings\\dialogs.skin", {u"FormAbout"}},
+    };
+    for (const Layout& layout : kEveryScreen) {
+        if (layout.smartphone != host::device_is_smartphone()) continue;
+        host::change_screen_size(layout.screen);
+        for (const SkinForms& skin : kSkins) {
+            skinner::Properties properties(skin.skin, layout.screen, {0, 0});
+            ASSERT_TRUE(properties.impl().valid()) << utf8(skin.skin) << " on " << layout.name;
+            for (const char16_t* form : skin.forms)
+                EXPECT_NE(properties.choose_form(form), 0u)
+                    << layout.name << ": no variant of " << utf8(form) << "\n"
+                    << utf8(properties.selection_log());
+        }
+    }
+}
+
+// The save options on every screen, the short variants of wide, low windows
+// included, in their longest choices.
+TEST_F(TextFit, TheOptionsFormOnEveryScreen) {
+    const std::u16string skin = u"\\skins\\default\\default.skin";
+    audio::SaveOptions longest;
+    longest.fade_in_seconds = 0.5;
+    longest.fade_out_seconds = 2;
+    longest.level = audio::SaveOptions::Level::unchanged;
+    audio::SaveOptions off = longest;
+    off.declick = off.info_frame = false;
+    for (const Layout& layout : kEveryScreen) {
+        if (layout.smartphone != host::device_is_smartphone()) continue;
+        host::change_screen_size(layout.screen);
+        skinner::Properties properties(skin, layout.screen, {0, 0});
+        if (!fits(properties, u"FormOptions", layout.name)) continue;
+        for (const std::u16string& language : app::language_names()) {
+            ASSERT_TRUE(app::load_language_by_name(properties, language));
+            for (const audio::SaveOptions& options : {audio::SaveOptions{}, longest, off})
+                measure<app::FormOptions>(
+                    std::string(layout.name) + ", " + utf8(language) + ", FormOptions", [&] {
+                        return std::make_unique<app::FormOptions>(nullptr, properties, options);
+                    });
+        }
+    }
+}
+
 // The program opens About on every screen its main skin runs on.
 TEST_F(TextFit, AboutFormOfTheDialogsSkin) {
     const std::u16string skin = u"\\skins\\settings\\dialogs.skin";
     const std::vector<std::u16string> languages = app::language_names();
-    for (const Layout& layout : layouts_for(u"\\skins\\default\\default.skin", u"Tunelathe_1.1")) {
+    for (const Layout& layout : kEveryScreen) {
+        if (layout.smartphone != host::device_is_smartphone()) continue;
         host::change_screen_size(layout.screen);
         skinner::Properties properties(skin, layout.screen, {0, 0});
         if (!fits(properties, u"FormAbout", layout.name)) continue;
         for (const std::u16string& language : languages) {
             ASSERT_TRUE(app::load_language_by_name(properties, language));
-            measure<app::FormAbout>(std::string(layout.name) + ", " + utf8(language) + ", FormAbout",
-                               [&] {
-                                   auto about = std::make_unique<app::FormAbout>(nullptr, properties);
-                                   about->set_product(app::product_line());
-                                   return about;
-                               });
+            measure<app::FormAbout>(
+                std::string(layout.name) + ", " + utf8(language) + ", FormAbout", [&] {
+                    auto about = std::make_unique<app::FormAbout>(nullptr, properties);
+                    about->set_product(app::product_line());
+                    return about;
+                });
         }
     }
 }

@@ -25,7 +25,8 @@ const char* const kSkin = R"({
 })";
 
 std::vector<audio::PeakPair> pairs(int count, std::int8_t level) {
-    return std::vector<audio::PeakPair>(count, audio::PeakPair{static_cast<std::int8_t>(-level), level});
+    return std::vector<audio::PeakPair>(count,
+                                        audio::PeakPair{static_cast<std::int8_t>(-level), level});
 }
 
 TEST(PeakWaveSource, FollowsTheTrackAsItFillsAndIsReplaced) {

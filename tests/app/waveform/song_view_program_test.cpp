@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 double seconds_of(const fs::path& file) {
     host::mount(u"\\Made", file.parent_path());
-    auto source = audio::open_audio_source(u"\\Made\\" + host::utf8_to_utf16(file.filename().string()));
+    auto source =
+        audio::open_audio_source(u"\\Made\\" + host::utf8_to_utf16(file.filename().string()));
     return source ? source->reader()->duration_seconds() : -1;
 }
 

@@ -42,8 +42,8 @@ manifest::Drive drive(audio::FileReaderAac& r) {
 const std::map<std::string, audio::OpenFailure> kRefusedOnPurpose = {
     {"mp4parse-rust/short-cenc.mp4", audio::OpenFailure::unsupported},                  // encrypted
     {"mp4parse-rust/sine-3s-xhe-aac-44khz-mono.mp4", audio::OpenFailure::unsupported},  // USAC
-    {"tinytag/mp3_audio.m4a", audio::OpenFailure::unsupported},                         // MP3 in MP4
-    {"mutagen/adif.aac", audio::OpenFailure::not_audio},  // ADIF: no frames to index
+    {"tinytag/mp3_audio.m4a", audio::OpenFailure::unsupported},  // MP3 in MP4
+    {"mutagen/adif.aac", audio::OpenFailure::not_audio},         // ADIF: no frames to index
 };
 
 TEST(AacTestdata, EveryFileIsJudgedByItsRow) {

@@ -45,16 +45,16 @@ TEST(TrackTiming, TheMostTellingRecordWins) {
         int32_t rate;
         std::optional<int64_t> priming, duration;
     } cases[] = {
-        {"an edit list skipping priming beats the iTunes record", audio::EditTrim{1024, 10000}, itunes,
-         44100, 1024, 441000},
-        {"the iTunes record beats a plain edit list", audio::EditTrim{0, 10000}, itunes, 44100, 2112,
-         400000},
+        {"an edit list skipping priming beats the iTunes record", audio::EditTrim{1024, 10000},
+         itunes, 44100, 1024, 441000},
+        {"the iTunes record beats a plain edit list", audio::EditTrim{0, 10000}, itunes, 44100,
+         2112, 400000},
         {"a plain edit list", audio::EditTrim{0, 10000}, std::nullopt, 44100, 0, 441000},
-        {"an open edit runs to the end of the media", audio::EditTrim{1024, 0}, std::nullopt, 44100, 1024,
-         442024 - 1024},
+        {"an open edit runs to the end of the media", audio::EditTrim{1024, 0}, std::nullopt, 44100,
+         1024, 442024 - 1024},
         {"nothing: the track's whole duration", std::nullopt, std::nullopt, 44100, 0, 442024},
-        {"a doubled output rate doubles the media's counts", audio::EditTrim{1024, 10000}, std::nullopt,
-         88200, 2048, 882000},
+        {"a doubled output rate doubles the media's counts", audio::EditTrim{1024, 10000},
+         std::nullopt, 88200, 2048, 882000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

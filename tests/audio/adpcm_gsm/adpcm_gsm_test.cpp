@@ -17,19 +17,27 @@ using namespace codec_support;
 
 namespace {
 
-std::string le16(int v) { return {char(v & 255), char((v >> 8) & 255)}; }
-std::string le32(uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string le16(int v) {
+    return {char(v & 255), char((v >> 8) & 255)};
+}
+std::string le32(uint32_t v) {
+    return le16(v & 0xFFFF) + le16(v >> 16);
+}
 
 // A Microsoft ADPCM WAV written byte by byte, for the header cases no tool makes.
 std::string adpcm_wav(int channels, int block_align, int coefficient_count, uint32_t fact,
                       const std::string& data) {
     const int spb = (block_align - 7 * channels) * 2 / channels + 2;
     std::string fmt = le16(2) + le16(channels) + le32(8000) + le32(4000) + le16(block_align) +
-                      le16(4) + le16(4 + 4 * coefficient_count) + le16(spb) + le16(coefficient_count);
-    const int coefs[8][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}, {0, 0}};
-    for (int i = 0; i < coefficient_count; ++i) fmt += le16(coefs[i % 8][0]) + le16(coefs[i % 8][1]);
-    std::string body = "WAVEfmt " + le32(static_cast<uint32_t>(fmt.size())) + fmt + "fact" + le32(4) +
-                       le32(fact) + "data" + le32(static_cast<uint32_t>(data.size())) + data;
+                      le16(4) + le16(4 + 4 * coefficient_count) + le16(spb) +
+                      le16(coefficient_count);
+    const int coefs[8][2] = {{256, 0}, {512, -256}, {0, 0},      {192, 64},
+                             {240, 0}, {460, -208}, {392, -232}, {0, 0}};
+    for (int i = 0; i < coefficient_count; ++i)
+        fmt += le16(coefs[i % 8][0]) + le16(coefs[i % 8][1]);
+    std::string body = "WAVEfmt " + le32(static_cast<uint32_t>(fmt.size())) + fmt + "fact" +
+                       le32(4) + le32(fact) + "data" + le32(static_cast<uint32_t>(data.size())) +
+                       data;
     return "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
 }
 
@@ -76,7 +84,8 @@ protected:
         ASSERT_TRUE(make_wav(file("m8.wav"), 8000, 1, 2));
         ASSERT_TRUE(make_wav(file("s22.wav"), 22050, 2, 2));
         ASSERT_TRUE(run("sox " + q("m8.wav") + " -e ms-adpcm " + q("adpcm_m8.wav")));
-        ASSERT_TRUE(run("ffmpeg -nostdin -y -i " + q("s22.wav") + " -c:a adpcm_ms " + q("adpcm_s22.wav")));
+        ASSERT_TRUE(
+            run("ffmpeg -nostdin -y -i " + q("s22.wav") + " -c:a adpcm_ms " + q("adpcm_s22.wav")));
         ASSERT_TRUE(run("sox " + q("m8.wav") + " -e gsm-full-rate " + q("gsm.wav")));
         ASSERT_TRUE(run("sox " + q("s22.wav") + " -e gsm-full-rate " + q("gsm22.wav")));
     }

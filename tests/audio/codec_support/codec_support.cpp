@@ -36,16 +36,16 @@ bool run(const std::string& command) {
 
 bool make_wav(const fs::path& out, int rate, int channels, double seconds) {
     std::ostringstream cmd;
-    cmd << "sox -n -r " << rate << " -b 16 -c " << channels << " '" << out.string()
-        << "' synth " << seconds << " sine 440 sine 1250 remix";
+    cmd << "sox -n -r " << rate << " -b 16 -c " << channels << " '" << out.string() << "' synth "
+        << seconds << " sine 440 sine 1250 remix";
     cmd << (channels == 1 ? " 1,2" : " 1 2") << " vol 0.45";
     return run(cmd.str());
 }
 
 std::vector<int16_t> ffmpeg_decode(const fs::path& file, const std::string& input_options) {
     const fs::path raw = file.string() + ".ffmpeg.raw";
-    const std::string cmd = "ffmpeg -nostdin -v error -y " + input_options + " -i '" + file.string() +
-                            "' -f s16le -acodec pcm_s16le '" + raw.string() + "'";
+    const std::string cmd = "ffmpeg -nostdin -v error -y " + input_options + " -i '" +
+                            file.string() + "' -f s16le -acodec pcm_s16le '" + raw.string() + "'";
     if (!run(cmd)) return {};
     const std::string bytes = read_bytes(raw);
     fs::remove(raw);

@@ -22,7 +22,8 @@ bool run(const std::string& command);
 bool make_wav(const std::filesystem::path& out, int rate, int channels, double seconds);
 
 // Decodes a file with ffmpeg to interleaved 16-bit samples (empty on failure).
-std::vector<int16_t> ffmpeg_decode(const std::filesystem::path& file, const std::string& input_options = "");
+std::vector<int16_t> ffmpeg_decode(const std::filesystem::path& file,
+                                   const std::string& input_options = "");
 
 // What pulling a port to its end gave.
 struct Pulled {
@@ -32,7 +33,8 @@ struct Pulled {
     int32_t blocks = 0;
     int64_t max_block_frames = 0;
 };
-Pulled pull_all(audio::OutputPort& port, int32_t frames_per_pull = 4096, int64_t max_blocks = 1 << 22);
+Pulled pull_all(audio::OutputPort& port, int32_t frames_per_pull = 4096,
+                int64_t max_blocks = 1 << 22);
 
 // Signal-to-noise ratio of `test` against `reference` in dB over their common
 // length (200 dB when they are equal).

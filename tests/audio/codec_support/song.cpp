@@ -70,7 +70,8 @@ bool make_song(const fs::path& out, double seconds) {
         const double noise = next() - 0.5;
         for (int c = 0; c < 2; ++c) {
             const double v = level * (0.55 * std::sin(phase + c) + 0.8 * noise);
-            put_u16(data, static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -1.0, 1.0) * 32000)));
+            put_u16(data,
+                    static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -1.0, 1.0) * 32000)));
         }
     }
     std::string wav = "RIFF";
@@ -93,8 +94,8 @@ bool make_song(const fs::path& out, double seconds) {
 std::vector<int16_t> ffmpeg_decode_mono(const fs::path& file, int rate) {
     const fs::path raw = file.string() + ".mono.raw";
     const std::string cmd = "ffmpeg -nostdin -v error -y -i '" + file.string() + "' -ac 1 -ar " +
-                            std::to_string(rate) + " -f s16le -acodec pcm_s16le '" +
-                            raw.string() + "'";
+                            std::to_string(rate) + " -f s16le -acodec pcm_s16le '" + raw.string() +
+                            "'";
     if (!run(cmd)) return {};
     const std::string bytes = read_bytes(raw);
     fs::remove(raw);

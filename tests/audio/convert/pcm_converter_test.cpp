@@ -19,7 +19,8 @@ std::vector<float> sine(int rate, int channels, int64_t frames, double hz, doubl
 }
 
 // Converts in uneven pieces, then flushes.
-std::vector<int16_t> convert(audio::PcmConverter& c, const std::vector<float>& in, int in_channels) {
+std::vector<int16_t> convert(audio::PcmConverter& c, const std::vector<float>& in,
+                             int in_channels) {
     std::vector<int16_t> out;
     const int64_t frames = static_cast<int64_t>(in.size()) / in_channels;
     int64_t at = 0;
@@ -50,7 +51,8 @@ TEST(PcmConverter, ChoosesAnEncoderRateAndAtMostTwoChannels) {
         {88200, 44100}, {176400, 44100}, {352800, 44100}, {96000, 48000}, {192000, 48000},
         {64000, 48000}, {7350, 8000},    {9600, 11025},   {37800, 44100}, {50000, 48000},
         {1, 8000},      {1000, 8000},    {47999, 48000}};
-    for (const auto& [in, out] : rates) EXPECT_EQ(audio::PcmConverter::output_rate_for(in), out) << in;
+    for (const auto& [in, out] : rates)
+        EXPECT_EQ(audio::PcmConverter::output_rate_for(in), out) << in;
     for (const auto& [in, out] : {std::pair{1, 1}, {2, 2}, {3, 2}, {6, 2}, {8, 2}, {12, 2}})
         EXPECT_EQ(audio::PcmConverter::output_channels_for(in), out) << in;
     audio::PcmConverter c(6, 96000);

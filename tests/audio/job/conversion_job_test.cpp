@@ -176,7 +176,8 @@ TEST_F(ConversionJobTest, AStopWhileEncodingLeavesThePartWritten) {
     while (job.is_running() && !(job.pass() == 2 && job.progress() > 0.05))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     job.stop();
-    ASSERT_EQ(job.outcome(), audio::JobOutcome::stopped) << "the job ran to its end before the stop";
+    ASSERT_EQ(job.outcome(), audio::JobOutcome::stopped)
+        << "the job ran to its end before the stop";
     ASSERT_TRUE(fs::exists(out_path())) << "what was written stays for the owner to delete";
     EXPECT_GT(fs::file_size(out_path()), 0u);
     EXPECT_LT(fs::file_size(out_path()), 60 * 64000 / 8 / 2);

@@ -129,7 +129,8 @@ TEST(FilterMono, PassesWhatItCannotReadUnchanged) {
     audio::Block twenty_four_bit{audio::Buffer(12), 2, 24, 44100};
     audio::Block partial_frame{audio::Buffer(3), 2, 16, 44100};
     audio::Block no_channels{audio::Buffer(8), 0, 16, 44100};
-    for (const audio::Block& in : {audio::Block{}, mp3_bytes, twenty_four_bit, partial_frame, no_channels}) {
+    for (const audio::Block& in :
+         {audio::Block{}, mp3_bytes, twenty_four_bit, partial_frame, no_channels}) {
         audio::Block out = filter.transform(in);
         EXPECT_EQ(out.data.data(), in.data.data());
         EXPECT_EQ(out.channels, in.channels);

@@ -45,7 +45,8 @@ std::vector<Signal> signals() {
 void feed(audio::LoudnessSink& sink, const std::vector<int16_t>& s) {
     for (size_t at = 0; at < s.size(); at += 4000) {
         const size_t n = std::min<size_t>(4000, s.size() - at);
-        audio::Block b{audio::Buffer(reinterpret_cast<const uint8_t*>(s.data() + at), n * 2), 1, 16, kRate};
+        audio::Block b{audio::Buffer(reinterpret_cast<const uint8_t*>(s.data() + at), n * 2), 1, 16,
+                       kRate};
         std::lock_guard<std::recursive_mutex> guard(sink.lock());
         sink.on_data(b);
     }
@@ -65,11 +66,14 @@ double library_loudness(const std::vector<float>& s) {
 TEST(LouderGain, SegmentsGateAsTheLibraryDoes) {
     for (const Signal& s : signals()) {
         SCOPED_TRACE(s.what);
-        audio::LoudnessSink sink(audio::FadeEnvelope(int64_t(s.samples.size()), kRate, 0.5, 1, true), kRate, 0);
+        audio::LoudnessSink sink(
+            audio::FadeEnvelope(int64_t(s.samples.size()), kRate, 0.5, 1, true), kRate, 0);
         feed(sink, s.samples);
-        EXPECT_NEAR(audio::LouderGain::gated_loudness(sink.segment_energies()), sink.loudness(), 0.02);
+        EXPECT_NEAR(audio::LouderGain::gated_loudness(sink.segment_energies()), sink.loudness(),
+                    0.02);
     }
-    EXPECT_EQ(audio::LouderGain::gated_loudness(std::vector<double>(50, 0.0)), -HUGE_VAL) << "silence";
+    EXPECT_EQ(audio::LouderGain::gated_loudness(std::vector<double>(50, 0.0)), -HUGE_VAL)
+        << "silence";
 }
 
 // What choose() says the limited fragment measures is what it measures, it
@@ -91,7 +95,8 @@ TEST(LouderGain, LandsOnTheTargetUnderTheCeiling) {
         const double measured = library_loudness(shaped);
         EXPECT_NEAR(r.lufs, measured, 0.15) << "the worked-out loudness";
         EXPECT_NEAR(measured, -12, 0.15);
-        EXPECT_LE(audio::TruePeakLimiter::true_peak_of(out.data(), int64_t(out.size())), ceiling * 1.01);
+        EXPECT_LE(audio::TruePeakLimiter::true_peak_of(out.data(), int64_t(out.size())),
+                  ceiling * 1.01);
     }
 }
 

@@ -23,7 +23,8 @@ TEST(RingtoneName, ClaimsTheFirstFreeNumberAndShortensLongNames) {
         << "no such folder";
     testing_support::write_file(home.root() / "rings" / "Song_001.mp3", "x");
     testing_support::write_file(home.root() / "rings" / "song_002.MP3", "x");
-    ASSERT_EQ(audio::claim_ringtone_path(u"\\rings\\", u"Song", u"mp3", path), audio::Claim::claimed);
+    ASSERT_EQ(audio::claim_ringtone_path(u"\\rings\\", u"Song", u"mp3", path),
+              audio::Claim::claimed);
     EXPECT_EQ(path, u"\\rings\\Song_003.mp3") << "names are found without regard to case";
     EXPECT_TRUE(std::filesystem::exists(home.root() / "rings" / "Song_003.mp3"));
     ASSERT_EQ(audio::claim_ringtone_path(u"\\rings", u"Song", u"mp3", path), audio::Claim::claimed);
@@ -59,7 +60,8 @@ TEST(RingtoneName, ClaimsAtTheSameMomentNeverShareAName) {
     std::vector<std::thread> threads;
     for (int i = 0; i < kClaims; ++i) {
         threads.emplace_back([&paths, i] {
-            EXPECT_EQ(audio::claim_ringtone_path(u"\\rings", u"Song", u"mp3", paths[i]), audio::Claim::claimed);
+            EXPECT_EQ(audio::claim_ringtone_path(u"\\rings", u"Song", u"mp3", paths[i]),
+                      audio::Claim::claimed);
         });
     }
     for (std::thread& t : threads) t.join();

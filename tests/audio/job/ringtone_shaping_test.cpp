@@ -100,8 +100,9 @@ protected:
     fs::path out_path() const { return home_.root() / "ring.mp3"; }
 
     // Cuts [from, to) seconds (landing where a seek lands, as the cutter does).
-    audio::JobOutcome cut(const std::string& name, double from, double to, const audio::SaveOptions& options,
-                   std::unique_ptr<audio::ConversionJob>& job) {
+    audio::JobOutcome cut(const std::string& name, double from, double to,
+                          const audio::SaveOptions& options,
+                          std::unique_ptr<audio::ConversionJob>& job) {
         const std::u16string source = u"\\" + std::u16string(name.begin(), name.end());
         int64_t start = 0, end = 0;
         {
@@ -144,7 +145,8 @@ TEST_F(RingtoneShapingTest, TheInfoFrameMakesDecodersPlayExactlyTheFragment) {
         peers::write_wav(home_.root() / "in.wav", c.channels, c.rate, c.bits,
                          peers::sine(c.channels, c.rate, c.bits, 6.0, 440, 0.5));
         std::unique_ptr<audio::ConversionJob> job;
-        ASSERT_EQ(cut("in.wav", 1.234, 4.567, audio::SaveOptions{}, job), audio::JobOutcome::completed);
+        ASSERT_EQ(cut("in.wav", 1.234, 4.567, audio::SaveOptions{}, job),
+                  audio::JobOutcome::completed);
         EXPECT_EQ(job->out_sample_rate(), c.out_rate);
         const int64_t in_samples = std::llround((4.567 - 1.234) * c.rate);
         EXPECT_NEAR(job->fragment_samples(), in_samples, 1);
@@ -199,7 +201,8 @@ TEST_F(RingtoneShapingTest, TheRingtoneStartsOnStartsSample) {
         for (const Span& span : spans) {
             SCOPED_TRACE(std::string(name) + " from " + std::to_string(span.from));
             std::unique_ptr<audio::ConversionJob> job;
-            ASSERT_EQ(cut(name, span.from, span.to, bare_level(), job), audio::JobOutcome::completed);
+            ASSERT_EQ(cut(name, span.from, span.to, bare_level(), job),
+                      audio::JobOutcome::completed);
             // Compared at the ringtone's rate when the encoder's is lower.
             const int in_rate = job->source()->reader()->sample_rate();
             const int rate = job->out_sample_rate();

@@ -14,14 +14,15 @@ TEST(SaveOptionsTest, TextsReadAsValuesAndBack) {
         {"3", 3.0},         {"4", std::nullopt},  {"0.25", std::nullopt}, {"-1", std::nullopt},
         {"", std::nullopt}, {"1s", std::nullopt}, {"nan", std::nullopt}};
     for (const Case& c : fades) EXPECT_EQ(audio::fade_from_text(c.text), c.fade) << c.text;
-    for (double choice : audio::kFadeChoices) EXPECT_EQ(audio::fade_from_text(audio::fade_text(choice)), choice);
+    for (double choice : audio::kFadeChoices)
+        EXPECT_EQ(audio::fade_from_text(audio::fade_text(choice)), choice);
 
     EXPECT_EQ(audio::level_from_text("Louder"), audio::SaveOptions::Level::louder);
     EXPECT_EQ(audio::level_from_text("unchanged"), audio::SaveOptions::Level::unchanged);
     EXPECT_EQ(audio::level_from_text("normal"), audio::SaveOptions::Level::normal);
     EXPECT_EQ(audio::level_from_text("loud"), std::nullopt);
-    for (auto level :
-         {audio::SaveOptions::Level::normal, audio::SaveOptions::Level::louder, audio::SaveOptions::Level::unchanged})
+    for (auto level : {audio::SaveOptions::Level::normal, audio::SaveOptions::Level::louder,
+                       audio::SaveOptions::Level::unchanged})
         EXPECT_EQ(audio::level_from_text(audio::level_text(level)), level);
 
     EXPECT_EQ(audio::switch_from_text("1"), true);
@@ -40,8 +41,8 @@ TEST(SaveOptionsTest, DefaultsTurnTheNewSafeguardsOnAndPlainIsTheOldFormat) {
 }
 
 TEST(SaveOptionsTest, SummaryLineUsesTheGivenWords) {
-    const audio::SaveOptionsWords de{u"Blende", u"s", u"Ohne Blende", u"Lauter", u"Pegel unverändert",
-                              u","};
+    const audio::SaveOptionsWords de{
+        u"Blende", u"s", u"Ohne Blende", u"Lauter", u"Pegel unverändert", u","};
     struct Case {
         double in, out;
         audio::SaveOptions::Level level;

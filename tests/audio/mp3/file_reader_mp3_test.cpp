@@ -38,7 +38,9 @@ protected:
 
     // Reader and decoder joined as the "mp3" source joins them.
     struct Chain {
-        explicit Chain(const fs::path& p) : reader(device_path(p)) { audio::connect(reader, &decoder); }
+        explicit Chain(const fs::path& p) : reader(device_path(p)) {
+            audio::connect(reader, &decoder);
+        }
         audio::FileReaderMp3 reader;
         audio::DecoderMp3 decoder;
     };
@@ -78,7 +80,8 @@ TEST_F(Mp3Files, LowSampleRatesGiveHalfFrames) {
         const Pulled rest = pull_all(chain.decoder, 576);
         const std::vector<int16_t> theirs = ffmpeg_decode(file(name));
         EXPECT_EQ(rest.samples.size() + 576, theirs.size());
-        EXPECT_GT(snr_db(std::vector<int16_t>(theirs.begin() + 576, theirs.end()), rest.samples), 60.0);
+        EXPECT_GT(snr_db(std::vector<int16_t>(theirs.begin() + 576, theirs.end()), rest.samples),
+                  60.0);
     }
 }
 
@@ -96,7 +99,8 @@ TEST_F(Mp3Files, VbrFileSkipsItsInformationFrameAndKnowsItsTrueRate) {
     const Pulled pcm = pull_all(chain.decoder, 1152);
     EXPECT_EQ(pcm.samples.size(), static_cast<size_t>(audio_frames) * 1152 * 2);
     // Every frame counts: the average is the file's own, to the kbit/s.
-    const double true_rate = fs::file_size(file("vbr.mp3")) * 8.0 / (pcm.samples.size() / 2 / 44100.0);
+    const double true_rate =
+        fs::file_size(file("vbr.mp3")) * 8.0 / (pcm.samples.size() / 2 / 44100.0);
     EXPECT_NEAR(chain.reader.bitrate(), true_rate, 1500);
     // LAME's delay and padding are not part of the audio's length.
     EXPECT_NEAR(chain.reader.duration_seconds(), 20.0, 0.001);
@@ -106,10 +110,11 @@ TEST_F(Mp3Files, SkipsALargeId3v2TagAndFalseSyncs) {
     const std::string audio = read_bytes(file("cbr128.mp3"));
     // A 4 KB tag whose contents look like frame headers of the same stream.
     std::string payload(4096 - 10, '\0');
-    for (size_t at = 100; at + 4 < payload.size(); at += 417) payload.replace(at, 4, "\xFF\xFB\x90\x44");
+    for (size_t at = 100; at + 4 < payload.size(); at += 417)
+        payload.replace(at, 4, "\xFF\xFB\x90\x44");
     const uint32_t n = static_cast<uint32_t>(payload.size());
-    std::string tag = std::string("ID3\x03\x00\x00", 6) + char((n >> 21) & 127) + char((n >> 14) & 127) +
-                      char((n >> 7) & 127) + char(n & 127);
+    std::string tag = std::string("ID3\x03\x00\x00", 6) + char((n >> 21) & 127) +
+                      char((n >> 14) & 127) + char((n >> 7) & 127) + char(n & 127);
     write_bytes(file("id3v2.mp3"), tag + payload + audio);
     // Junk with a single false sync before the first frame, no tag.
     std::string junk(300, '\x55');
@@ -148,7 +153,10 @@ TEST_F(Mp3Files, SeekPositionAndEnd) {
 TEST_F(Mp3Files, PumpSendsFramesUntilTheBytesPassed) {
     Chain chain(file("cbr128.mp3"));
     struct Count : audio::DataSink {
-        void on_data(const audio::Block& b) override { bytes += b.length(); ++blocks; }
+        void on_data(const audio::Block& b) override {
+            bytes += b.length();
+            ++blocks;
+        }
         size_t bytes = 0;
         int blocks = 0;
     } sink;
@@ -165,7 +173,8 @@ TEST_F(Mp3Files, OnlyARunOfConsistentFramesIsAudio) {
     // Where frame k ends.
     auto end_of = [&audio](int k) {
         size_t at = 0;
-        for (audio::FrameHeaderMp3 h; k-- > 0 && h.parse(reinterpret_cast<const uint8_t*>(&audio[at]));)
+        for (audio::FrameHeaderMp3 h;
+             k-- > 0 && h.parse(reinterpret_cast<const uint8_t*>(&audio[at]));)
             at += static_cast<size_t>(h.frame_length);
         return at;
     };

@@ -135,8 +135,10 @@ TEST(Mp4Box, RefusalsSayWhy) {
         std::function<void(Movie&)> change;
         audio::OpenFailure want;
     } cases[] = {
-        {"encrypted entry", [](Movie& m) { m.entry_type = "enca"; }, audio::OpenFailure::unsupported},
-        {"protected entry", [](Movie& m) { m.entry_type = "drms"; }, audio::OpenFailure::unsupported},
+        {"encrypted entry", [](Movie& m) { m.entry_type = "enca"; },
+         audio::OpenFailure::unsupported},
+        {"protected entry", [](Movie& m) { m.entry_type = "drms"; },
+         audio::OpenFailure::unsupported},
         {"protection inside mp4a", [&](Movie& m) { m.entry_extra = sinf; },
          audio::OpenFailure::unsupported},
         {"ALAC", [](Movie& m) { m.entry_type = "alac"; }, audio::OpenFailure::unsupported},
@@ -268,7 +270,8 @@ TEST(Mp4Box, FragmentsAddTheirSamples) {
         audio::OpenFailure want;
         size_t samples;
     } cases[] = {
-        {"two fragments", movie + fragment(3, data) + fragment(3, data), audio::OpenFailure::none, 6},
+        {"two fragments", movie + fragment(3, data) + fragment(3, data), audio::OpenFailure::none,
+         6},
         {"the second cut in its second sample",
          movie + fragment(3, data) + fragment(3, data).substr(0, 100), audio::OpenFailure::none, 4},
         {"a run counting more samples than it lists", movie + fragment(0x10000000, data),
@@ -324,8 +327,8 @@ TEST(Mp4Box, AacConfig) {
     } cases[] = {
         {{0x12, 0x10}, true, audio::aac_lc, 44100, 2, 44100, false, false},
         {{0x11, 0x88}, true, audio::aac_lc, 48000, 1, 48000, false, false},
-        {{0x2B, 0x92, 0x08, 0x00}, true, audio::aac_lc, 22050, 2, 44100, true, false},         // HE-AAC
-        {{0xEB, 0x09, 0x88, 0x00}, true, audio::aac_lc, 24000, 1, 48000, true, true},          // HE-AAC v2
+        {{0x2B, 0x92, 0x08, 0x00}, true, audio::aac_lc, 22050, 2, 44100, true, false},  // HE-AAC
+        {{0xEB, 0x09, 0x88, 0x00}, true, audio::aac_lc, 24000, 1, 48000, true, true},   // HE-AAC v2
         {{0xF8, 0x9E, 0x00, 0x3E, 0x80, 0x00}, true, 36, 8000, 0, 8000, false, false},  // lossless
         {{0x12}, false},
         {{0x16, 0x90}, false},  // a reserved rate

@@ -15,8 +15,13 @@ namespace {
 
 TEST(MpcConversion, ClipsLikeTheFixedPointOutput) {
     const std::pair<float, int16_t> cases[] = {
-        {-1.0f, -32768}, {-1.5f, -32768}, {1.0f, 32767},  {7.0f, 32767},
-        {0.5f, 16384},   {0.0f, 0},       {-1.0f / 65536, -1},  // toward minus infinity
+        {-1.0f, -32768},
+        {-1.5f, -32768},
+        {1.0f, 32767},
+        {7.0f, 32767},
+        {0.5f, 16384},
+        {0.0f, 0},
+        {-1.0f / 65536, -1},  // toward minus infinity
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(audio::mpc_to_s16(in), out) << in;

@@ -119,10 +119,10 @@ TEST_F(OpusFiles, OtherFilesAreRefusedWithAReason) {
     // page's checksum made right again.
     audio::OggPageHeader page;
     ASSERT_TRUE(audio::parse_ogg_page_header(reinterpret_cast<const uint8_t*>(zeroed_head.data()),
-                                      zeroed_head.size(), page));
+                                             zeroed_head.size(), page));
     std::fill_n(zeroed_head.begin() + page.header_bytes + 8, 11, '\0');
     const uint32_t crc = audio::ogg_page_crc(reinterpret_cast<const uint8_t*>(zeroed_head.data()),
-                                      page.header_bytes + page.body_bytes);
+                                             page.header_bytes + page.body_bytes);
     for (int i = 0; i < 4; ++i) zeroed_head[22 + i] = static_cast<char>(crc >> (8 * i));
     const struct {
         const char* name;

@@ -80,8 +80,9 @@ audio::PeakAnalysis::Options no_cache() {
     return o;
 }
 
-std::vector<audio::PeakPair> analyse(const fs::path& file, audio::PeakAnalysis::Options options = no_cache(),
-                              audio::PeakOutcome* outcome = nullptr) {
+std::vector<audio::PeakPair> analyse(const fs::path& file,
+                                     audio::PeakAnalysis::Options options = no_cache(),
+                                     audio::PeakOutcome* outcome = nullptr) {
     audio::PeakAnalysis analysis(options);
     analysis.start(peaks_test::device_path(file));
     EXPECT_TRUE(analysis.wait(60000));
@@ -359,8 +360,9 @@ TEST(PeakAnalysis, EmptyCutShortAndUnreadableSongs) {
     const std::vector<audio::PeakPair> part = analyse(half, no_cache(), &outcome);
     EXPECT_NEAR(double(part.size()), all.size() / 2.0, 30);
     const std::vector<audio::PeakPair> head(all.begin(), all.begin() + long(part.size()) - 2);
-    EXPECT_LE(peaks_test::mismatch(std::vector<audio::PeakPair>(part.begin(), part.end() - 2), head, 1),
-              0.01);
+    EXPECT_LE(
+        peaks_test::mismatch(std::vector<audio::PeakPair>(part.begin(), part.end() - 2), head, 1),
+        0.01);
 
     const fs::path text = f.dir() / "notes.mp3";
     testing_support::write_file(text, std::string(5000, 'a'));

@@ -14,7 +14,8 @@ Decoded decode_with_source(const std::u16string& device_path) {
     Decoded out;
     auto source = audio::open_audio_source(device_path);
     if (!source) return out;
-    for (audio::Block b = source->output()->pull(4096); !b.empty(); b = source->output()->pull(4096)) {
+    for (audio::Block b = source->output()->pull(4096); !b.empty();
+         b = source->output()->pull(4096)) {
         out.channels = b.channels;
         out.rate = b.sample_rate;
         if (b.bits_per_sample == 16) {
@@ -55,7 +56,8 @@ std::vector<audio::PeakPair> reference_peaks(const Decoded& d, int pairs_per_sec
     return pairs;
 }
 
-double mismatch(const std::vector<audio::PeakPair>& a, const std::vector<audio::PeakPair>& b, int tolerance) {
+double mismatch(const std::vector<audio::PeakPair>& a, const std::vector<audio::PeakPair>& b,
+                int tolerance) {
     const size_t n = std::max(a.size(), b.size());
     if (n == 0) return 0;
     size_t bad = n - std::min(a.size(), b.size());

@@ -23,7 +23,8 @@ std::vector<audio::PeakPair> reference_peaks(const Decoded& decoded, int pairs_p
 
 // The share of pairs (over the longer of the two) that differ by more than
 // `tolerance` in min or max; a missing pair counts as differing.
-double mismatch(const std::vector<audio::PeakPair>& a, const std::vector<audio::PeakPair>& b, int tolerance);
+double mismatch(const std::vector<audio::PeakPair>& a, const std::vector<audio::PeakPair>& b,
+                int tolerance);
 
 // The device path of a host file (mounting its folder when needed).
 std::u16string device_path(const std::filesystem::path& file);

@@ -20,10 +20,9 @@ TEST(FrameLimit, PassesExactlyItsFramesWhateverThePulls) {
         int available, limit, per_pull;
         int expected;
     } cases[] = {
-        {1000, 700, 300, 700},   // cut inside a pull
-        {1000, 600, 300, 600},   // on a pull's boundary
-        {1000, 1000, 4096, 1000},
-        {500, 700, 300, 500},    // the data ends first
+        {1000, 700, 300, 700},                           // cut inside a pull
+        {1000, 600, 300, 600},                           // on a pull's boundary
+        {1000, 1000, 4096, 1000}, {500, 700, 300, 500},  // the data ends first
         {1000, 0, 300, 0},
     };
     for (const Case& c : cases) {

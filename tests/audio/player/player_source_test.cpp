@@ -16,7 +16,8 @@ namespace {
 std::vector<uint8_t> play_file(const std::filesystem::path& path) {
     PlayedAudio played;
     host::mount(u"\\Played", path.parent_path());
-    auto source = audio::open_audio_source(u"\\Played\\" + host::utf8_to_utf16(path.filename().string()));
+    auto source =
+        audio::open_audio_source(u"\\Played\\" + host::utf8_to_utf16(path.filename().string()));
     EXPECT_TRUE(source) << path;
     if (!source) return {};
     audio::FadeWindow fade;
@@ -64,12 +65,13 @@ TEST(PlaybackChain, Mp3ReachesTheDeviceAsDecoded) {
     for (const char* name : {"taglib/bladeenc.mp3", "tinytag/cbr.mp3"}) {
         const std::filesystem::path path = std::filesystem::path(TL_TESTDATA_DIR) / name;
         host::mount(u"\\Decoded", path.parent_path());
-        auto source =
-            audio::open_audio_source(u"\\Decoded\\" + host::utf8_to_utf16(path.filename().string()));
+        auto source = audio::open_audio_source(u"\\Decoded\\" +
+                                               host::utf8_to_utf16(path.filename().string()));
         ASSERT_TRUE(source) << name;
         ASSERT_EQ(source->format_name(), u"mp3");
         std::vector<uint8_t> decoded;
-        for (audio::Block b = source->output()->pull(16384); !b.empty(); b = source->output()->pull(16384))
+        for (audio::Block b = source->output()->pull(16384); !b.empty();
+             b = source->output()->pull(16384))
             decoded.insert(decoded.end(), b.data.data(), b.data.data() + b.length());
         ASSERT_GT(decoded.size(), 20000u);
         EXPECT_NE(std::count(decoded.begin(), decoded.end(), 0), long(decoded.size()));

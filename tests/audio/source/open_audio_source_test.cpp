@@ -22,7 +22,8 @@ TEST(OpenAudioSource, ProbesTheContentsNotTheName) {
     ASSERT_TRUE(source->reader());
     EXPECT_EQ(source->reader()->length(), 800);
     ASSERT_TRUE(source->output());
-    EXPECT_EQ(audio::frames(source->output()->pull(100)), 100) << "PCM comes straight from the reader";
+    EXPECT_EQ(audio::frames(source->output()->pull(100)), 100)
+        << "PCM comes straight from the reader";
 
     EXPECT_FALSE(audio::open_audio_source(u"\\music\\notes.wav"));
     EXPECT_FALSE(audio::open_audio_source(u"\\music\\missing.wav"));

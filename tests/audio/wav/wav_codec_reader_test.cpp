@@ -205,8 +205,8 @@ TEST_F(WavCodecReaderTest, HeadersAndRefusals) {
         {"extensible float", riff(chunk("fmt ", extensible(3, 2, 32)) + chunk("data", s24)),
          audio::OpenFailure::none, 75},
         {"IMA ADPCM, two blocks and a part",
-         riff(chunk("fmt ", ima_fmt) + chunk("data", std::string(90, '\0'))), audio::OpenFailure::none,
-         130},
+         riff(chunk("fmt ", ima_fmt) + chunk("data", std::string(90, '\0'))),
+         audio::OpenFailure::none, 130},
         {"IMA ADPCM with a fact count",
          riff(chunk("fmt ", ima_fmt) + chunk("fact", u32(60)) +
               chunk("data", std::string(72, '\0'))),
@@ -256,7 +256,8 @@ TEST_F(WavCodecReaderTest, HeadersAndRefusals) {
         EXPECT_EQ(codec_support::pull_all(reader).samples.size(),
                   size_t(c.length) * size_t(reader.channels()));
     }
-    EXPECT_EQ(audio::WavCodecReader(u"\\no\\such.wav").open_failure(), audio::OpenFailure::unreadable);
+    EXPECT_EQ(audio::WavCodecReader(u"\\no\\such.wav").open_failure(),
+              audio::OpenFailure::unreadable);
 }
 
 // Samples at the edges of each codec's range: rounding to 16 bits is to the

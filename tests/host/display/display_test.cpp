@@ -207,6 +207,18 @@ TEST(DisplayOpen, RefusesBadSettings) {
     setenv("TUNELATHE_SCREEN", "480by640", 1);
     EXPECT_FALSE(open_display(&reason));
     EXPECT_NE(reason.find("TUNELATHE_SCREEN"), std::string::npos);
+    // Below the smallest layout in either direction: no form of the skins fits.
+    for (const char* small : {"800x176", "175x600"}) {
+        setenv("TUNELATHE_SCREEN", small, 1);
+        EXPECT_FALSE(open_display(&reason)) << small;
+        EXPECT_NE(
+            reason.find(std::string(small) + " is smaller than the smallest layout (176x220)"),
+            std::string::npos)
+            << reason;
+    }
+    setenv("TUNELATHE_SCREEN", "176x220", 1);
+    ASSERT_TRUE(open_display(&reason)) << reason;
+    close_display();
     setenv("TUNELATHE_SCREEN", "240x320", 1);
     ASSERT_TRUE(open_display(&reason)) << reason;
     EXPECT_EQ(display_kind(), DisplayKind::headless);

@@ -111,7 +111,8 @@ TEST_F(Shell, TopBarShowsTheActiveTitleAndFullScreenHidesIt) {
     EXPECT_NE(pixel(240, 20), kRed);
     EXPECT_EQ(pixel(240, 620), kRed);  // the menu strip lies under the forms: this one covers it
     EXPECT_EQ(work_area_rect(), Rect(0, 52, 480, 536));
-    ASSERT_TRUE(platform::shell_full_screen(form, platform::SHFS_HIDETASKBAR | platform::SHFS_HIDESIPBUTTON));
+    ASSERT_TRUE(platform::shell_full_screen(
+        form, platform::SHFS_HIDETASKBAR | platform::SHFS_HIDESIPBUTTON));
     EXPECT_EQ(pixel(240, 20), kRed);
     EXPECT_EQ(top_bar_rect().height, 0);
     EXPECT_EQ(work_area_rect(), Rect(0, 0, 480, 640));

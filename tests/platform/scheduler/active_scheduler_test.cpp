@@ -7,13 +7,13 @@
 #include <regex>
 #include <thread>
 
-#include "platform/scheduler/active_scheduler.h"
-#include "platform/scheduler/timer.h"
 #include "host/core/text.h"
 #include "host/core/tick_count.h"
 #include "host/fs/device_path.h"
 #include "host/window/message_queue.h"
 #include "host/window/window.h"
+#include "platform/scheduler/active_scheduler.h"
+#include "platform/scheduler/timer.h"
 #include "platform/services/log.h"
 #include "platform/services/registry.h"
 #include "support/temp_dir.h"
@@ -206,7 +206,8 @@ TEST(ActiveScheduler, MisuseIsAFatalReport) {
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), platform::kFatalErrorExitCode) << c.line;
-        const std::string bytes = testing_support::read_file(host::to_host_path(platform::log_file_path()));
+        const std::string bytes =
+            testing_support::read_file(host::to_host_path(platform::log_file_path()));
         std::string text;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
         EXPECT_TRUE(std::regex_match(text, std::regex("Gluck: " + c.line + "\n"))) << text;

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
+#include "host/window/message_queue.h"
 #include "platform/scheduler/event.h"
 #include "platform/scheduler/thread.h"
-#include "host/window/message_queue.h"
 
 using namespace std::chrono_literals;
 

@@ -52,8 +52,8 @@ TEST(FileSystem, CreateFoldersLogsEveryLevel) {
     platform::registry_write_dword(u"HKEY_CURRENT_USER\\Software\\YELK", u"Log", 0);
     platform::get_log();
     EXPECT_TRUE(std::filesystem::is_directory(home.root() / "a" / "b" / "c"));
-    std::string log =
-        testing_support::read_file(home.temp() / (host::utf16_to_utf8(platform::app_name()) + ".txt"));
+    std::string log = testing_support::read_file(
+        home.temp() / (host::utf16_to_utf8(platform::app_name()) + ".txt"));
     std::string ascii;
     for (size_t i = 2; i < log.size(); i += 2) ascii += log[i];
     EXPECT_EQ(ascii,

@@ -55,9 +55,13 @@ TEST(Log, InsertionsFormatLikePrintf) {
         {[](platform::TextOutput& o) { o << platform::key_soft_left; }, u"SOFT_LEFT"},
         {[](platform::TextOutput& o) { o << static_cast<platform::KeyCode>(65); }, u""},
         {[](platform::TextOutput& o) { o << static_cast<platform::KeyCode>(-1); }, u""},
-        {[](platform::TextOutput& o) { o << platform::key_a << platform::key_9 << platform::key_star; }, u"A9*"},
+        {[](platform::TextOutput& o) {
+             o << platform::key_a << platform::key_9 << platform::key_star;
+         },
+         u"A9*"},
         {[](platform::TextOutput& o) { o << LLONG_MIN; }, u"-9223372036854775808"},
-        {[](platform::TextOutput& o) { o << 4294967295u << static_cast<uint8_t>(200); }, u"4294967295200"},
+        {[](platform::TextOutput& o) { o << 4294967295u << static_cast<uint8_t>(200); },
+         u"4294967295200"},
         {[](platform::TextOutput& o) {
              o << "caf\xC3\xA9 " << std::string("x") << u"\u20ac" << std::u16string(u"!");
          },

@@ -30,7 +30,8 @@ TEST(PathMacros, ExpandOnlyAtTheStartAndConvertSlashes) {
         {u"a\\b/c", u"a\\b\\c"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::expand_path_macros(c.in), c.out) << std::string(c.in.begin(), c.in.end());
+        EXPECT_EQ(platform::expand_path_macros(c.in), c.out)
+            << std::string(c.in.begin(), c.in.end());
 }
 
 TEST(PathMacros, AppNamesSplitAtTheLastSeparator) {

@@ -53,10 +53,11 @@ TEST(RegistryAccess, ReadsAndWritesTypedValues) {
     std::u16string text = u"unchanged";
     EXPECT_FALSE(platform::registry_read_string(kYelk, u"Flicker", text));
     EXPECT_EQ(text, u"unchanged");
-    EXPECT_TRUE(platform::registry_write_string(u"HKEY_CURRENT_USER\\ControlPanel\\Sounds\\RingTone0",
-                                      u"Sound", u"\\My Documents\\a \u00e9.mp3"));
-    EXPECT_TRUE(platform::registry_read_string(u"HKEY_CURRENT_USER\\ControlPanel\\Sounds\\RingTone0",
-                                     u"Sound", text));
+    EXPECT_TRUE(
+        platform::registry_write_string(u"HKEY_CURRENT_USER\\ControlPanel\\Sounds\\RingTone0",
+                                        u"Sound", u"\\My Documents\\a \u00e9.mp3"));
+    EXPECT_TRUE(platform::registry_read_string(
+        u"HKEY_CURRENT_USER\\ControlPanel\\Sounds\\RingTone0", u"Sound", text));
     EXPECT_EQ(text, u"\\My Documents\\a \u00e9.mp3");
 }
 
@@ -80,7 +81,8 @@ TEST(RegistryAccess, TinyAndOddValues) {
     EXPECT_TRUE(platform::registry_read_string(kYelk, u"Odd", text));
     EXPECT_EQ(text, u"A\u4342D");  // the last byte alone makes the last character
     uint32_t value = 5;
-    EXPECT_FALSE(platform::registry_read_dword(kYelk, u"Wide", value));  // never overruns the output
+    EXPECT_FALSE(
+        platform::registry_read_dword(kYelk, u"Wide", value));  // never overruns the output
     EXPECT_EQ(value, 5u);
 }
 

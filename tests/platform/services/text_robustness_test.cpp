@@ -21,7 +21,8 @@ TEST(TextRobustness, EveryKeptInputReads) {
                           fs::copy_options::overwrite_existing);
             platform::FileStream stream(u"\\input.txt", platform::FileStream::mode_read);
             const std::u16string text = platform::read_text(stream, 0x7FFFFFFF);
-            EXPECT_EQ(platform::KeyValueFile(u"\\input.txt").entries(), platform::KeyValueFile::parse(text))
+            EXPECT_EQ(platform::KeyValueFile(u"\\input.txt").entries(),
+                      platform::KeyValueFile::parse(text))
                 << entry.path();
             ++replayed;
         }

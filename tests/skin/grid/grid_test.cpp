@@ -149,8 +149,10 @@ TEST_F(GridFixture, KeysMoveTheCurrentRowWithinTheList) {
         bool consumed;
         int row;
     } steps[] = {
-        {platform::key_up, true, 0},    {platform::key_up, false, 0},  {platform::key_down, true, 1},     {platform::key_end, true, 7},
-        {platform::key_down, false, 7}, {platform::key_home, true, 0}, {platform::key_pagedown, true, 1}, {platform::key_a, false, 1},
+        {platform::key_up, true, 0},       {platform::key_up, false, 0},
+        {platform::key_down, true, 1},     {platform::key_end, true, 7},
+        {platform::key_down, false, 7},    {platform::key_home, true, 0},
+        {platform::key_pagedown, true, 1}, {platform::key_a, false, 1},
     };
     for (const Step& s : steps) {
         EXPECT_EQ(grid.on_keydown(s.key), s.consumed) << s.key;

@@ -59,7 +59,8 @@ TEST_F(PhoneFixture, BackOnATopLevelFormThatTakesNeitherKeyGoesBack) {
     show(form);
     const int before = host::shell_go_back_count();
     automate("key Backspace");
-    EXPECT_EQ(form.keys, (std::vector<platform::KeyCode>{platform::key_esc, platform::key_backspace}));
+    EXPECT_EQ(form.keys,
+              (std::vector<platform::KeyCode>{platform::key_esc, platform::key_backspace}));
     EXPECT_EQ(host::shell_go_back_count(), before + 1);
     form.takes_esc = true;
     automate("key Backspace");
@@ -73,7 +74,8 @@ TEST_F(PhoneFixture, BackInADialogNeverGoesBack) {
     show(dialog);
     const int before = host::shell_go_back_count();
     automate("key Backspace");
-    EXPECT_EQ(dialog.keys, (std::vector<platform::KeyCode>{platform::key_esc, platform::key_backspace}));
+    EXPECT_EQ(dialog.keys,
+              (std::vector<platform::KeyCode>{platform::key_esc, platform::key_backspace}));
     EXPECT_EQ(host::shell_go_back_count(), before);
 }
 

@@ -86,8 +86,8 @@ TEST_F(FormChoiceTest, SelectionLogAndTheNoFormReport) {
               "+FormB Size=320 240 Devices= good_for_device\n"
               "+FormA Size=240 320 Devices= good_for_device\n"
               "-Other\n");
-    EXPECT_EXIT(p->form_integer(u"Form", u"X", 0), ::testing::ExitedWithCode(platform::kFatalErrorExitCode),
-                "");
+    EXPECT_EXIT(p->form_integer(u"Form", u"X", 0),
+                ::testing::ExitedWithCode(platform::kFatalErrorExitCode), "");
     const std::string report =
         "Gluck: Skin file {/skins/t.skin} has no form {Form} for workarea_size=240 268. list of "
         "all forms:\n"

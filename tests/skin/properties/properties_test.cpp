@@ -166,7 +166,8 @@ TEST_F(PropertiesTest, MissingSkinControlOrKindIsFatalWithItsReport) {
     };
     for (const Case& c : cases) {
         auto p = load(kSkin);
-        EXPECT_EXIT(c.query(*p), ::testing::ExitedWithCode(platform::kFatalErrorExitCode), "") << c.what;
+        EXPECT_EXIT(c.query(*p), ::testing::ExitedWithCode(platform::kFatalErrorExitCode), "")
+            << c.what;
         const std::string log = log_text();
         EXPECT_EQ(log.substr(log.size() - std::min(log.size(), std::string(c.line).size())), c.line)
             << c.what;

@@ -43,7 +43,8 @@ protected:
     }
 
     std::string log_text() {
-        const std::string raw = testing_support::read_file(host::to_host_path(platform::log_file_path()));
+        const std::string raw =
+            testing_support::read_file(host::to_host_path(platform::log_file_path()));
         std::u16string text;
         for (std::size_t i = 2; i + 1 < raw.size(); i += 2)
             text += static_cast<char16_t>(static_cast<unsigned char>(raw[i]) |
