@@ -5,19 +5,12 @@
 namespace audio {
 
 const SoxrCalls* soxr_library(std::string* reason) {
-    static std::string failure;
-    static const SoxrCalls* const loaded = []() -> const SoxrCalls* {
-        host::SharedLibrary library("libsoxr.so.0");
-        static SoxrCalls calls;
-#define TL_SOXR_BIND(name) library.bind(#name, calls.name);
-        TL_SOXR_CALLS(TL_SOXR_BIND)
-#undef TL_SOXR_BIND
-        if (library.ok()) return &calls;
-        failure = library.reason();
-        return nullptr;
-    }();
-    if (!loaded && reason) *reason = failure;
-    return loaded;
+    const auto bind_all = [](host::SharedLibrary& library, SoxrCalls& calls) {
+#define TL_BIND(name) library.bind(#name, calls.name);
+        TL_SOXR_CALLS(TL_BIND)
+#undef TL_BIND
+    };
+    return host::loaded_calls<SoxrCalls>("libsoxr.so.0", bind_all, reason);
 }
 
 }  // namespace audio

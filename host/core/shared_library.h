@@ -32,4 +32,23 @@ private:
     std::string missing_;
 };
 
+// The table of a library's functions, `Calls`, bound once per process by
+// `bind_all(library, calls)` on the first call: null when the library or one of
+// its functions is missing, with the reason in `*reason` (when given) on every
+// call. Each library's wrapper folder keeps its own table and soname.
+template <class Calls, class BindAll>
+const Calls* loaded_calls(const char* soname, BindAll bind_all, std::string* reason) {
+    static std::string failure;
+    static const Calls* const loaded = [&]() -> const Calls* {
+        SharedLibrary library(soname);
+        static Calls calls;
+        bind_all(library, calls);
+        if (library.ok()) return &calls;
+        failure = library.reason();
+        return nullptr;
+    }();
+    if (!loaded && reason) *reason = failure;
+    return loaded;
+}
+
 }  // namespace host
