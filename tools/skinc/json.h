@@ -16,6 +16,15 @@ public:
     enum class Type { null, boolean, number, string, array, object };
     using Member = std::pair<std::u16string, JsonValue>;
 
+    // Out of line, where Member is complete: a value holds a vector of pairs
+    // of itself, which clang's library checks refuse to destroy in here.
+    JsonValue();
+    JsonValue(const JsonValue&);
+    JsonValue(JsonValue&&) noexcept;
+    JsonValue& operator=(const JsonValue&);
+    JsonValue& operator=(JsonValue&&) noexcept;
+    ~JsonValue();
+
     Type type = Type::null;
     int line = 0;
     bool boolean = false;
