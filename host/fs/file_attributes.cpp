@@ -80,12 +80,6 @@ bool move_file(std::u16string_view from, std::u16string_view to) {
     return true;
 }
 
-bool replace_file(std::u16string_view from, std::u16string_view to) {
-    if (rename(to_host_path(from).c_str(), to_host_path(to).c_str()) != 0)
-        return set_last_error_from_errno(), false;
-    return true;
-}
-
 bool free_space(std::u16string_view device_folder, uint64_t& bytes_available) {
     struct statvfs vfs {};
     if (statvfs(to_host_path(device_folder).c_str(), &vfs) != 0)

@@ -37,8 +37,6 @@ bool create_folder(std::u16string_view device_path);
 bool remove_folder(std::u16string_view device_path);
 // Moves or renames a file or folder; an existing target fails.
 bool move_file(std::u16string_view from, std::u16string_view to);
-// Renames a file over another one atomically (the target may exist).
-bool replace_file(std::u16string_view from, std::u16string_view to);
 
 // Bytes available to this user on the volume that holds the folder; false when
 // the folder cannot be reached.
