@@ -211,48 +211,8 @@ void ConversionJob::run() {
     double gain = choose_gain(filter, loudness_.load());
     JobOutcome outcome;
     if (meter && !meter->kept().empty()) {
-        // The fragment is at hand: the limiter's loss is made up on all of it,
-        // and the encoder takes the very samples judged.
-        std::vector<float> shaped;
         std::vector<uint8_t> mp3;
-        LouderGain louder_gain(*meter, shape_rate, kLouderMaxGainDb);
-        LouderGain::Result chosen;
-        if (gain != 1.0) {
-            chosen = louder_gain.settle(kLouderLufs, FilterShape::ceiling_db(bitrate_),
-                                        kLouderPeakDb, bitrate_, shaped);
-            gain = chosen.gain;
-        }
-        if (shaped.empty()) shaped = meter->kept();
-        // The decoded ringtone is the judge: where the encoder's noise rose
-        // higher than the probe showed, the fragment is limited again under a
-        // ceiling lowered by the excess (and by more each time) and encoded
-        // anew, aiming kLouderPeakDb; the first try under kLouderHardPeakDb
-        // is the loudest that passes. (Limited harder, dense material makes
-        // the encoder overshoot more: when none passes, the lowest wins.)
-        constexpr double kSpares[] = {0.2, 0.5, 1.5};
-        std::vector<uint8_t> kept_mp3;
-        double kept_peak_db = HUGE_VAL, kept_gain = gain;
-        for (size_t attempt = 0;; ++attempt) {
-            set_gain(gain);
-            outcome = encode_kept(shaped, shape_rate, mp3);
-            if (outcome != JobOutcome::completed || gain == 1.0) break;
-            const double peak_db = 20 * std::log10(decoded_peak_);
-            if (peak_db <= kLouderHardPeakDb) {
-                kept_mp3.clear();  // this one
-                break;
-            }
-            if (peak_db < kept_peak_db) kept_mp3 = mp3, kept_peak_db = peak_db, kept_gain = gain;
-            if (attempt == std::size(kSpares)) break;
-            const double ceiling_db =
-                20 * std::log10(chosen.ceiling) - (peak_db - kLouderPeakDb) - kSpares[attempt];
-            chosen = louder_gain.choose(chosen.aim_lufs, std::pow(10.0, ceiling_db / 20), shaped,
-                                        20 * std::log10(chosen.gain), chosen.slope);
-            gain = chosen.gain;
-        }
-        if (outcome == JobOutcome::completed && !kept_mp3.empty()) {
-            mp3.swap(kept_mp3);
-            set_gain(kept_gain);
-        }
+        outcome = encode_louder(*meter, shape_rate, gain, mp3);
         meter.reset();
         if (outcome == JobOutcome::completed) outcome = write_file(mp3);
     } else {
@@ -263,6 +223,53 @@ void ConversionJob::run() {
     connect(*source_->output(), nullptr);
     if (outcome == JobOutcome::stopped) return end(outcome);
     end(outcome, failure_.load());
+}
+
+// The fragment is at hand: the limiter's loss is made up on all of it, and
+// the encoder takes the very samples judged.
+JobOutcome ConversionJob::encode_louder(const LoudnessSink& meter, int32_t shape_rate, double gain,
+                                        std::vector<uint8_t>& mp3) {
+    JobOutcome outcome;
+    std::vector<float> shaped;
+    LouderGain louder_gain(meter, shape_rate, kLouderMaxGainDb);
+    LouderGain::Result chosen;
+    if (gain != 1.0) {
+        chosen = louder_gain.settle(kLouderLufs, FilterShape::ceiling_db(bitrate_), kLouderPeakDb,
+                                    bitrate_, shaped);
+        gain = chosen.gain;
+    }
+    if (shaped.empty()) shaped = meter.kept();
+    // The decoded ringtone is the judge: where the encoder's noise rose
+    // higher than the probe showed, the fragment is limited again under a
+    // ceiling lowered by the excess (and by more each time) and encoded
+    // anew, aiming kLouderPeakDb; the first try under kLouderHardPeakDb
+    // is the loudest that passes. (Limited harder, dense material makes
+    // the encoder overshoot more: when none passes, the lowest wins.)
+    constexpr double kSpares[] = {0.2, 0.5, 1.5};
+    std::vector<uint8_t> kept_mp3;
+    double kept_peak_db = HUGE_VAL, kept_gain = gain;
+    for (size_t attempt = 0;; ++attempt) {
+        set_gain(gain);
+        outcome = encode_kept(shaped, shape_rate, mp3);
+        if (outcome != JobOutcome::completed || gain == 1.0) break;
+        const double peak_db = 20 * std::log10(decoded_peak_);
+        if (peak_db <= kLouderHardPeakDb) {
+            kept_mp3.clear();  // this one
+            break;
+        }
+        if (peak_db < kept_peak_db) kept_mp3 = mp3, kept_peak_db = peak_db, kept_gain = gain;
+        if (attempt == std::size(kSpares)) break;
+        const double ceiling_db =
+            20 * std::log10(chosen.ceiling) - (peak_db - kLouderPeakDb) - kSpares[attempt];
+        chosen = louder_gain.choose(chosen.aim_lufs, std::pow(10.0, ceiling_db / 20), shaped,
+                                    20 * std::log10(chosen.gain), chosen.slope);
+        gain = chosen.gain;
+    }
+    if (outcome == JobOutcome::completed && !kept_mp3.empty()) {
+        mp3.swap(kept_mp3);
+        set_gain(kept_gain);
+    }
+    return outcome;
 }
 
 void ConversionJob::set_gain(double gain) {

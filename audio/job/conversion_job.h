@@ -154,6 +154,11 @@ private:
     // then writes it out whole.
     JobOutcome encode_kept(const std::vector<float>& samples, int32_t rate,
                            std::vector<uint8_t>& mp3);
+    // Louder: limits the kept fragment to the loudness goal and encodes it
+    // into `mp3`, again under lower ceilings while the decoded MP3 peaks too
+    // high (keeping the loudest try that passes, else the lowest).
+    JobOutcome encode_louder(const class LoudnessSink& meter, int32_t shape_rate, double gain,
+                             std::vector<uint8_t>& mp3);
     JobOutcome write_file(const std::vector<uint8_t>& mp3);
     // Flushes the encoder, completes the file and judges the outcome.
     JobOutcome finish_file(class EncoderMp3& encoder, class FileWriterMp3& writer);
