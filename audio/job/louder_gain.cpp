@@ -116,17 +116,17 @@ LouderGain::Result LouderGain::choose(double target_lufs, double ceiling, std::v
         return result;
     }
 
-    std::vector<float> in(kept.size());
+    const int64_t n = static_cast<int64_t>(kept.size());
+    TruePeakLimiter sizing(rate_, ceiling);
+    // The peaks the limiter judges scale with the gain: worked out once,
+    // they serve every run, at every gain and ceiling.
+    if (peaks_.empty()) TruePeakLimiter::true_peaks(kept.data(), n, n + sizing.window(), peaks_);
     double db = std::isnan(from_db) ? first_db : std::clamp(from_db, first_db - kMaxPushDb, top_db);
     double last_db = 0, last_lufs = 0;
     for (int run = 0; run < 5; ++run) {
-        const float g = float(db_to_gain(db));
-        for (size_t i = 0; i < kept.size(); ++i) in[i] = kept[i] * g;
         out.clear();
-        out.reserve(kept.size());
         TruePeakLimiter limiter(rate_, ceiling);
-        limiter.process(in.data(), int64_t(in.size()), out);
-        limiter.flush(out);
+        limiter.limit(kept.data(), peaks_.data(), n, float(db_to_gain(db)), out);
         double untouched = 1;
         const double lufs = loudness_of(out, db_to_gain(db), &untouched);
         result = {db_to_gain(db), lufs, false, run + 1, target_lufs, ceiling, result.slope};
@@ -168,8 +168,11 @@ LouderGain::Result LouderGain::settle(double target_lufs, double ceiling_db, dou
     // works, so it is probed at the gain found, not the plain one.
     const std::vector<float>& kept = measured_.kept();
     size_t loudest = 0;
-    for (size_t i = 0; i < kept.size(); ++i)
-        if (std::fabs(kept[i]) > std::fabs(kept[loudest])) loudest = i;
+    float top = 0;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const float a = std::fabs(kept[i]);
+        if (a > top) top = a, loudest = i;
+    }
     const int64_t span = std::min(kPieceSegments, segments);
     const int64_t first = std::clamp(int64_t(loudest) / n - span / 3, int64_t{0}, segments - span);
     std::vector<float> piece(size_t(span * n));

@@ -73,6 +73,9 @@ private:
     int32_t rate_;
     double max_gain_db_;
     std::vector<double> plain_;  // each segment's energy of the kept samples (with the envelope)
+    // The true peak the limiter judges at each kept sample, at unity gain:
+    // worked out on the first run that needs it.
+    mutable std::vector<float> peaks_;
 };
 
 }  // namespace audio

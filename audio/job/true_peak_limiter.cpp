@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <thread>
 
 namespace audio {
 
@@ -165,6 +166,121 @@ void TruePeakLimiter::run(const float* in, int64_t n, bool signal, std::vector<f
     held_sum_ = held_sum;
     lowest_gain_ = lowest;
     out.resize(base + count);
+}
+
+void TruePeakLimiter::true_peaks(const float* samples, int64_t n, int64_t count,
+                                 std::vector<float>& peaks) {
+    peaks.resize(static_cast<size_t>(std::max<int64_t>(count, 0)));
+    // Each peak depends on its neighbours alone: the second half is worked
+    // out on a core of its own while this thread does the first.
+    const TruePeakLimiter meter(1, 1.0);
+    const int64_t half = count / 2 / 4 * 4;
+    std::thread helper;
+    if (half >= 65536)
+        helper = std::thread([&] { meter.peaks_between(samples, n, half, count, peaks.data()); });
+    meter.peaks_between(samples, n, 0, helper.joinable() ? half : count, peaks.data());
+    if (helper.joinable()) helper.join();
+}
+
+void TruePeakLimiter::peaks_between(const float* samples, int64_t n, int64_t first, int64_t last,
+                                    float* peaks) const {
+    // In chunks, each with the interpolator's reach of neighbours (zeros
+    // beyond the signal), the phases worked out four samples at a time.
+    constexpr int64_t kChunk = 4096;
+    float padded[kChunk + kTaps] = {};
+    using Vec = float __attribute__((vector_size(16)));
+    for (int64_t from = first; from < last; from += kChunk) {
+        const int64_t m = std::min(kChunk, last - from);
+        // padded[i] is sample from + i - kCentre.
+        for (int64_t i = 0; i < m + kTaps - 1; ++i) {
+            const int64_t at = from + i - kCentre;
+            padded[i] = at >= 0 && at < n ? samples[at] : 0.0f;
+        }
+        float* out = peaks + from;
+        int64_t j = 0;
+        for (; j + 4 <= m; j += 4) {
+            Vec phase[kPhases - 1] = {};
+            for (int t = 0; t < kTaps; ++t) {
+                Vec x;
+                std::memcpy(&x, padded + j + t, sizeof x);
+                for (int p = 0; p < kPhases - 1; ++p) phase[p] += taps_[t][p] * x;
+            }
+            Vec peak;
+            std::memcpy(&peak, padded + j + kCentre, sizeof peak);
+            peak = peak < 0 ? -peak : peak;
+            for (const Vec& v : phase) {
+                const Vec a = v < 0 ? -v : v;
+                peak = a > peak ? a : peak;
+            }
+            std::memcpy(out + j, &peak, sizeof peak);
+        }
+        for (; j < m; ++j) out[j] = true_peak(padded + j);
+    }
+}
+
+void TruePeakLimiter::limit(const float* samples, const float* peaks, int64_t n, float gain,
+                            std::vector<float>& out) {
+    if (n <= 0) return;
+    const size_t base = out.size();
+    out.resize(base + static_cast<size_t>(n));
+    float* leaves = out.data() + base;
+    // The same steps as run() takes, the judged sample's peak looked up
+    // instead of interpolated: judged sample j lets sample j - (window - 1)
+    // leave, up to the last of the signal.
+    int64_t held_below = held_below_;
+    float released = released_;
+    size_t held_at = held_at_;
+    double held_sum = held_sum_, lowest = lowest_gain_;
+    const float ceiling = ceiling_;
+    const int64_t end = n + window_ - 1;
+    for (int64_t judged = 0; judged < end; ++judged) {
+        const int64_t leaving = judged - (window_ - 1);
+        const float peak = peaks[judged] * gain;
+        if (held_below == 0 && released == 1.0f && minima_.empty() && peak <= ceiling) {
+            if (leaving >= 0) leaves[leaving] = samples[leaving] * gain;
+            continue;
+        }
+        if (peak > ceiling) {
+            const float need = ceiling / peak;
+            while (minima_.size() > minima_head_ && minima_.back().second >= need)
+                minima_.pop_back();
+            minima_.emplace_back(judged, need);
+        }
+        while (minima_head_ < minima_.size() && minima_[minima_head_].first <= judged - window_)
+            ++minima_head_;
+        if (minima_head_ == minima_.size()) {
+            minima_.clear();
+            minima_head_ = 0;
+        } else if (minima_head_ > 4096) {
+            minima_.erase(minima_.begin(),
+                          minima_.begin() + static_cast<std::ptrdiff_t>(minima_head_));
+            minima_head_ = 0;
+        }
+        const float minimum = minima_.empty() ? 1.0f : minima_[minima_head_].second;
+        released = std::min(minimum, released + (1 - released) * release_);
+        if (released > 0.99999f) released = 1;
+        float& slot = held_[held_at];
+        held_at = held_at + 1 == held_.size() ? 0 : held_at + 1;
+        held_below += (released < 1) - (slot < 1);
+        held_sum += released - slot;
+        slot = released;
+        if (held_below == 0) held_sum = double(window_);
+
+        if (leaving < 0) continue;
+        const float sample = samples[leaving] * gain;
+        if (held_below == 0) {
+            leaves[leaving] = sample;
+            continue;
+        }
+        const float g = static_cast<float>(std::min(held_sum * inverse_window_, 1.0));
+        lowest = std::min<double>(lowest, g);
+        leaves[leaving] = sample * g;
+    }
+    held_below_ = held_below;
+    released_ = released;
+    held_at_ = held_at;
+    held_sum_ = held_sum;
+    lowest_gain_ = lowest;
 }
 
 double TruePeakLimiter::true_peak_of(const float* samples, int64_t n) {

@@ -36,6 +36,18 @@ public:
     int64_t latency() const;
     // The true peak of a whole signal as the limiter sees it, linear.
     static double true_peak_of(const float* samples, int64_t n);
+
+    // A whole signal at once, for a caller that limits the same samples at
+    // several gains: true_peaks() works out the peak the limiter judges at
+    // each of `count` samples of `samples` (n of them, zeros beyond), once;
+    // limit() then appends to `out` the n samples x `gain` limited as
+    // process() and flush() would limit them, from those peaks (at least
+    // n + window() - 1 of them). Call limit() on a fresh limiter.
+    static void true_peaks(const float* samples, int64_t n, int64_t count,
+                           std::vector<float>& peaks);
+    void limit(const float* samples, const float* peaks, int64_t n, float gain,
+               std::vector<float>& out);
+    int64_t window() const { return window_; }
     // The smallest gain applied so far (1: the limiter never acted).
     double lowest_gain() const { return lowest_gain_; }
 
@@ -50,6 +62,9 @@ private:
     // The largest of the inputs h[kCentre] and of the three values between
     // it and the next, from the kTaps inputs at h, oldest first.
     float true_peak(const float* h) const;
+    // true_peaks() for the judged samples [first, last), into peaks[first..].
+    void peaks_between(const float* samples, int64_t n, int64_t first, int64_t last,
+                       float* peaks) const;
 
     float ceiling_;
     // Below this no interpolated value can reach the ceiling: where no input

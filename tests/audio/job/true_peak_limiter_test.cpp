@@ -78,4 +78,39 @@ TEST(TruePeakLimiter, PeaksBetweenTheSamplesAreCaughtToo) {
     EXPECT_LE(first_cycle, ceiling * 1.01);
 }
 
+// The whole-signal road (peaks worked out once, then limited at a gain) is
+// the streaming limiter's, sample for sample, on material limited hard and
+// softly, with bursts near both ends (the look-ahead's start and the flush).
+TEST(TruePeakLimiter, WholeSignalLimitsAsTheStreamDoes) {
+    std::vector<float> signal(size_t(kRate) * 2);
+    uint32_t seed = 5;
+    double y = 0;
+    for (size_t i = 0; i < signal.size(); ++i) {
+        seed = seed * 1664525 + 1013904223;
+        y = 0.7 * y + 0.3 * ((seed >> 8) / 8388608.0 - 1);
+        const bool edge = i < 300 || i + 300 >= signal.size();
+        signal[i] = float(edge ? 0.9 * std::sin(M_PI / 2 * double(i) + M_PI / 4) : y);
+    }
+    std::vector<float> peaks;
+    const audio::TruePeakLimiter sizing(kRate, 0.5);
+    const int64_t n = int64_t(signal.size());
+    audio::TruePeakLimiter::true_peaks(signal.data(), n, n + sizing.window(), peaks);
+    for (const float gain : {0.8f, 1.0f, 2.5f}) {
+        SCOPED_TRACE("gain " + std::to_string(gain));
+        std::vector<float> scaled(signal);
+        for (float& v : scaled) v *= gain;
+        audio::TruePeakLimiter stream(kRate, 0.5), whole(kRate, 0.5);
+        const std::vector<float> expected = limit(stream, scaled);
+        std::vector<float> out;
+        whole.limit(signal.data(), peaks.data(), n, gain, out);
+        ASSERT_EQ(out.size(), expected.size());
+        double worst = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            worst = std::max(worst, double(std::fabs(out[i] - expected[i])));
+        EXPECT_LT(worst, 1e-5);
+        EXPECT_NEAR(whole.lowest_gain(), stream.lowest_gain(), 1e-5);
+        EXPECT_LT(whole.lowest_gain(), gain > 1 ? 0.5 : 1.0);
+    }
+}
+
 }  // namespace
