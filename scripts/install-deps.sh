@@ -9,6 +9,7 @@ build_packages=(
   libmp3lame-dev libmad0-dev libmpg123-dev libvorbisidec-dev libogg-dev libmpcdec-dev libgsm1-dev
   libsdl2-dev libstb-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libflac-dev libopusfile-dev libopus-dev libfaad-dev libtag1-dev libebur128-dev libsoxr-dev
+  libavcodec-dev libavutil-dev libavformat-dev
   libgtest-dev xdg-utils librsvg2-bin
 )
 test_packages=(

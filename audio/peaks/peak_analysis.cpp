@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <vector>
 
+#include "audio/ffmpeg/avcodec_decoder.h"
 #include "audio/mp3/file_reader_mp3.h"
 #include "audio/peaks/mp3_exact_peaks.h"
 #include "audio/peaks/mp3_frames.h"
@@ -15,6 +16,7 @@
 #include "audio/peaks/peak_bins.h"
 #include "audio/peaks/peak_cache.h"
 #include "audio/peaks/split_pcm_peaks.h"
+#include "audio/peaks/vorbis_peaks.h"
 #include "audio/source/open_audio_source.h"
 #include "host/fs/device_path.h"
 
@@ -221,8 +223,16 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
     } else {
         step_back();
         publish_tags();
-        // A format that seeks to the sample lets a second reader start in the middle.
-        const int64_t warm_up = split_warm_up(*source);
+        // Ogg Vorbis goes through libavcodec's faster decoder when it loads;
+        // else the reader decodes. A format that seeks to the sample lets a
+        // second reader (or decoder) start in the middle.
+        const int64_t length = reader.length();
+        AvcodecDecoder vorbis_decoder;
+        const std::optional<VorbisSong> vorbis =
+            source->format_name() == u"Vorbis"
+                ? prepare_vorbis_peaks(path, length, vorbis_decoder)
+                : std::nullopt;
+        const int64_t warm_up = vorbis ? 0 : split_warm_up(*source);
         const bool split =
             options_.workers > 1 && warm_up >= 0 && reader.duration_seconds() > kSplitSeconds;
         const int64_t middle = split ? song_frames / 2 : -1;
@@ -233,14 +243,26 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
         if (split) {
             helper = std::thread([&] {
                 if (options_.background) lower_this_thread();
-                second_whole = pull_pcm_peaks_from(path, middle, warm_up, second, stop, yield);
+                if (!vorbis) {
+                    second_whole = pull_pcm_peaks_from(path, middle, warm_up, second, stop, yield);
+                    return;
+                }
+                AvcodecDecoder decoder;
+                std::string reason;
+                second_whole = open_vorbis_decoder(*vorbis, decoder, reason) &&
+                               decode_vorbis_peaks(path, *vorbis, decoder, middle, length,
+                                                   second, stop, yield);
             });
         }
         Publisher publisher(track_, first);
-        whole = pull_pcm_peaks(*source, first, middle, stop, [&] {
+        const auto progress = [&] {
             publisher.settled();
             yield();
-        });
+        };
+        whole = vorbis ? decode_vorbis_peaks(path, *vorbis, vorbis_decoder, 0,
+                                             split ? middle : length, first, stop,
+                                             progress)
+                       : pull_pcm_peaks(*source, first, middle, stop, progress);
         if (helper.joinable()) helper.join();
         whole = whole && second_whole && !stop.load();
         if (split) {

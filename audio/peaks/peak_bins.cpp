@@ -1,6 +1,7 @@
 #include "audio/peaks/peak_bins.h"
 
 #include <algorithm>
+#include <cmath>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,6 +66,34 @@ void extremes(const int16_t* s, int64_t n, int16_t& lo, int16_t& hi) {
         hi = std::max(hi, s[k]);
     }
 }
+
+// Floats four at a time: the compiler keeps std::min and std::max on floats
+// scalar, since they must keep the first operand where one is not a number.
+// (Here a NaN among the samples may widen the pair either way.)
+template <>
+void extremes(const float* s, int64_t n, float& lo, float& hi) {
+    int64_t k = 0;
+    if (n >= 4) {
+        __m128 lows = _mm_loadu_ps(s);
+        __m128 highs = lows;
+        for (k = 4; k + 4 <= n; k += 4) {
+            const __m128 v = _mm_loadu_ps(s + k);
+            lows = _mm_min_ps(lows, v);
+            highs = _mm_max_ps(highs, v);
+        }
+        alignas(16) float l[4], h[4];
+        _mm_store_ps(l, lows);
+        _mm_store_ps(h, highs);
+        for (int j = 0; j < 4; ++j) {
+            lo = std::min(lo, l[j]);
+            hi = std::max(hi, h[j]);
+        }
+    }
+    for (; k < n; ++k) {
+        lo = std::min(lo, s[k]);
+        hi = std::max(hi, s[k]);
+    }
+}
 #endif
 
 }  // namespace
@@ -101,6 +130,16 @@ void PeakBins::add_fixed(const int32_t* mono, int64_t count, int fraction_bits) 
     const int shift = fraction_bits - 15;
     add_run(mono, count, [one, shift](int32_t v) {
         return static_cast<int16_t>(std::clamp(v, -one, one - 1) >> shift);
+    });
+}
+
+void PeakBins::add_float(const float* mono, int64_t count) {
+    add_run(mono, count, [](float v) -> int16_t {
+        const float scaled = std::nearbyint(v * 32768.0f);
+        // Written so that a NaN becomes silence rather than undefined behaviour.
+        if (scaled >= 32767.0f) return 32767;
+        if (scaled <= -32768.0f) return -32768;
+        return scaled == scaled ? static_cast<int16_t>(scaled) : int16_t{0};
     });
 }
 

@@ -53,6 +53,9 @@ public:
     // Fixed-point samples with `fraction_bits` fractional bits (1.0 is full
     // scale), clipped and cut to 16 bits as a decoder's output would be.
     void add_fixed(const int32_t* mono, int64_t count, int fraction_bits);
+    // Floating-point samples (1.0 is full scale), rounded and clipped to 16
+    // bits as a decoder's 16-bit output would be.
+    void add_float(const float* mono, int64_t count);
     // Moves on by `count` samples that are not there (a frame that could not
     // be decoded): their pairs keep what they have.
     void skip(int64_t count) { next_ += count; }
