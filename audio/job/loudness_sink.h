@@ -11,7 +11,9 @@
 // without measuring it again (LouderGain).
 //
 // Blocks other than 16-bit mono are ignored. Runs under the sink's lock;
-// finish() after the last block.
+// finish() after the last block. The low-pass runs on the caller's thread,
+// the measuring on a thread of its own beside it (the two cost about the
+// same); what it measured is there once finish() has returned.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,7 +24,7 @@
 
 namespace audio {
 
-class Ebur128State;
+class BlockHandOff;
 
 class LoudnessSink : public DataSink {
 public:
@@ -42,24 +44,22 @@ public:
     const std::vector<float>& kept() const { return kept_; }
     // The K-weighted mean square of each whole 100 ms segment (with the
     // envelope), in order, and the segment's length in samples.
-    const std::vector<double>& segment_energies() const { return segments_; }
-    int64_t segment_frames() const { return segment_frames_; }
+    const std::vector<double>& segment_energies() const;
+    int64_t segment_frames() const;
     const FadeEnvelope& envelope() const { return envelope_; }
 
 private:
-    // Measures low-passed samples: the envelope applied, in pieces that end
-    // where the segments end.
+    class Meter;
+    // Keeps low-passed samples and hands them to the meter.
     void measure(const float* samples, int64_t n);
 
     FadeEnvelope envelope_;
-    std::unique_ptr<Ebur128State> meter_;
     LowPass low_pass_;
-    int64_t segment_frames_;
-    int64_t position_ = 0;  // low-passed samples measured
-    std::vector<float> in_, filtered_, shaped_;
+    std::vector<float> in_, filtered_;
     std::vector<float> kept_;
     bool overflow_ = false;
-    std::vector<double> segments_;
+    std::unique_ptr<Meter> meter_;
+    std::unique_ptr<BlockHandOff> hand_off_;
 };
 
 }  // namespace audio
