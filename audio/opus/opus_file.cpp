@@ -62,7 +62,12 @@ int OpusFile::open(platform::InputStream& file) {
     int error = 0;
     // On failure the library leaves the stream to its owner.
     of_ = opusfile().op_open_callbacks(&file, &callbacks, nullptr, 0, &error);
-    return of_ ? 0 : (error < 0 ? error : OP_EFAULT);
+    if (!of_) return error < 0 ? error : OP_EFAULT;
+    // Rounded, not dithered: the dither's noise depends on where decoding
+    // began, so two decoders of one song (the overview's two halves, a seek
+    // and a decode from the start) would differ by a few steps.
+    opusfile().op_set_dither_enabled(of_, 0);
+    return 0;
 }
 
 int OpusFile::channels() const {

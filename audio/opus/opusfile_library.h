@@ -14,6 +14,7 @@
     X(op_pcm_total)          \
     X(op_pcm_tell)           \
     X(op_pcm_seek)           \
+    X(op_set_dither_enabled) \
     X(op_read_stereo)
 
 namespace audio {

@@ -20,8 +20,8 @@ int64_t split_warm_up(AudioSource& source) {
     }
     // opusfile seeks to the sample but decodes only 80 ms before it, and the
     // decoder needs about 150 ms more to settle to the bit: half a second
-    // before the boundary leaves room. (Its 16-bit output is dithered, and
-    // the dither differs between two readers by a few steps in 32768.)
+    // before the boundary leaves room. (Its output is rounded, not dithered,
+    // so two readers agree to the bit.)
     if (format == u"Opus") return source.reader()->sample_rate() / 2;
     return -1;
 }

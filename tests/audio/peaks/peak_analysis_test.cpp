@@ -120,6 +120,8 @@ TEST(PeakAnalysis, MatchesTheDecodedSamplesInEveryFormat) {
          "OUT.r.wav OUT.wav && lame --quiet -m d -b 192 OUT.wav OUT",
          true},
         {"long.ogg", 30, std::string(kFfmpeg) + "-c:a libvorbis OUT", false},  // split in two
+        {"six.ogg", 30, std::string(kFfmpeg) + "-ac 6 -c:a libvorbis OUT", false},
+        {"mono22k.ogg", 30, std::string(kFfmpeg) + "-ac 1 -ar 22050 -c:a libvorbis OUT", false},
         {"long.flac", 30, std::string(kFfmpeg) + "OUT", false},                // split in two
         {"long.opus", 30, std::string(kFfmpeg) + "-c:a libopus OUT", false},   // split in two
         {"short.ogg", 4, std::string(kFfmpeg) + "-c:a libvorbis OUT", false},
@@ -161,23 +163,21 @@ TEST(PeakAnalysis, MatchesTheDecodedSamplesInEveryFormat) {
 // Formats that seek to the sample are decoded in two halves by two readers:
 // the second half, seeked to a sample inside a codec frame and a pair, joins
 // the first so that every 16-bit sample of the mono mix is the one a single
-// decode from the start gives. (Opus's 16-bit output carries a dither that
-// differs between two readers by a few steps; a join off by even one sample
-// would differ by thousands.)
+// decode from the start gives. (The readers' own decode; Ogg Vorbis
+// normally goes through libavcodec, whose parts have a test of their own.)
 TEST(PeakAnalysis, TwoHalvesJoinSampleForSample) {
     Fixtures& f = Fixtures::get();
     struct Case {
         const char* name;
         std::string command;
-        int tolerance;
     };
     const Case cases[] = {
-        {"long.flac", std::string(kFfmpeg) + "OUT", 0},
-        {"long.ogg", std::string(kFfmpeg) + "-c:a libvorbis OUT", 0},
-        {"long.opus", std::string(kFfmpeg) + "-c:a libopus OUT", 24},
+        {"long.flac", std::string(kFfmpeg) + "OUT"},
+        {"long.ogg", std::string(kFfmpeg) + "-c:a libvorbis OUT"},
+        {"long.opus", std::string(kFfmpeg) + "-c:a libopus OUT"},
     };
     const std::atomic<bool> stop{false};
-    for (const auto& [name, command, tolerance] : cases) {
+    for (const auto& [name, command] : cases) {
         SCOPED_TRACE(name);
         const std::u16string path = peaks_test::device_path(f.made(name, 30, command));
         std::unique_ptr<audio::AudioSource> whole_source = audio::open_audio_source(path);
@@ -200,8 +200,7 @@ TEST(PeakAnalysis, TwoHalvesJoinSampleForSample) {
         for (size_t i = 0; i < whole.ranges().size(); ++i) {
             const audio::PeakRange& got =
                 i < size_t(middle) ? first.ranges()[i] : second.ranges()[i - size_t(middle)];
-            if (std::abs(got.min - whole.ranges()[i].min) > tolerance ||
-                std::abs(got.max - whole.ranges()[i].max) > tolerance) {
+            if (got.min != whole.ranges()[i].min || got.max != whole.ranges()[i].max) {
                 if (first_differing < 0) first_differing = int64_t(i);
                 ++differing;
             }
