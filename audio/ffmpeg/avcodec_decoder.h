@@ -33,8 +33,8 @@ public:
     AvcodecDecoder& operator=(const AvcodecDecoder&) = delete;
 
     // Opens the decoder of `codec` with the codec's setup bytes (for Vorbis
-    // its three header packets, Xiph-laced). False when the library cannot be loaded, lacks the decoder or
-    // refuses the setup; `reason` then says which.
+    // its three header packets, Xiph-laced). False when the library cannot be loaded, lacks the
+    // decoder or refuses the setup; `reason` then says which.
     bool open(Codec codec, const std::vector<uint8_t>& setup, std::string& reason);
     bool is_open() const { return open_; }
 

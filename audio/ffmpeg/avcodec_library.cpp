@@ -16,8 +16,8 @@ const AvcodecCalls* avcodec_library(std::string* reason) {
     };
     // The soname carries the major version, so the structures are laid out
     // as the headers we were built with say.
-    return host::loaded_calls<AvcodecCalls>(
-        "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), bind_all, reason);
+    return host::loaded_calls<AvcodecCalls>("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+                                            bind_all, reason);
 }
 
 }  // namespace audio

@@ -14,19 +14,19 @@ extern "C" {
 #include <string>
 
 // Every call the wrapper makes.
-#define TL_AVCODEC_CALLS(X)    \
-    X(avcodec_find_decoder)    \
-    X(avcodec_alloc_context3)  \
-    X(avcodec_open2)           \
-    X(avcodec_free_context)    \
-    X(avcodec_send_packet)     \
-    X(avcodec_receive_frame)   \
-    X(avcodec_flush_buffers)   \
-    X(av_packet_alloc)         \
-    X(av_packet_free)          \
-    X(av_frame_alloc)          \
-    X(av_frame_free)           \
-    X(av_mallocz)              \
+#define TL_AVCODEC_CALLS(X)   \
+    X(avcodec_find_decoder)   \
+    X(avcodec_alloc_context3) \
+    X(avcodec_open2)          \
+    X(avcodec_free_context)   \
+    X(avcodec_send_packet)    \
+    X(avcodec_receive_frame)  \
+    X(avcodec_flush_buffers)  \
+    X(av_packet_alloc)        \
+    X(av_packet_free)         \
+    X(av_frame_alloc)         \
+    X(av_frame_free)          \
+    X(av_mallocz)             \
     X(av_log_set_level)
 
 namespace audio {

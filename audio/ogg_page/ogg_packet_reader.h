@@ -70,9 +70,9 @@ private:
     // The current page of the stream, and where its packets stand.
     std::vector<uint8_t> page_;
     OggPageHeader header_;
-    size_t segment_ = 0;        // the next lacing value
-    size_t body_at_ = 0;        // the next body byte, in page_
-    size_t last_ending_ = 0;    // the last lacing value that ends a packet, +1 (0: none)
+    size_t segment_ = 0;      // the next lacing value
+    size_t body_at_ = 0;      // the next body byte, in page_
+    size_t last_ending_ = 0;  // the last lacing value that ends a packet, +1 (0: none)
     bool have_page_ = false;
     bool stream_ended_ = false;
     bool have_sequence_ = false;

@@ -33,9 +33,9 @@ public:
     bool pcm_seek(int64_t frame);
 
     // Decodes up to `frames` stereo frames (a mono link is duplicated, more
-    // channels are folded) into `buffer`, rounded to 16 bits without dither. Returns the frames written, 0 at
-    // the end, a negative library code on an error (OP_HOLE: a gap in the
-    // data, after which reading goes on).
+    // channels are folded) into `buffer`, rounded to 16 bits without dither. Returns the frames
+    // written, 0 at the end, a negative library code on an error (OP_HOLE: a gap in the data, after
+    // which reading goes on).
     int read_stereo(int16_t* buffer, int frames);
 
 private:

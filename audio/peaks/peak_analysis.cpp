@@ -229,9 +229,8 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
         const int64_t length = reader.length();
         AvcodecDecoder vorbis_decoder;
         const std::optional<VorbisSong> vorbis =
-            source->format_name() == u"Vorbis"
-                ? prepare_vorbis_peaks(path, length, vorbis_decoder)
-                : std::nullopt;
+            source->format_name() == u"Vorbis" ? prepare_vorbis_peaks(path, length, vorbis_decoder)
+                                               : std::nullopt;
         const int64_t warm_up = vorbis ? 0 : split_warm_up(*source);
         const bool split =
             options_.workers > 1 && warm_up >= 0 && reader.duration_seconds() > kSplitSeconds;
@@ -250,8 +249,8 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
                 AvcodecDecoder decoder;
                 std::string reason;
                 second_whole = open_vorbis_decoder(*vorbis, decoder, reason) &&
-                               decode_vorbis_peaks(path, *vorbis, decoder, middle, length,
-                                                   second, stop, yield);
+                               decode_vorbis_peaks(path, *vorbis, decoder, middle, length, second,
+                                                   stop, yield);
             });
         }
         Publisher publisher(track_, first);
@@ -260,8 +259,7 @@ void PeakAnalysis::run(const std::u16string& path, Run& run) {
             yield();
         };
         whole = vorbis ? decode_vorbis_peaks(path, *vorbis, vorbis_decoder, 0,
-                                             split ? middle : length, first, stop,
-                                             progress)
+                                             split ? middle : length, first, stop, progress)
                        : pull_pcm_peaks(*source, first, middle, stop, progress);
         if (helper.joinable()) helper.join();
         whole = whole && second_whole && !stop.load();

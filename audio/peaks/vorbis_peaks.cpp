@@ -22,6 +22,12 @@ constexpr uint32_t kBisectBytes = 16 * 1024;
 // Samples held before a page places them; a stream that ends packets this
 // rarely is not one we decode.
 constexpr size_t kMaxUnplaced = size_t{1} << 22;
+// Granule positions past this (a thousand years of audio) are damage.
+constexpr int64_t kMaxGranule = int64_t{1} << 50;
+// Damage hides at most this many samples (six minutes at 44.1 kHz); a page
+// that places its output further on than that is believed no more than one
+// that places it before what is there.
+constexpr int64_t kMaxGap = int64_t{1} << 24;
 
 // The byte offset of the last page found whose granule position is at most
 // `target` (0 when none is).
@@ -51,8 +57,11 @@ public:
     // Forgets what is not yet placed (after damage or a seek).
     void restart() {
         placed_ = false;
+        top_ = false;
         unplaced_.clear();
     }
+    // The stream's headers were just read: what follows starts at sample 0.
+    void at_top() { top_ = true; }
     bool placed() const { return placed_; }
     // The place of the first sample placed.
     int64_t first_placed() const { return first_placed_; }
@@ -70,11 +79,13 @@ public:
 
     // The page that ended a packet just decoded ends at `granule`: what was
     // waiting for a place takes it. At the stream's end, samples past the
-    // last granule are padding.
+    // last granule are padding (so a song of one page, decoded from its
+    // headers on, starts at 0; the granule places its end).
     void page_end(int64_t granule, bool end_of_stream) {
         if (!placed_) {
             placed_ = true;
-            position_ = granule - static_cast<int64_t>(unplaced_.size());
+            const bool whole_song = end_of_stream && top_;
+            position_ = whole_song ? 0 : granule - static_cast<int64_t>(unplaced_.size());
             first_placed_ = position_;
             emit(unplaced_.data(), static_cast<int64_t>(unplaced_.size()));
             unplaced_.clear();
@@ -111,6 +122,10 @@ private:
         const int64_t from = std::max<int64_t>(start, next);
         const int64_t end = std::min<int64_t>(position_, to_);
         if (end <= from) return;
+        if (from - next > kMaxGap) {
+            placed_ = false;  // the next page places the output again
+            return;
+        }
         if (from > next) bins_.skip(from - next);  // samples lost to damage
         bins_.add_float(mono + (from - start), end - from);
     }
@@ -118,6 +133,7 @@ private:
     PeakBins& bins_;
     int64_t to_;
     bool placed_ = false;
+    bool top_ = false;
     int64_t position_ = 0;
     int64_t first_placed_ = 0;
     std::vector<float> unplaced_;
@@ -158,8 +174,12 @@ bool decode_vorbis_peaks(const std::u16string& path, const VorbisSong& song,
             part.restart();
         }
         // Header packets (an odd first byte) carry no audio, and their pages'
-        // granule positions place none.
-        if (packet.size == 0 || (packet.data[0] & 1) != 0) continue;
+        // granule positions place none; the last one, the setup, comes just
+        // before the song's first sample.
+        if (packet.size == 0 || (packet.data[0] & 1) != 0) {
+            if (packet.size > 0 && packet.data[0] == 5) part.at_top();
+            continue;
+        }
         const int64_t decoded =
             decoder.decode(packet.data, packet.size,
                            [&part](const AvcodecDecoder::Planes& frame) { part.frame(frame); });
@@ -168,7 +188,7 @@ bool decode_vorbis_peaks(const std::u16string& path, const VorbisSong& song,
             part.restart();
             continue;
         }
-        if (packet.granule < 0) continue;
+        if (packet.granule < 0 || packet.granule > kMaxGranule) continue;
         const bool first_place = !part.placed();
         part.page_end(packet.granule, packet.end_of_stream);
         if (first_place && !from_top && part.first_placed() > from) {

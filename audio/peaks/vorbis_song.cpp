@@ -49,7 +49,8 @@ std::optional<VorbisSong> read_vorbis_song(platform::InputStream& file) {
     song.setup.push_back(2);
     lace(headers[0].size(), song.setup);
     lace(headers[1].size(), song.setup);
-    for (const auto& header : headers) song.setup.insert(song.setup.end(), header.begin(), header.end());
+    for (const auto& header : headers)
+        song.setup.insert(song.setup.end(), header.begin(), header.end());
     song.last_granule = ogg_last_granule(file, song.serial);
     return song;
 }

@@ -122,8 +122,8 @@ TEST(PeakAnalysis, MatchesTheDecodedSamplesInEveryFormat) {
         {"long.ogg", 30, std::string(kFfmpeg) + "-c:a libvorbis OUT", false},  // split in two
         {"six.ogg", 30, std::string(kFfmpeg) + "-ac 6 -c:a libvorbis OUT", false},
         {"mono22k.ogg", 30, std::string(kFfmpeg) + "-ac 1 -ar 22050 -c:a libvorbis OUT", false},
-        {"long.flac", 30, std::string(kFfmpeg) + "OUT", false},                // split in two
-        {"long.opus", 30, std::string(kFfmpeg) + "-c:a libopus OUT", false},   // split in two
+        {"long.flac", 30, std::string(kFfmpeg) + "OUT", false},               // split in two
+        {"long.opus", 30, std::string(kFfmpeg) + "-c:a libopus OUT", false},  // split in two
         {"short.ogg", 4, std::string(kFfmpeg) + "-c:a libvorbis OUT", false},
         {"song.mpc", 6, "mpcenc --silent IN OUT", false},
         {"song.flac", 5, std::string(kFfmpeg) + "OUT", false},

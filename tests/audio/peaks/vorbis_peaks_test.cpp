@@ -102,24 +102,24 @@ TEST(VorbisPeaks, PartsJoinSampleForSample) {
         audio::OggPageHeader page;
         uint32_t at = 0;
         ASSERT_TRUE(pages.granule_page_at(stream.size() / 2, stream.size(), page, at));
-        for (const int64_t middle : {length / 2 + 333, page.granule - 1, page.granule,
-                                     int64_t{7000}, length - 100}) {
+        for (const int64_t middle :
+             {length / 2 + 333, page.granule - 1, page.granule, int64_t{7000}, length - 100}) {
             SCOPED_TRACE(middle);
             audio::AvcodecDecoder first_decoder, second_decoder;
             std::string reason;
             ASSERT_TRUE(audio::open_vorbis_decoder(*song, first_decoder, reason) &&
                         audio::open_vorbis_decoder(*song, second_decoder, reason));
             audio::PeakBins first(one, 0), second(one, middle);
-            ASSERT_TRUE(audio::decode_vorbis_peaks(path, *song, first_decoder, 0, middle, first,
-                                                   stop, {}));
+            ASSERT_TRUE(
+                audio::decode_vorbis_peaks(path, *song, first_decoder, 0, middle, first, stop, {}));
             ASSERT_TRUE(audio::decode_vorbis_peaks(path, *song, second_decoder, middle, length,
                                                    second, stop, {}));
             ASSERT_EQ(int64_t(first.ranges().size()), middle);
             ASSERT_EQ(int64_t(second.ranges().size()), length - middle);
             int64_t differing = 0, first_differing = -1;
             for (int64_t i = 0; i < length; ++i) {
-                const audio::PeakRange& got = i < middle ? first.ranges()[size_t(i)]
-                                                         : second.ranges()[size_t(i - middle)];
+                const audio::PeakRange& got =
+                    i < middle ? first.ranges()[size_t(i)] : second.ranges()[size_t(i - middle)];
                 const audio::PeakRange& want = whole.ranges()[size_t(i)];
                 if (got.min != want.min || got.max != want.max) {
                     if (first_differing < 0) first_differing = i;
@@ -147,8 +147,8 @@ TEST(VorbisPeaks, DamagedAndCutFilesKeepTheirPeaks) {
 
     struct Case {
         const char* name;
-        size_t at;     // the byte where the damage starts, as a share of the file
-        size_t wiped;  // bytes overwritten (0: the file ends there)
+        size_t at;      // the byte where the damage starts, as a share of the file
+        size_t wiped;   // bytes overwritten (0: the file ends there)
         double second;  // about where the damage lies in the song
     };
     const Case cases[] = {
@@ -205,4 +205,31 @@ TEST(VorbisPeaks, ChainedFileIsLeftToTheReader) {
         peaks_test::reference_peaks(peaks_test::decode_with_source(path), 100);
     EXPECT_NEAR(double(ours.size()), double(reference.size()), 2);
     EXPECT_EQ(peaks_test::mismatch(ours, reference, 1), 0.0);
+}
+
+// Short songs, some on a single page that is both the first and the last
+// (its granule position trims the end, not the start): the overview ends
+// where the reader's decode ends and matches its samples.
+TEST(VorbisPeaks, ShortSongsMatchTheReader) {
+    VorbisFixtures& f = VorbisFixtures::get();
+    for (const double seconds : {0.3, 1.0, 2.5}) {
+        for (const char* quality : {"-1", "4"}) {
+            const std::string name =
+                "short" + std::to_string(int(seconds * 10)) + "q" + quality + ".ogg";
+            SCOPED_TRACE(name);
+            const fs::path file =
+                f.made(name, "sox IN OUT.wav trim 0 " + std::to_string(seconds) +
+                                 " && oggenc -Q -q " + quality + " -o OUT OUT.wav");
+            const std::u16string path = peaks_test::device_path(file);
+            audio::AvcodecDecoder decoder;
+            ASSERT_TRUE(audio::prepare_vorbis_peaks(path, length_of(path), decoder));
+            audio::PeakOutcome outcome{};
+            const std::vector<audio::PeakPair> ours = analyse(file, outcome);
+            EXPECT_EQ(outcome, audio::PeakOutcome::done);
+            const std::vector<audio::PeakPair> reference =
+                peaks_test::reference_peaks(peaks_test::decode_with_source(path), 100);
+            EXPECT_EQ(ours.size(), reference.size());
+            EXPECT_EQ(peaks_test::mismatch(ours, reference, 1), 0.0);
+        }
+    }
 }
