@@ -13,9 +13,9 @@
 //      threads, which replace the rough overview in one step (a new
 //      generation) when both are done. A long file of a format that seeks
 //      to the sample (Ogg Vorbis, through libavcodec where it loads; FLAC as
-//      stored; Opus) is split the same way: its first half fills the track left to right, the second follows
-//      when both are done. Every other format fills the track left to right
-//      as it decodes.
+//      stored; Opus) is split the same way: its first half fills the track
+//      left to right, the second follows when both are done. Every other
+//      format fills the track left to right as it decodes.
 //   5. The exact peaks of a song read to its end go into the cache.
 //
 // Threads: start(), cancel(), wait() and the destructor belong to the owner's
