@@ -16,6 +16,7 @@
 #include "audio/job/louder_gain.h"
 #include "audio/job/loudness_sink.h"
 #include "audio/job/true_peak_limiter.h"
+#include "audio/job/two_core_encoding.h"
 #include "audio/mp3/file_reader_mp3.h"
 #include "audio/pipeline/block_hand_off.h"
 #include "audio/source/open_audio_source.h"
@@ -381,6 +382,28 @@ JobOutcome ConversionJob::encode_kept(const std::vector<float>& samples, int32_t
     const FadeEnvelope envelope(static_cast<int64_t>(samples.size()), rate,
                                 options_.fade_in_seconds, options_.fade_out_seconds,
                                 options_.declick);
+    std::vector<int16_t> pcm(samples.size());
+    const int64_t body_end = envelope.frames() - envelope.tail();
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const int64_t index = static_cast<int64_t>(i);
+        double v = samples[i] * 32768.0;
+        if (index < envelope.head() || index >= body_end) v *= envelope.gain(index);
+        pcm[i] = static_cast<int16_t>(std::clamp(std::lrint(v), -32768L, 32767L));
+    }
+
+    // The whole fragment is at hand: two encoders share it, one per core.
+    TwoCoreEncoding::Result halves = TwoCoreEncoding::encode(
+        pcm, rate, bitrate_, options_.info_frame, [this] { return stop_requested(); },
+        [this](double done) { progress_.store(done, std::memory_order_relaxed); });
+    if (stop_requested()) return JobOutcome::stopped;
+    if (halves.ok) {
+        out_sample_rate_ = halves.out_sample_rate;
+        decoded_peak_ = halves.decoded_peak;
+        mp3.swap(halves.mp3);
+        return JobOutcome::completed;
+    }
+
+    // In one piece (a short fragment, or halves that would not join).
     EncoderMp3 encoder(bitrate_, options_.info_frame);
     // The MP3 is decoded as it is made, on a thread of its own, to be judged.
     DecodedMp3 decoded;
@@ -388,23 +411,15 @@ JobOutcome ConversionJob::encode_kept(const std::vector<float>& samples, int32_t
     connect(encoder, &hand_off);
     connect(hand_off, &decoded);
     constexpr size_t kBlock = 1152 * 16;
-    const int64_t body_end = envelope.frames() - envelope.tail();
-    for (size_t at = 0; at < samples.size(); at += kBlock) {
+    for (size_t at = 0; at < pcm.size(); at += kBlock) {
         if (stop_requested()) return JobOutcome::stopped;
-        const size_t n = std::min(kBlock, samples.size() - at);
-        Block block{Buffer(n * 2), 1, 16, rate};
-        auto* d = reinterpret_cast<int16_t*>(block.data.writable_data());
-        for (size_t i = 0; i < n; ++i) {
-            const int64_t index = static_cast<int64_t>(at + i);
-            double v = samples[at + i] * 32768.0;
-            if (index < envelope.head() || index >= body_end) v *= envelope.gain(index);
-            d[i] = static_cast<int16_t>(std::clamp(std::lrint(v), -32768L, 32767L));
-        }
+        const size_t n = std::min(kBlock, pcm.size() - at);
+        const Block block{Buffer(pcm.data() + at, n * 2), 1, 16, rate};
         {
             std::lock_guard<std::recursive_mutex> guard(encoder.lock());
             encoder.on_data(block);
         }
-        progress_.store(double(at + n) / double(samples.size()), std::memory_order_relaxed);
+        progress_.store(double(at + n) / double(pcm.size()), std::memory_order_relaxed);
     }
     encoder.flush_encoder();
     hand_off.finish();

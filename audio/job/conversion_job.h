@@ -149,9 +149,10 @@ private:
     double choose_gain(class FilterMono& filter, double loudness);
     JobOutcome encode(class FilterTrim& trim, class FilterMono& filter, double gain);
     // Encodes the fragment kept in memory (full scale +-1, at `rate`), with
-    // the envelope of the options, into `mp3` (its Info frame in place),
-    // decoding it as it goes for its true peak (decoded_peak_); write_file()
-    // then writes it out whole.
+    // the envelope of the options, into `mp3` (its Info frame in place), on
+    // two cores where its halves join (TwoCoreEncoding), else in one piece,
+    // and decodes it for its true peak (decoded_peak_); write_file() then
+    // writes it out whole.
     JobOutcome encode_kept(const std::vector<float>& samples, int32_t rate,
                            std::vector<uint8_t>& mp3);
     // Louder: limits the kept fragment to the loudness goal and encodes it

@@ -284,21 +284,27 @@ void TruePeakLimiter::limit(const float* samples, const float* peaks, int64_t n,
 }
 
 double TruePeakLimiter::true_peak_of(const float* samples, int64_t n) {
+    return true_peak_of(samples, n, 0, n);
+}
+
+double TruePeakLimiter::true_peak_of(const float* samples, int64_t n, int64_t first, int64_t last) {
     TruePeakLimiter meter(1, 1.0);
+    first = std::max<int64_t>(first, 0);
+    last = std::min(last, n);
     // No value between samples exceeds its inputs by more than the reach
     // (1 / quiet_ at a ceiling of 1): only where an input in reach comes
     // within that of the peak so far is the interpolation worth working out.
     float peak = 0;
-    for (int64_t i = 0; i < n; ++i) peak = std::max(peak, std::fabs(samples[i]));
+    for (int64_t i = first; i < last; ++i) peak = std::max(peak, std::fabs(samples[i]));
     float worth = peak * meter.quiet_;
     constexpr int64_t kLag = kTaps - 1 - kCentre;  // the judged sample trails the newest
-    int64_t last_loud = -kTaps;
-    for (int64_t i = 0; i < n + kLag; ++i) {
+    int64_t last_loud = first - kCentre - kTaps;
+    for (int64_t i = first - kCentre; i < last + kLag; ++i) {
         meter.history_at_ = meter.history_at_ + 1 == kTaps ? 0 : meter.history_at_ + 1;
-        const float x = i < n ? samples[i] : 0.0f;
+        const float x = i >= 0 && i < n ? samples[i] : 0.0f;
         meter.history_[meter.history_at_] = meter.history_[meter.history_at_ + kTaps] = x;
         if (std::fabs(x) >= worth) last_loud = i;
-        if (i >= kLag && i - last_loud < kTaps) {
+        if (i >= first + kLag && i - last_loud < kTaps) {
             peak = std::max(peak, meter.true_peak(meter.history_ + meter.history_at_ + 1));
             worth = peak * meter.quiet_;
         }

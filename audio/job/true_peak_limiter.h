@@ -36,6 +36,9 @@ public:
     int64_t latency() const;
     // The true peak of a whole signal as the limiter sees it, linear.
     static double true_peak_of(const float* samples, int64_t n);
+    // The same over the samples [first, last) of it, their neighbours the
+    // signal's own (zeros beyond its n samples only).
+    static double true_peak_of(const float* samples, int64_t n, int64_t first, int64_t last);
 
     // A whole signal at once, for a caller that limits the same samples at
     // several gains: true_peaks() works out the peak the limiter judges at
