@@ -7,6 +7,35 @@
 
 namespace audio {
 
+namespace {
+
+// Sixteen outputs at a time in two vectors of eight, each its own chain of
+// multiply-adds, so the additions of one never wait on the other's; returns
+// how many it worked out. Made for processors with wide vectors and fused
+// multiply-adds too, picked when the program starts.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) size_t by_sixteen(const float* taps,
+                                                                              const float* x,
+                                                                              size_t count,
+                                                                              float* y) {
+    using Vec = float __attribute__((vector_size(32)));
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Vec low = {}, high = {};
+        for (int k = 0; k < LowPass::kTaps; ++k) {
+            Vec a, b;
+            std::memcpy(&a, x + i + size_t(k), sizeof a);
+            std::memcpy(&b, x + i + size_t(k) + 8, sizeof b);
+            low += taps[k] * a;
+            high += taps[k] * b;
+        }
+        std::memcpy(y + i, &low, sizeof low);
+        std::memcpy(y + i + 8, &high, sizeof high);
+    }
+    return i;
+}
+
+}  // namespace
+
 LowPass::LowPass(double cutoff_hz, int32_t rate) {
     if (rate <= 0 || cutoff_hz <= 0 || cutoff_hz >= rate / 2.0) return;
     active_ = true;
@@ -38,22 +67,7 @@ void LowPass::process(const float* in, int64_t n, std::vector<float>& out) {
     out.resize(at + count);
     float* y = out.data() + at;
     const float* x = work_.data();
-    // Sixteen outputs at a time in four vectors of four, each its own chain
-    // of multiply-adds, so the additions of one never wait on another's.
-    using Vec = float __attribute__((vector_size(16)));
-    size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        Vec acc[4] = {};
-        for (int k = 0; k < kTaps; ++k) {
-            const float* xk = x + i + size_t(k);
-            for (int v = 0; v < 4; ++v) {
-                Vec xv;
-                std::memcpy(&xv, xk + 4 * v, sizeof xv);
-                acc[v] += taps_[k] * xv;
-            }
-        }
-        std::memcpy(y + i, acc, sizeof acc);
-    }
+    size_t i = by_sixteen(taps_, x, count, y);
     for (; i < count; ++i) {
         float sum = 0;
         for (int k = 0; k < kTaps; ++k) sum += taps_[k] * x[i + size_t(k)];

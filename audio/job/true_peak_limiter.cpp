@@ -182,39 +182,63 @@ void TruePeakLimiter::true_peaks(const float* samples, int64_t n, int64_t count,
     if (helper.joinable()) helper.join();
 }
 
+namespace {
+
+// The judged peaks of m samples from `padded` (each judged sample's
+// neighbours around it, oldest first), eight at a time: the three
+// interpolating phases side by side; returns how many it worked out (the
+// rest are fewer than eight). Made for processors with wide vectors and
+// fused multiply-adds too, picked when the program starts.
+// (The limiter's own interpolator: 12 taps per phase, the judged sample
+// the sixth.)
+constexpr int kEightTaps = 12, kEightCentre = 5;
+__attribute__((target_clones("arch=x86-64-v3", "default"))) int64_t peaks_by_eight(
+    const float (*taps)[4], const float* padded, int64_t m, float* out) {
+    using Vec = float __attribute__((vector_size(32)));
+    int64_t j = 0;
+    for (; j + 8 <= m; j += 8) {
+        Vec first = {}, second = {}, third = {};
+        for (int t = 0; t < kEightTaps; ++t) {
+            Vec x;
+            std::memcpy(&x, padded + j + t, sizeof x);
+            first += taps[t][0] * x;
+            second += taps[t][1] * x;
+            third += taps[t][2] * x;
+        }
+        Vec peak;
+        std::memcpy(&peak, padded + j + kEightCentre, sizeof peak);
+        peak = peak < 0 ? -peak : peak;
+        first = first < 0 ? -first : first;
+        second = second < 0 ? -second : second;
+        third = third < 0 ? -third : third;
+        peak = first > peak ? first : peak;
+        peak = second > peak ? second : peak;
+        peak = third > peak ? third : peak;
+        std::memcpy(out + j, &peak, sizeof peak);
+    }
+    return j;
+}
+
+}  // namespace
+
 void TruePeakLimiter::peaks_between(const float* samples, int64_t n, int64_t first, int64_t last,
                                     float* peaks) const {
+    static_assert(kPhases == 4 && kTaps == kEightTaps && kCentre == kEightCentre);
     // In chunks, each with the interpolator's reach of neighbours (zeros
-    // beyond the signal), the phases worked out four samples at a time.
+    // beyond the signal).
     constexpr int64_t kChunk = 4096;
     float padded[kChunk + kTaps] = {};
-    using Vec = float __attribute__((vector_size(16)));
     for (int64_t from = first; from < last; from += kChunk) {
         const int64_t m = std::min(kChunk, last - from);
         // padded[i] is sample from + i - kCentre.
-        for (int64_t i = 0; i < m + kTaps - 1; ++i) {
-            const int64_t at = from + i - kCentre;
-            padded[i] = at >= 0 && at < n ? samples[at] : 0.0f;
-        }
+        const int64_t lo = std::clamp<int64_t>(kCentre - from, 0, m + kTaps - 1);
+        const int64_t hi = std::clamp<int64_t>(n - from + kCentre, lo, m + kTaps - 1);
+        std::fill(padded, padded + lo, 0.0f);
+        std::copy(samples + from + lo - kCentre, samples + from + hi - kCentre, padded + lo);
+        std::fill(padded + hi, padded + m + kTaps - 1, 0.0f);
         float* out = peaks + from;
-        int64_t j = 0;
-        for (; j + 4 <= m; j += 4) {
-            Vec phase[kPhases - 1] = {};
-            for (int t = 0; t < kTaps; ++t) {
-                Vec x;
-                std::memcpy(&x, padded + j + t, sizeof x);
-                for (int p = 0; p < kPhases - 1; ++p) phase[p] += taps_[t][p] * x;
-            }
-            Vec peak;
-            std::memcpy(&peak, padded + j + kCentre, sizeof peak);
-            peak = peak < 0 ? -peak : peak;
-            for (const Vec& v : phase) {
-                const Vec a = v < 0 ? -v : v;
-                peak = a > peak ? a : peak;
-            }
-            std::memcpy(out + j, &peak, sizeof peak);
-        }
-        for (; j < m; ++j) out[j] = true_peak(padded + j);
+        for (int64_t j = peaks_by_eight(taps_, padded, m, out); j < m; ++j)
+            out[j] = true_peak(padded + j);
     }
 }
 
@@ -233,30 +257,30 @@ void TruePeakLimiter::limit(const float* samples, const float* peaks, int64_t n,
     double held_sum = held_sum_, lowest = lowest_gain_;
     const float ceiling = ceiling_;
     const int64_t end = n + window_ - 1;
+    // The sliding minimum's candidates, in a ring: no more than the window
+    // holds ever wait at once.
+    size_t ring = 1;
+    while (ring < static_cast<size_t>(window_) + 2) ring *= 2;
+    const size_t mask = ring - 1;
+    std::vector<int64_t> at(ring);
+    std::vector<float> need_at(ring);
+    size_t head = 0, tail = 0;  // candidates [head, tail), oldest first
     for (int64_t judged = 0; judged < end; ++judged) {
         const int64_t leaving = judged - (window_ - 1);
         const float peak = peaks[judged] * gain;
-        if (held_below == 0 && released == 1.0f && minima_.empty() && peak <= ceiling) {
+        if (held_below == 0 && released == 1.0f && head == tail && peak <= ceiling) {
             if (leaving >= 0) leaves[leaving] = samples[leaving] * gain;
             continue;
         }
         if (peak > ceiling) {
             const float need = ceiling / peak;
-            while (minima_.size() > minima_head_ && minima_.back().second >= need)
-                minima_.pop_back();
-            minima_.emplace_back(judged, need);
+            while (tail != head && need_at[(tail - 1) & mask] >= need) --tail;
+            at[tail & mask] = judged;
+            need_at[tail & mask] = need;
+            ++tail;
         }
-        while (minima_head_ < minima_.size() && minima_[minima_head_].first <= judged - window_)
-            ++minima_head_;
-        if (minima_head_ == minima_.size()) {
-            minima_.clear();
-            minima_head_ = 0;
-        } else if (minima_head_ > 4096) {
-            minima_.erase(minima_.begin(),
-                          minima_.begin() + static_cast<std::ptrdiff_t>(minima_head_));
-            minima_head_ = 0;
-        }
-        const float minimum = minima_.empty() ? 1.0f : minima_[minima_head_].second;
+        if (head != tail && at[head & mask] <= judged - window_) ++head;
+        const float minimum = head == tail ? 1.0f : need_at[head & mask];
         released = std::min(minimum, released + (1 - released) * release_);
         if (released > 0.99999f) released = 1;
         float& slot = held_[held_at];
