@@ -81,7 +81,9 @@ TwoCoreEncoding::Result TwoCoreEncoding::encode(const std::vector<int16_t>& samp
     if (!first.open(rate, 1, kbps) || !second.open(rate, 1, kbps)) return result;
     const int64_t frame = first.frame_size();
     const int64_t n = static_cast<int64_t>(samples.size());
-    if (frame <= 0 || n < kShortestFrames * frame ||
+    // Frames stand for the same samples in both encodings only where the
+    // library does not resample (its resampler's phase would differ).
+    if (frame <= 0 || n < kShortestFrames * frame || first.out_sample_rate() != rate ||
         first.encoder_delay() != second.encoder_delay())
         return result;
 

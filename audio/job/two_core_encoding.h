@@ -8,8 +8,9 @@
 // result is one valid stream: each frame is as the encoder that made it
 // made it, and the frames around the join decode as within one stream.
 //
-// Where no frame near the middle can join them, or the signal is too short
-// to be worth halving, encode() fails and the caller encodes in one piece.
+// Where no frame near the middle can join them, the signal is too short to
+// be worth halving, or the encoder would change its rate, encode() fails and
+// the caller encodes in one piece.
 // The stream is decoded as well (DecodedMp3), each half on its core, for
 // the true peak a player will meet.
 //
