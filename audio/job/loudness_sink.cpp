@@ -68,6 +68,9 @@ LoudnessSink::LoudnessSink(const FadeEnvelope& envelope, int32_t rate, double lo
       meter_(std::make_unique<Meter>(envelope, rate)),
       hand_off_(std::make_unique<BlockHandOff>()) {
     connect(*hand_off_, meter_.get());
+    // Room for the fragment the plan expects, so that keeping it copies nothing.
+    kept_.reserve(static_cast<size_t>(
+        std::clamp<int64_t>(envelope.frames() + LowPass::kTaps, 0, int64_t(kKeptMax))));
 }
 
 LoudnessSink::~LoudnessSink() {
