@@ -1,6 +1,7 @@
 // tunelathe: the ringtone maker. One copy runs; a second one hands its command
 // line (a file to open) to the first and ends. The start-up steps are timed
 // into the diagnostic log.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,15 @@ void log_lap(const char* step, app::Stopwatch& watch) {
     platform::get_log() << "==== " << step << " " << watch.lap() << "\n";
 }
 
+// Waits for the desktop window that opens while the program starts; false
+// (and said why) when it could not open.
+bool window_opened() {
+    std::string reason;
+    if (host::finish_open_display(&reason)) return true;
+    std::fprintf(stderr, "tunelathe: no screen: %s\n", reason.c_str());
+    return false;
+}
+
 int run(const std::u16string& command_line, app::Stopwatch& watch) {
     auto cursor = std::make_unique<app::WaitCursor>();
     app::Application application(kName);
@@ -49,6 +59,7 @@ int run(const std::u16string& command_line, app::Stopwatch& watch) {
     if (!properties->check_version(u"Tunelathe_1.1", host::screen_size())) {
         cursor.reset();
         app::release_instance_mutex();
+        if (!window_opened()) return 1;
         host::message_box(host::kNoWindow, u"Skin failed to load, because memory is low", kName,
                           host::MB_OK | host::MB_ICONEXCLAMATION);
         return 0;
@@ -62,6 +73,8 @@ int run(const std::u16string& command_line, app::Stopwatch& watch) {
     log_lap("load_settings", watch);
     cursor.reset();
     app::release_instance_mutex();
+    // The first frame needs the window; a wait cursor never reached it.
+    if (!window_opened()) return 1;
     form->open_command_line(command_line);
     form->do_modal();
     form->save_settings();
@@ -76,17 +89,19 @@ int main(int argc, char** argv) {
     app::Stopwatch watch;
     const std::u16string command_line = command_line_of(argc, argv);
     if (app::show_running_instance_open_bracket(command_line, kName)) return 0;
-    skinner::register_standard_controls();
-    skinner::install_menu_managers();
-    // The fonts' configuration is read while the display opens.
-    const host::FontLibraryStart fonts;
-    app::install_window_icon();
+    // The desktop window opens on a thread of its own while the skin loads
+    // and the main form is built; the first frame waits for it (run()).
     std::string reason;
-    if (!host::open_display(&reason)) {
+    if (!host::start_open_display(&reason)) {
         app::release_instance_mutex();
         std::fprintf(stderr, "tunelathe: no screen: %s\n", reason.c_str());
         return 1;
     }
+    skinner::register_standard_controls();
+    skinner::install_menu_managers();
+    // The fonts' configuration is read meanwhile too.
+    const host::FontLibraryStart fonts;
+    app::install_window_icon();
     const int status = run(command_line, watch);
     host::close_display();
     return status;

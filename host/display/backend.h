@@ -36,6 +36,12 @@ public:
     // automation script may drive it; a desktop window is driven by the
     // person at it.
     virtual bool takes_automation() const = 0;
+    // The window's own pixels as a view, when the screen can be composed
+    // straight into them (XRGB8888, exactly `size`), so no copy of the whole
+    // screen sits between the two; an empty surface otherwise (the default).
+    // The view stays valid until the next call of this, or of
+    // screen_resized(); present() of that view only shows what it holds.
+    virtual Surface frame_buffer(Size) { return {}; }
     // Shows `area` (screen pixels) of the composed screen.
     virtual void present(const Surface& screen, const Rect& area) = 0;
     // The person's next input within timeout_ms (0: only what waits; -1: no

@@ -7,6 +7,7 @@
 #include "host/core/environment.h"
 #include "host/core/text.h"
 #include "host/display/automation_script.h"
+#include "host/display/background_open.h"
 #include "host/display/cursor.h"
 #include "host/display/keyboard.h"
 #include "host/display/screen.h"
@@ -56,50 +57,62 @@ void start_automation(detail::Screen& screen) {
     script_slot() = std::move(script);
 }
 
-}  // namespace
-
-detail::Screen* detail::current_screen() {
-    return screen_slot().get();
-}
-
-bool open_display(std::string* reason) {
-    if (display_open()) return true;
-    std::string why;
+// What TUNELATHE_DISPLAY and TUNELATHE_SCREEN ask for; false with the reason
+// when they are wrong.
+bool display_settings(DisplayKind& which, Size& size, std::string& why) {
     const std::string kind = detail::lower_ascii(environment("TUNELATHE_DISPLAY"));
-    DisplayKind which = DisplayKind::sdl;
+    which = DisplayKind::sdl;
     if (kind == "headless") {
         which = DisplayKind::headless;
     } else if (!kind.empty() && kind != "sdl") {
         why = "TUNELATHE_DISPLAY must be sdl or headless, not \"" + kind + "\"";
+        return false;
     }
-    Size size{480, 640};
-    if (why.empty() && !detail::parse_screen_size(environment("TUNELATHE_SCREEN"), size))
+    size = {480, 640};
+    if (!detail::parse_screen_size(environment("TUNELATHE_SCREEN"), size)) {
         why = "TUNELATHE_SCREEN must be WIDTHxHEIGHT (such as 480x640), not \"" +
               environment("TUNELATHE_SCREEN") + "\"";
+        return false;
+    }
     // The skins have every form only for screens of at least their smallest
     // layout (the desktop window cannot shrink below it either).
     constexpr Size kSmallest{176, 220};
-    if (why.empty() && (size.width < kSmallest.width || size.height < kSmallest.height))
+    if (size.width < kSmallest.width || size.height < kSmallest.height) {
         why = "the screen " + std::to_string(size.width) + "x" + std::to_string(size.height) +
               " is smaller than the smallest layout (" + std::to_string(kSmallest.width) + "x" +
               std::to_string(kSmallest.height) + ")";
-    if (why.empty()) return open_display(which, size, reason);
-    if (reason) *reason = why;
-    return false;
+        return false;
+    }
+    return true;
 }
 
-bool open_display(DisplayKind kind, Size screen, std::string* reason) {
+// The desktop window while it opens on its thread (start_open_display), else null.
+detail::BackgroundOpen*& opening() {
+    static detail::BackgroundOpen* backend = nullptr;
+    return backend;
+}
+
+bool open_screen(DisplayKind kind, Size screen, bool in_background, std::string* reason) {
     if (display_open()) return true;
     std::string why;
     if (!detail::valid_screen_size(screen)) {
         if (reason) *reason = "bad screen size";
         return false;
     }
-    auto opened = std::make_unique<detail::Screen>(detail::make_display_backend(kind));
+    std::unique_ptr<detail::DisplayBackend> backend = detail::make_display_backend(kind);
+    detail::BackgroundOpen* background = nullptr;
+    // The headless screen opens at once; only a desktop window is worth a thread.
+    if (in_background && kind == DisplayKind::sdl) {
+        auto wrapped = std::make_unique<detail::BackgroundOpen>(std::move(backend));
+        background = wrapped.get();
+        backend = std::move(wrapped);
+    }
+    auto opened = std::make_unique<detail::Screen>(std::move(backend));
     if (!opened->open(screen, why)) {
         if (reason) *reason = why;
         return false;
     }
+    opening() = background;
     set_screen_size(screen);
     screen_slot() = std::move(opened);
     set_input_source(screen_slot().get());
@@ -111,8 +124,53 @@ bool open_display(DisplayKind kind, Size screen, std::string* reason) {
     return true;
 }
 
+}  // namespace
+
+detail::Screen* detail::current_screen() {
+    return screen_slot().get();
+}
+
+bool open_display(std::string* reason) {
+    if (display_open()) return true;
+    DisplayKind which;
+    Size size;
+    std::string why;
+    if (display_settings(which, size, why)) return open_screen(which, size, false, reason);
+    if (reason) *reason = why;
+    return false;
+}
+
+bool open_display(DisplayKind kind, Size screen, std::string* reason) {
+    return open_screen(kind, screen, false, reason);
+}
+
+bool start_open_display(std::string* reason) {
+    if (display_open()) return true;
+    DisplayKind which;
+    Size size;
+    std::string why;
+    if (display_settings(which, size, why)) return open_screen(which, size, true, reason);
+    if (reason) *reason = why;
+    return false;
+}
+
+bool finish_open_display(std::string* reason) {
+    detail::BackgroundOpen* background = opening();
+    if (!background) {
+        if (!display_open() && reason) *reason = "no display is open";
+        return display_open();
+    }
+    opening() = nullptr;
+    std::string why;
+    if (background->finish(why)) return true;
+    close_display();
+    if (reason) *reason = why;
+    return false;
+}
+
 void close_display() {
     if (!display_open()) return;
+    opening() = nullptr;
     set_input_source(nullptr);
     screen_slot().reset();
     script_slot().reset();

@@ -28,6 +28,20 @@ enum class DisplayKind { sdl, headless };
 // true. False with a reason when it cannot (no video device for sdl, bad size).
 bool open_display(std::string* reason = nullptr);
 bool open_display(DisplayKind kind, Size screen, std::string* reason = nullptr);
+// Opens the display as the first open_display() does, except that a desktop
+// window opens on a thread of its own (tens of milliseconds of loading
+// libraries, connecting and making the window): the screen is open at once,
+// so the program builds and paints its first form meanwhile, and
+// finish_open_display() waits for the window before the first frame. A
+// cursor or window icon set meanwhile reaches the window when it is there;
+// whatever else needs the window waits for it. False with a reason when the
+// settings are wrong; the window's own failure is told by
+// finish_open_display(). The headless screen opens whole, here.
+bool start_open_display(std::string* reason = nullptr);
+// Waits for the window start_open_display() began; true at once for a display
+// already open whole. False with the reason when the window could not open,
+// and the display is closed; false when no display is open.
+bool finish_open_display(std::string* reason = nullptr);
 // Closes the display (on the thread that opened it); windows stay.
 void close_display();
 bool display_open();

@@ -27,6 +27,23 @@ bool Screen::open(Size size, std::string& reason) {
     return true;
 }
 
+void Screen::follow_frame_buffer() {
+    const Size size = surface_.size();
+    Surface frame = backend_->frame_buffer(size);
+    if (frame.empty()) {
+        if (!surface_borrowed_) return;
+        surface_ = Surface(size.width, size.height, kDesktop);
+        surface_borrowed_ = false;
+    } else {
+        if (surface_borrowed_ && frame.row(0) == surface_.row(0) &&
+            frame.pitch() == surface_.pitch())
+            return;
+        surface_ = std::move(frame);
+        surface_borrowed_ = true;
+    }
+    dirty_ = surface_.bounds();
+}
+
 void Screen::compose_area(const Rect& area) {
     DeviceContext dc(surface_);
     dc.set_clip(area);
@@ -54,6 +71,7 @@ void Screen::compose_area(const Rect& area) {
 }
 
 const Surface& Screen::compose() {
+    follow_frame_buffer();
     layout_seen_ = window_layout_generation();
     prune_stores();
     compose_area(surface_.bounds());
@@ -65,6 +83,7 @@ void Screen::mark_dirty(const Rect& area) {
 }
 
 void Screen::present() {
+    follow_frame_buffer();
     const uint64_t layout = window_layout_generation();
     if (layout != layout_seen_) {
         layout_seen_ = layout;
@@ -82,6 +101,7 @@ void Screen::present() {
 void Screen::resize(Size size) {
     if (size == surface_.size()) return;
     surface_ = Surface(size.width, size.height, kDesktop);
+    surface_borrowed_ = false;
     dirty_ = surface_.bounds();
     backend_->screen_resized(size);
 }

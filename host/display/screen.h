@@ -54,6 +54,9 @@ public:
     void wake() override { backend_->wake(); }
 
 private:
+    // Composes into the backend's window pixels when it offers them, else
+    // into a surface of the screen's own; a change of the two redraws all.
+    void follow_frame_buffer();
     void compose_area(const Rect& area);
     int run_idle_task(int timeout_ms);
     // The next input, injected or the backend's, within timeout_ms; false on
@@ -64,6 +67,7 @@ private:
     InjectedInput injected_;
     InputRouter router_;
     Surface surface_;
+    bool surface_borrowed_ = false;  // a view of the backend's frame buffer
     Rect dirty_;
     uint64_t layout_seen_ = ~uint64_t{0};
     uint64_t last_present_ms_ = 0;

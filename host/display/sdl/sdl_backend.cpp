@@ -92,11 +92,30 @@ std::optional<std::string> SdlBackend::clipboard_text() {
     return copy;
 }
 
+Surface SdlBackend::frame_buffer(Size size) {
+    // The window system's image of the window (shared memory with the X
+    // server); SDL makes a new one after the window's size changed.
+    SDL_Surface* s = sdl_->SDL_GetWindowSurface(window_);
+    if (!s || SDL_MUSTLOCK(s) || s->w != size.width || s->h != size.height ||
+        s->pitch % static_cast<int>(sizeof(Pixel)) != 0)
+        return {};
+    const Uint32 format = s->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return {};
+    return Surface::view(static_cast<Pixel*>(s->pixels), s->w, s->h,
+                         s->pitch / static_cast<int>(sizeof(Pixel)));
+}
+
 void SdlBackend::present(const Surface& screen, const Rect& area) {
     SDL_Surface* target = sdl_->SDL_GetWindowSurface(window_);
     if (!target) return;
     const Rect r = area.intersect(screen.bounds()).intersect(Rect(0, 0, target->w, target->h));
     if (r.empty()) return;
+    if (!screen.empty() && screen.row(0) == target->pixels) {
+        // Composed in place (frame_buffer): only the showing is left.
+        const SDL_Rect rect{r.x, r.y, r.width, r.height};
+        sdl_->SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+        return;
+    }
     const bool lock = SDL_MUSTLOCK(target);
     if (lock && sdl_->SDL_LockSurface(target) != 0) return;
     auto* dst = static_cast<uint8_t*>(target->pixels) +

@@ -22,6 +22,7 @@ public:
     DisplayKind kind() const override { return DisplayKind::sdl; }
     bool presents_on_idle() const override { return true; }
     bool takes_automation() const override { return false; }
+    Surface frame_buffer(Size size) override;
     void present(const Surface& screen, const Rect& area) override;
     bool wait_event(InputEvent& out, int timeout_ms) override;
     void wake() override;

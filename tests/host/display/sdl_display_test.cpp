@@ -8,6 +8,7 @@
 #include "host/display/screen.h"
 #include "host/display/sdl/sdl_keys.h"
 #include "host/display/virtual_keys.h"
+#include "host/window/message_queue.h"
 #include "probe_windows.h"
 
 using namespace host;
@@ -84,6 +85,100 @@ TEST(SdlDisplay, OpensPresentsAndTakesInputThroughSdlEvents) {
     screen.inject(resize, 0);
     pump_until_idle();
     EXPECT_EQ(screen_size(), (Size{640, 480}));
+    destroy_window(w);
+    close_display();
+}
+
+// A window that paints itself blue where it is, for the frame tests below.
+Hwnd blue_window() {
+    register_class({u"SdlBlue", 0, [](Hwnd h, uint32_t m, WParam w, LParam l) -> LResult {
+                        if (m != WM_PAINT) return def_window_proc(h, m, w, l);
+                        PaintDc paint(h);
+                        paint.dc().fill_rect(get_client_rect(h), rgb(0, 0, 0xFF));
+                        return 0;
+                    }});
+    WindowCreate c;
+    c.class_name = u"SdlBlue";
+    c.style = WS_VISIBLE;
+    c.rect = Rect(0, 52, 480, 536);
+    return create_window(c);
+}
+
+// The desktop window opens on a thread of its own while the program builds
+// and paints its first form; the first frame waits for it, and a cursor asked
+// for meanwhile is the window's once it is there.
+TEST(SdlDisplay, OpensInTheBackgroundWhileTheFirstFormIsBuilt) {
+    setenv("TUNELATHE_DISPLAY", "sdl", 1);
+    std::string reason;
+    ASSERT_TRUE(start_open_display(&reason)) << reason;
+    EXPECT_TRUE(display_open());
+    EXPECT_EQ(display_kind(), DisplayKind::sdl);
+    EXPECT_EQ(screen_size(), (Size{480, 640}));
+    const Hwnd w = blue_window();
+    set_foreground_window(w);
+    update_window(w);  // painted before the window is there
+    set_cursor(SystemCursor::wait);
+    if (!finish_open_display(&reason)) GTEST_SKIP() << "no SDL video here: " << reason;
+    EXPECT_EQ(current_cursor(), SystemCursor::wait);
+    pump_until_idle();
+    wait_message(0);  // the first frame
+    const Surface& screen = compose_screen();
+    EXPECT_EQ(screen.at(100, 100), rgb(0, 0, 0xFF));
+    EXPECT_EQ(screen.at(100, 600), rgb(0xD8, 0xDC, 0xE2));  // no form there
+    EXPECT_TRUE(finish_open_display(&reason));              // open, and stays so
+    set_cursor(SystemCursor::arrow);
+    destroy_window(w);
+    close_display();
+    EXPECT_FALSE(finish_open_display(&reason));
+}
+
+// A window that cannot open is told by the wait before the first frame, with
+// SDL's reason, and leaves no display behind; a program that never asked is
+// told its window closed, so it ends instead of waiting for a window.
+TEST(SdlDisplay, AWindowThatCannotOpenIsToldBeforeTheFirstFrame) {
+    setenv("TUNELATHE_DISPLAY", "sdl", 1);
+    setenv("SDL_VIDEODRIVER", "nonesuch", 1);
+    std::string reason;
+    ASSERT_TRUE(start_open_display(&reason)) << reason;
+    EXPECT_FALSE(finish_open_display(&reason));
+    EXPECT_NE(reason.find("nonesuch"), std::string::npos) << reason;
+    EXPECT_FALSE(display_open());
+
+    ASSERT_TRUE(start_open_display(&reason)) << reason;
+    Message m;
+    EXPECT_FALSE(get_message(m));  // no window of its own to close: the program quits
+    EXPECT_FALSE(finish_open_display(&reason));
+    EXPECT_FALSE(display_open());
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+// The screen is composed straight into the window's own pixels: what
+// compose_screen() gives is what the window shows, also after the window's
+// size changed under it.
+TEST(SdlDisplay, ComposesIntoTheWindowItself) {
+    std::string reason;
+    if (!open_display(DisplayKind::sdl, {480, 640}, &reason))
+        GTEST_SKIP() << "no SDL video here: " << reason;
+    const Hwnd w = blue_window();
+    set_foreground_window(w);
+    pump_until_idle();
+    wait_message(0);
+    auto& backend = detail::current_screen()->backend();
+    for (Size size : {Size{480, 640}, Size{640, 480}}) {
+        if (size != screen_size()) {
+            detail::InputEvent resize;
+            resize.kind = detail::InputEvent::Kind::resize;
+            resize.size = size;
+            detail::current_screen()->inject(resize, 0);
+            pump_until_idle();
+            wait_message(0);
+        }
+        const Surface& screen = compose_screen();
+        const Surface window = backend.frame_buffer(size);
+        ASSERT_FALSE(window.empty()) << size.width << "x" << size.height;
+        EXPECT_EQ(screen.row(0), window.row(0));
+        EXPECT_EQ(window.at(100, 100), rgb(0, 0, 0xFF));
+    }
     destroy_window(w);
     close_display();
 }
