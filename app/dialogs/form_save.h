@@ -4,7 +4,16 @@
 // Enter) checks the name and always closes: an empty name, a full path of 255
 // characters or more, or a name holding * + / : < > ? \ is refused with its
 // message, and the form then ends with cancel and an empty name.
+//
+// While the raised input panel leaves the form too little of the screen
+// ("FormSave" taller or wider than the visible desktop), the form takes the
+// skin's "FormNameAboveKeyboard" instead: the box and the buttons in the
+// visible desktop, without the prompt (the title still names the form); it
+// takes its own layout back when the panel goes down. Neither the layout nor
+// the place changes under a held stylus: a tap on OK takes the focus from the
+// box and so lowers the panel, and its release must still land on OK.
 #include <string>
+#include <string_view>
 
 #include "app/dialogs/dialog.h"
 #include "skin/button/control_button.h"
@@ -27,6 +36,17 @@ public:
     // name is accepted.
     static std::u16string refusal(const std::u16string& folder, const std::u16string& name);
 
+    // The skin forms of the two layouts.
+    static constexpr std::u16string_view kOwnLayout = u"FormSave";
+    static constexpr std::u16string_view kAboveKeyboard = u"FormNameAboveKeyboard";
+
+    ~FormSave() override;
+    // Takes the layout the visible desktop has room for, then places the
+    // window; while the stylus holds a control, once it is released.
+    void place_window() override;
+    void on_pointer_up(host::Point point) override;
+    void on_context_up(host::Point point) override;
+
 protected:
     // Takes the name, or refuses it with its message.
     void accept() override;
@@ -39,6 +59,10 @@ private:
     skinner::ControlEdit edit_{*this, u"edtName"};
     skinner::ControlButton ok_{*this, u"btnOk"};
     skinner::ControlButton cancel_{*this, u"btnCancel"};
+    // Layouts switch only between the end of construction and the start of
+    // destruction: a panel lowered while the controls go must not reload them.
+    bool alive_ = false;
+    bool placement_waits_ = false;  // for the held stylus to be released
 };
 
 }  // namespace app
