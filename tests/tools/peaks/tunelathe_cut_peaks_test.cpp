@@ -142,3 +142,44 @@ TEST(CutPeaks, FailuresLeaveNoFile) {
         EXPECT_FALSE(cut::parse_options(args, options, error)) << bad;
     }
 }
+
+// Ogg Vorbis peaks come from libavcodec's decoder where it loads; where it
+// does not (here a file named as the library that is none, found first),
+// the reader's own decode (Tremor) makes the same peaks, a rounding step
+// apart at most.
+TEST(CutPeaks, OggVorbisWithoutLibavcodecStillHasItsPeaks) {
+    testing_support::TempDir dir;
+    const fs::path wav = dir.path() / "song.wav";
+    ASSERT_TRUE(codec_support::make_song(wav, 25));  // long enough for two halves
+    const fs::path ogg = dir.path() / "song.ogg";
+    ASSERT_TRUE(
+        codec_support::run("oggenc -Q -q 4 -o '" + ogg.string() + "' '" + wav.string() + "'"));
+    const fs::path no_library = dir.path() / "lib";
+    fs::create_directory(no_library);
+    testing_support::write_file(no_library / "libavcodec.so.59", "not a library");
+
+    std::vector<int> data[2];
+    for (int without = 0; without < 2; ++without) {
+        const fs::path json = dir.path() / ("peaks" + std::to_string(without) + ".json");
+        // A cache of each run's own, so the second decodes too.
+        std::string env = "env XDG_CACHE_HOME='" + (dir.path() / json.stem()).string() + "' ";
+        if (without) env += "LD_LIBRARY_PATH='" + no_library.string() + "' ";
+        ASSERT_EQ(std::system((env + kCut + " '" + ogg.string() + "' --peaks '" + json.string() +
+                               "' 2>/dev/null")
+                                  .c_str()),
+                  0);
+        const std::string text = testing_support::read_file(json);
+        const size_t at = text.find("\"data\":[");
+        ASSERT_NE(at, std::string::npos);
+        data[without] = numbers(text.substr(at + 8));
+    }
+    ASSERT_EQ(data[0].size(), data[1].size());
+    EXPECT_EQ(data[0].size(), 2 * size_t(2500));
+    int most = 0;
+    for (size_t i = 0; i < data[0].size(); ++i)
+        most = std::max(most, std::abs(data[0][i] - data[1][i]));
+    EXPECT_LE(most, 1);
+    // The two decoders round apart somewhere in 25 seconds of this song: the
+    // first run did use libavcodec.
+    EXPECT_NE(data[0], data[1]);
+}
