@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "audio/ffmpeg/avcodec_decoder.h"
 #include "audio/ogg_page/ogg_packet_reader.h"
 #include "platform/services/file_stream.h"
@@ -103,7 +107,16 @@ private:
         float* out = mono_.data();
         const float* const* in = frame.planes;
         if (frame.channels == 2) {
-            for (size_t i = 0; i < n; ++i) out[i] = (in[0][i] + in[1][i]) * 0.5f;
+            size_t i = 0;
+#if defined(__SSE2__)
+            // Four at a time (the same sums and halvings as the plain loop).
+            const __m128 half = _mm_set1_ps(0.5f);
+            for (; i + 4 <= n; i += 4) {
+                const __m128 sum = _mm_add_ps(_mm_loadu_ps(in[0] + i), _mm_loadu_ps(in[1] + i));
+                _mm_storeu_ps(out + i, _mm_mul_ps(sum, half));
+            }
+#endif
+            for (; i < n; ++i) out[i] = (in[0][i] + in[1][i]) * 0.5f;
             return out;
         }
         std::copy(in[0], in[0] + n, out);
