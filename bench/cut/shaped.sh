@@ -8,7 +8,9 @@
 #   sox-shaped sox: trim, mono, gain to -2.5 dBFS, fades, MP3 at the same bitrate
 #
 # On a 30 s fragment of a generated 5-minute stereo WAV at 44.1 kHz (64 kbit/s)
-# and at 22.05 kHz (32 kbit/s).
+# and at 22.05 kHz (32 kbit/s). The shaped job encodes its two halves on two
+# cores, so its wall time is only meaningful on an otherwise idle machine: the
+# load average is printed beside the figures.
 #
 #   bench/cut/shaped.sh [BUILD_DIR [ROUNDS [RUNS]]]
 #
@@ -63,6 +65,9 @@ for rate in 44 22; do
   done
   khz=$([ $rate = 44 ] && echo 44.1 || echo 22.05)
   echo "30 s of a $khz kHz stereo WAV to $kbps kbit/s ($rounds rounds x $runs runs, medians)"
+  # The shaped job encodes on two cores: its wall time means little when
+  # other work keeps them busy.
+  echo "load average after the rounds: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
   printf '%-11s %9s %9s\n' command "cpu ms" "wall ms"
   for n in "${names[@]}"; do printf '%-11s %9.1f %9.1f\n' "$n" "${cpu[$n]}" "${wall[$n]}"; done
   printf 'shaped / plain:      cpu %.3f  wall %.3f\n' \
