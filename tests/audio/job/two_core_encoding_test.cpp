@@ -87,7 +87,8 @@ TEST(TwoCoreEncoding, JoinsTwoHalvesWithoutATrace) {
     if (!peers::have("ffmpeg") || !peers::have("mpg123"))
         GTEST_SKIP() << "ffmpeg or mpg123 missing";
     testing_support::TempDir dir;
-    for (const auto& [rate, bitrate] : {std::pair{44100, 64000}, std::pair{22050, 32000}}) {
+    for (const auto& [rate, bitrate] :
+         {std::pair{44100, 64000}, std::pair{22050, 32000}, std::pair{8000, 32000}}) {
         SCOPED_TRACE(std::to_string(bitrate) + " bit/s");
         const std::vector<int16_t> in = signal(rate, 12.0);
         const audio::TwoCoreEncoding::Result r = audio::TwoCoreEncoding::encode(
