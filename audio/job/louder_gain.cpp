@@ -117,6 +117,10 @@ LouderGain::Result LouderGain::choose(double target_lufs, double ceiling, std::v
         double untouched = 1;
         const double lufs = loudness_of(out, db_to_gain(db), &untouched);
         result = {db_to_gain(db), lufs, false, run + 1, target_lufs, ceiling, result.slope};
+        // The slope between the last two runs, kept even when this one lands:
+        // a later choice near here starts from it.
+        if (run > 0 && db != last_db && std::isfinite(lufs))
+            result.slope = std::clamp((lufs - last_lufs) / (db - last_db), 0.1, 1.0);
         const double shortfall = target_lufs - lufs;
         if (std::fabs(shortfall) < 0.1 || !std::isfinite(lufs)) break;
         if (shortfall > 0 && db >= top_db) {
@@ -130,10 +134,7 @@ LouderGain::Result LouderGain::choose(double target_lufs, double ceiling, std::v
         // here measured the slope: that saves a run.
         double slope = from_slope > 0 ? std::clamp(from_slope, 0.1, 1.0)
                                       : std::clamp(untouched + 0.1, 0.2, 1.0);
-        if (run > 0 && db != last_db) {
-            slope = std::clamp((lufs - last_lufs) / (db - last_db), 0.1, 1.0);
-            result.slope = slope;
-        }
+        if (run > 0 && db != last_db) slope = result.slope;
         last_db = db;
         last_lufs = lufs;
         db = std::clamp(db + shortfall / slope, first_db - kMaxPushDb, top_db);
@@ -180,7 +181,10 @@ LouderGain::Result LouderGain::settle(double target_lufs, double ceiling_db, dou
     // noise on white noise).
     const double aim = target_lufs - std::clamp(effect.loudness_db, -2.0, 2.0);
     if (ceiling < ceiling_db - 0.05 || std::fabs(aim - target_lufs) > 0.05) {
-        const double from_db = 20 * std::log10(result.gain) + (aim - target_lufs);
+        // The loudness follows the gain by the slope the first choice
+        // measured (where the limiter acts, by less than a dB per dB).
+        const double slope = result.slope > 0 ? std::clamp(result.slope, 0.1, 1.0) : 1.0;
+        const double from_db = 20 * std::log10(result.gain) + (aim - target_lufs) / slope;
         result = choose(aim, db_to_gain(ceiling), out, from_db, result.slope);
     }
     result.lufs += effect.loudness_db;
