@@ -63,6 +63,10 @@ PaintDc::~PaintDc() {
     painted(hwnd_, rect_);
 }
 
+bool lend_window_store(Hwnd top, Surface* pixels) {
+    return window_thread(top) == current_thread_id() && detail::lend_store(top, pixels);
+}
+
 WindowDc::WindowDc(Hwnd hwnd) : hwnd_(hwnd), dc_(make_dc(hwnd, get_client_rect(hwnd))) {}
 
 WindowDc::~WindowDc() {

@@ -45,4 +45,15 @@ private:
     DeviceContext dc_;
 };
 
+// A top-level window that keeps a whole copy of its client area of its own (a
+// form's back buffer, repainted where invalid and copied whole onto the
+// window) may lend that copy as the window's store: painting and the screen
+// then use it, the window's pixels are held once, and the owner's copy onto
+// the window is left out. `pixels` must be the window's size and stay where
+// it is while lent; null ends the loan, and the window gets a store of its own
+// again, blank until it is painted. True when the window took the loan; false
+// (nothing changes) for a child, another thread's or an invalid window, or
+// pixels of another size.
+bool lend_window_store(Hwnd top, Surface* pixels);
+
 }  // namespace host

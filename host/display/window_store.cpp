@@ -57,6 +57,18 @@ const Surface* find_store(Hwnd top) {
     return &it->second;
 }
 
+bool lend_store(Hwnd top, Surface* pixels) {
+    if (!is_window(top) || !is_null(get_parent(top))) return false;
+    if (!pixels) {
+        stores().erase(top);
+        return true;
+    }
+    const Size size = get_window_rect(top).size();
+    if (pixels->empty() || pixels->size() != size) return false;
+    stores()[top] = Surface::view(pixels->row(0), size.width, size.height, pixels->pitch());
+    return true;
+}
+
 void prune_stores() {
     std::erase_if(stores(), [](const auto& entry) { return !is_window(entry.first); });
 }

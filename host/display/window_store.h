@@ -22,6 +22,10 @@ Hwnd top_level_of(Hwnd hwnd);
 Surface& store_for(Hwnd top);
 // The store when it exists with the window's size, else null (never painted).
 const Surface* find_store(Hwnd top);
+// Makes `pixels` the store of a top-level window of its size (a view: the
+// owner keeps them alive), or with null forgets the store; false for a child,
+// an invalid window or another size (lend_window_store in paint_dc.h).
+bool lend_store(Hwnd top, Surface* pixels);
 // Forgets the stores of windows that are gone.
 void prune_stores();
 

@@ -80,6 +80,7 @@ FormImpl::FormImpl(Form& form) : form_(form), device_(device_policy()), flicker_
 FormImpl::~FormImpl() {
     menu_manager_.reset();
     platform::remove_hook(this);
+    if (store_lent_) host::lend_window_store(hwnd_, nullptr);
     if (!host::is_null(hwnd_)) host::destroy_window(hwnd_);
 }
 
@@ -157,7 +158,7 @@ FormImpl::Handler FormImpl::route_of(const DevicePolicy& device, std::uint32_t m
 
 bool FormImpl::on_size(const Message& m) {
     if (m.wparam == kSizeMinimized) return false;
-    back_buffer_ = host::Surface();
+    release_back_buffer();
     form_.layout({0, 0}, {host::low_word(m.lparam) & 0xFFFF, host::high_word(m.lparam) & 0xFFFF});
     form_.invalidate_all();
     return true;
@@ -288,14 +289,28 @@ bool FormImpl::on_right_up(const Message& m) {
     return true;
 }
 
+void FormImpl::release_back_buffer() {
+    if (store_lent_) host::lend_window_store(hwnd_, nullptr);  // before its pixels go
+    store_lent_ = false;
+    back_buffer_ = host::Surface();
+}
+
 bool FormImpl::on_paint(const Message&) {
     // The host's invalid area, read before begin_paint takes it: it is drawn
     // into the back buffer even when the window shows nothing now.
     host::Rect invalid;
     host::get_update_rect(hwnd_, invalid);
-    host::PaintDc paint(hwnd_);
     const host::Size size = form_.size();
     const host::Rect client = host::get_client_rect(hwnd_);
+    if (!flicker_ && back_buffer_.size() != client.size()) {
+        release_back_buffer();
+        back_buffer_ = host::Surface(client.width, client.height, kBackBufferFill);
+        invalid = client;
+        // The window's store is then the back buffer itself: the form's
+        // pixels are held once, and the copy onto the window is left out.
+        store_lent_ = host::lend_window_store(hwnd_, &back_buffer_);
+    }
+    host::PaintDc paint(hwnd_);
     if (flicker_) {
         // No back buffer: straight onto the window.
         const host::Rect area = invalid.unite(paint.rect()).intersect(client);
@@ -305,10 +320,6 @@ bool FormImpl::on_paint(const Message&) {
         form_.paint(dc, area.position(), area.size());
         return true;
     }
-    if (back_buffer_.size() != client.size()) {
-        back_buffer_ = host::Surface(client.width, client.height, kBackBufferFill);
-        invalid = client;
-    }
     const host::Rect area = invalid.intersect(client);
     if (!area.empty()) {
         host::DeviceContext dc(back_buffer_);
@@ -316,7 +327,7 @@ bool FormImpl::on_paint(const Message&) {
         form_.background().draw(dc, {0, 0}, size);
         form_.paint(dc, area.position(), area.size());
     }
-    paint.dc().bit_blt(client, back_buffer_, {0, 0});
+    if (!store_lent_) paint.dc().bit_blt(client, back_buffer_, {0, 0});
     return true;
 }
 

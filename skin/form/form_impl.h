@@ -97,6 +97,8 @@ private:
     void on_button_up(PointerButton button, host::Point point);
     bool any_pressed() const { return pressed_[pointer_primary] || pressed_[pointer_context]; }
     bool hold_wanted(host::Point point) const;
+    // Frees the back buffer, taking it back from the window first.
+    void release_back_buffer();
 
     Form& form_;
     const DevicePolicy& device_;
@@ -109,6 +111,7 @@ private:
     host::Point last_point_;
     int wheel_turn_ = 0;  // a fine wheel's turn short of a whole notch
     host::Surface back_buffer_;
+    bool store_lent_ = false;  // the window's store is the back buffer
 };
 
 }  // namespace skinner

@@ -37,6 +37,32 @@ TEST_F(Display, ComposesWindowsInZOrderUnderTheTopBar) {
     (void)child;
 }
 
+// A window that keeps a whole copy of its own lends it as its store: the
+// screen shows that copy and a child paints into it; a child window or
+// another size is refused, and ending the loan gives the window a store of
+// its own again, painted afresh.
+TEST_F(Display, AWindowsOwnCopyServesAsItsStore) {
+    const Hwnd w = make(Rect(0, 60, 200, 200), kRed);
+    const Hwnd child = make(Rect(10, 10, 20, 20), kGreen, w);
+    pump_until_idle();
+    Surface copy(200, 200, kBlue);
+    Surface small(100, 100, kBlue);
+    EXPECT_FALSE(lend_window_store(child, &copy));
+    EXPECT_FALSE(lend_window_store(w, &small));
+    ASSERT_TRUE(lend_window_store(w, &copy));
+    invalidate_rect(child, nullptr);
+    pump_until_idle();
+    EXPECT_EQ(pixel(100, 160), kBlue);  // the copy, not a paint of the window's own
+    EXPECT_EQ(copy.at(15, 15), kGreen);
+    EXPECT_EQ(pixel(15, 75), kGreen);
+
+    EXPECT_TRUE(lend_window_store(w, nullptr));
+    invalidate_rect(w, nullptr);
+    pump_until_idle();
+    EXPECT_EQ(pixel(100, 160), kRed);
+    EXPECT_EQ(copy.at(100, 100), kBlue);  // no longer painted into
+}
+
 TEST_F(Display, RepaintsOnlyTheInvalidArea) {
     const Hwnd w = make(Rect(0, 60, 200, 200), kRed);
     pump_until_idle();

@@ -6,6 +6,7 @@
 
 #include "form_fixture.h"
 #include "host/display/keyboard.h"
+#include "host/display/window_store.h"
 #include "host/shell/chrome.h"
 #include "host/shell/message_box.h"
 #include "platform/scheduler/active_scheduler.h"
@@ -334,6 +335,23 @@ TEST_F(FormFixture, AFormThatRefusesToCloseStaysInItsLoop) {
     form.do_modal();
     EXPECT_TRUE(stayed);
     EXPECT_FALSE(host::is_visible(form.window()));
+}
+
+// The form's back buffer is its window's store: the screen composes from it,
+// and the form's pixels are not held twice.
+TEST_F(FormFixture, TheBackBufferIsTheWindowsStore) {
+    TestForm form(nullptr, *properties, u"FormTest");
+    Probe p(form, u"p1", kBlue);
+    show(form);
+    const host::Surface* store = host::detail::find_store(form.window());
+    ASSERT_NE(store, nullptr);
+    ASSERT_FALSE(form.impl().back_buffer().empty());
+    EXPECT_EQ(store->row(0), form.impl().back_buffer().row(0));
+    EXPECT_EQ(screen_at(240, kTop + 16), kBlue);
+    p.colour = kGreen;
+    p.invalidate();
+    host::pump_until_idle();
+    EXPECT_EQ(screen_at(240, kTop + 16), kGreen);
 }
 
 TEST_F(FormFixture, WithFlickerSetTheFormPaintsStraightOntoItsWindow) {
