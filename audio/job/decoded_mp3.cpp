@@ -32,10 +32,17 @@ void DecodedMp3::decode() {
         }
         const size_t length = size_t(header.frame_length);
         if (decoded_ + length > bytes_.size()) return;  // the rest comes later
+        // Room for the samples of the whole frames at hand, at once (and
+        // growing by half at least, as the bytes come in pieces).
+        const size_t needed =
+            pcm_.size() + (bytes_.size() - decoded_) / length * size_t(std::max(header.samples, 0));
+        if (needed > pcm_.capacity()) pcm_.reserve(std::max(needed, pcm_.capacity() * 3 / 2));
         if (decoder_->decode_mixed(&bytes_[decoded_], length)) {
             const int16_t* s = decoder_->samples();
-            for (int i = 0; i < decoder_->length(); ++i)
-                pcm_.push_back(static_cast<float>(s[i] * (1.0 / 32768)));
+            const size_t at = pcm_.size();
+            pcm_.resize(at + size_t(std::max(decoder_->length(), 0)));
+            for (size_t i = at; i < pcm_.size(); ++i)
+                pcm_[i] = static_cast<float>(s[i - at] * (1.0 / 32768));
         } else {
             pcm_.insert(pcm_.end(), size_t(header.samples), 0.0f);
         }
