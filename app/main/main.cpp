@@ -73,10 +73,12 @@ int run(const std::u16string& command_line, app::Stopwatch& watch) {
     log_lap("load_settings", watch);
     cursor.reset();
     app::release_instance_mutex();
-    // The first frame needs the window; a wait cursor never reached it.
-    if (!window_opened()) return 1;
     form->open_command_line(command_line);
+    // The form paints its first frame while the window may still be opening;
+    // showing it waits for the window. A window that could not open closed
+    // the form unseen: nothing of this run is kept.
     form->do_modal();
+    if (!window_opened()) return 1;
     form->save_settings();
     form.reset();
     return 0;
@@ -86,13 +88,20 @@ int run(const std::u16string& command_line, app::Stopwatch& watch) {
 
 int main(int argc, char** argv) {
     host::sdl::use_compose_cache();  // before any thread starts
+    // The desktop's libraries load and connect on a thread of their own from
+    // here on; the window opens on it once this is the copy that runs, while
+    // the skin loads and the main form is built, and the first frame waits
+    // for it (run()).
+    host::prepare_display();
     app::Stopwatch watch;
     const std::u16string command_line = command_line_of(argc, argv);
-    if (app::show_running_instance_open_bracket(command_line, kName)) return 0;
-    // The desktop window opens on a thread of its own while the skin loads
-    // and the main form is built; the first frame waits for it (run()).
+    if (app::show_running_instance_open_bracket(command_line, kName)) {
+        host::close_display();  // nothing to show: what was prepared is undone
+        return 0;
+    }
     std::string reason;
     if (!host::start_open_display(&reason)) {
+        host::close_display();
         app::release_instance_mutex();
         std::fprintf(stderr, "tunelathe: no screen: %s\n", reason.c_str());
         return 1;

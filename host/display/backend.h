@@ -23,6 +23,15 @@ class DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;
 
+    // The part of opening that shows nothing (loading libraries, connecting
+    // to the window system, its input method), which may run before the
+    // program knows it will show anything, on another thread than the
+    // display's; open() does what is left (all of it without this). False
+    // with a reason. The default has nothing to prepare.
+    virtual bool prepare(std::string& reason) {
+        (void)reason;
+        return true;
+    }
     // Opens the backend for a screen of the given size; false with a reason.
     virtual bool open(Size screen, std::string& reason) = 0;
     // What TUNELATHE_DISPLAY names it by (display_kind()).

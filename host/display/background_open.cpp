@@ -10,10 +10,43 @@ BackgroundOpen::BackgroundOpen(std::unique_ptr<DisplayBackend> backend)
     : backend_(std::move(backend)) {}
 
 BackgroundOpen::~BackgroundOpen() {
-    if (thread_.joinable()) thread_.join();
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard guard(go_lock_);
+        if (go_ == Go::wait) go_ = Go::stop;
+    }
+    go_changed_.notify_one();
+    thread_.join();
+}
+
+bool BackgroundOpen::start_preparing() {
+    try {
+        thread_ = std::thread([this] {
+            const bool prepared = backend_->prepare(reason_);
+            Go go;
+            {
+                std::unique_lock lock(go_lock_);
+                go_changed_.wait(lock, [this] { return go_ != Go::wait; });
+                go = go_;
+            }
+            if (go == Go::open) opened_ = prepared && backend_->open(screen_, reason_);
+        });
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 bool BackgroundOpen::open(Size screen, std::string& reason) {
+    if (thread_.joinable()) {
+        {
+            std::lock_guard guard(go_lock_);
+            screen_ = screen;
+            go_ = Go::open;
+        }
+        go_changed_.notify_one();
+        return true;
+    }
     try {
         thread_ = std::thread([this, screen] { opened_ = backend_->open(screen, reason_); });
         return true;

@@ -6,7 +6,10 @@
 // form; the first frame then waits only for what is left of it.
 //
 // open() starts the thread and returns true; finish() waits for it and says
-// how it went. Every call that needs the window waits for the thread first,
+// how it went. start_preparing() may start the thread earlier, with the part of
+// opening that shows nothing, before the program knows whether it will show
+// a window at all; open() then goes on from there, and a backend destroyed
+// without open() undoes what was prepared. Every call that needs the window waits for the thread first,
 // except the ones that only leave word for it: a cursor or a window icon asked
 // for meanwhile is handed over once the window is there (the arrow, which a
 // new window shows anyway, is not), and a wake() meanwhile wakes the first
@@ -17,7 +20,9 @@
 // The wrapped backend is used by the opening thread until finish(), and by
 // the display's thread after it (wake() from any thread, as always).
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -35,8 +40,11 @@ public:
     BackgroundOpen(const BackgroundOpen&) = delete;
     BackgroundOpen& operator=(const BackgroundOpen&) = delete;
 
-    // Starts opening and returns true; without a thread to spare it opens
-    // here and returns how that went.
+    // Starts preparing (DisplayBackend::prepare) on the thread, which then
+    // waits for open(); false without a thread to spare (open() does it all).
+    bool start_preparing();
+    // Starts opening, or lets the prepared thread go on, and returns true;
+    // without a thread to spare it opens here and returns how that went.
     bool open(Size screen, std::string& reason) override;
     // Waits for the open to end; false with its reason when it failed. The
     // display's thread; again after the first call it returns the same.
@@ -62,6 +70,12 @@ private:
 
     std::unique_ptr<DisplayBackend> backend_;
     std::thread thread_;
+    // A prepared thread's word to go on (open) or to stop (destruction).
+    enum class Go { wait, open, stop };
+    std::mutex go_lock_;
+    std::condition_variable go_changed_;
+    Go go_ = Go::wait;
+    Size screen_;
     // Written by the opening thread, read after the join.
     bool opened_ = false;
     std::string reason_;

@@ -86,6 +86,13 @@ bool display_settings(DisplayKind& which, Size& size, std::string& why) {
     return true;
 }
 
+// A desktop window's opening begun by prepare_display(), until
+// start_open_display() takes it over or close_display() undoes it.
+std::unique_ptr<detail::BackgroundOpen>& prepared() {
+    static std::unique_ptr<detail::BackgroundOpen> backend;
+    return backend;
+}
+
 // The desktop window while it opens on its thread (start_open_display), else null.
 detail::BackgroundOpen*& opening() {
     static detail::BackgroundOpen* backend = nullptr;
@@ -99,14 +106,21 @@ bool open_screen(DisplayKind kind, Size screen, bool in_background, std::string*
         if (reason) *reason = "bad screen size";
         return false;
     }
-    std::unique_ptr<detail::DisplayBackend> backend = detail::make_display_backend(kind);
+    std::unique_ptr<detail::DisplayBackend> backend;
     detail::BackgroundOpen* background = nullptr;
     // The headless screen opens at once; only a desktop window is worth a thread.
-    if (in_background && kind == DisplayKind::sdl) {
+    if (in_background && kind == DisplayKind::sdl && prepared()) {
+        background = prepared().get();
+        backend = std::move(prepared());
+    } else if (in_background && kind == DisplayKind::sdl) {
+        backend = detail::make_display_backend(kind);
         auto wrapped = std::make_unique<detail::BackgroundOpen>(std::move(backend));
         background = wrapped.get();
         backend = std::move(wrapped);
+    } else {
+        backend = detail::make_display_backend(kind);
     }
+    prepared().reset();  // one that was not taken is undone
     auto opened = std::make_unique<detail::Screen>(std::move(backend));
     if (!opened->open(screen, why)) {
         if (reason) *reason = why;
@@ -144,6 +158,17 @@ bool open_display(DisplayKind kind, Size screen, std::string* reason) {
     return open_screen(kind, screen, false, reason);
 }
 
+void prepare_display() {
+    if (display_open() || prepared()) return;
+    DisplayKind which;
+    Size size;
+    std::string why;
+    // Wrong settings are told when the display opens.
+    if (!display_settings(which, size, why) || which != DisplayKind::sdl) return;
+    auto backend = std::make_unique<detail::BackgroundOpen>(detail::make_display_backend(which));
+    if (backend->start_preparing()) prepared() = std::move(backend);
+}
+
 bool start_open_display(std::string* reason) {
     if (display_open()) return true;
     DisplayKind which;
@@ -169,6 +194,7 @@ bool finish_open_display(std::string* reason) {
 }
 
 void close_display() {
+    prepared().reset();
     if (!display_open()) return;
     opening() = nullptr;
     set_input_source(nullptr);

@@ -38,11 +38,20 @@ bool open_display(DisplayKind kind, Size screen, std::string* reason = nullptr);
 // settings are wrong; the window's own failure is told by
 // finish_open_display(). The headless screen opens whole, here.
 bool start_open_display(std::string* reason = nullptr);
+// Begins start_open_display()'s desktop window earlier still, with the part
+// that shows nothing (loading the window system's libraries, connecting, its
+// input method), before the program knows whether it will show a window (a
+// second copy hands its command line over instead). start_open_display()
+// goes on from there; close_display() undoes a preparation nobody took over.
+// Does nothing for the headless screen or wrong settings (start_open_display
+// tells those). UI thread.
+void prepare_display();
 // Waits for the window start_open_display() began; true at once for a display
 // already open whole. False with the reason when the window could not open,
 // and the display is closed; false when no display is open.
 bool finish_open_display(std::string* reason = nullptr);
-// Closes the display (on the thread that opened it); windows stay.
+// Closes the display (on the thread that opened it), or undoes what
+// prepare_display() began; windows stay.
 void close_display();
 bool display_open();
 DisplayKind display_kind();

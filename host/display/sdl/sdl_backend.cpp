@@ -20,7 +20,8 @@ SdlBackend::~SdlBackend() {
     sdl::quit_subsystem(SDL_INIT_VIDEO);
 }
 
-bool SdlBackend::open(Size screen, std::string& reason) {
+bool SdlBackend::prepare(std::string& reason) {
+    if (sdl_) return true;
     sdl_ = sdl::library(&reason);
     if (!sdl_) return false;
     // A click that brings the window forward is also a tap, as on the device.
@@ -50,6 +51,12 @@ bool SdlBackend::open(Size screen, std::string& reason) {
         sdl_ = nullptr;
         return false;
     }
+    return true;
+}
+
+bool SdlBackend::open(Size screen, std::string& reason) {
+    if (!prepare(reason)) return false;
+    const std::string driver = sdl_->SDL_GetCurrentVideoDriver();
     window_ = sdl_->SDL_CreateWindow("Tunelathe", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                      screen.width, screen.height, SDL_WINDOW_RESIZABLE);
     if (!window_) {

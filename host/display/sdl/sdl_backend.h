@@ -18,6 +18,7 @@ public:
     SdlBackend() = default;
     ~SdlBackend() override;
 
+    bool prepare(std::string& reason) override;
     bool open(Size screen, std::string& reason) override;
     DisplayKind kind() const override { return DisplayKind::sdl; }
     bool presents_on_idle() const override { return true; }

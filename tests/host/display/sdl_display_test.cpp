@@ -132,6 +132,27 @@ TEST(SdlDisplay, OpensInTheBackgroundWhileTheFirstFormIsBuilt) {
     EXPECT_FALSE(finish_open_display(&reason));
 }
 
+// The part of opening that shows nothing may begin before the program knows
+// it will show a window: undone when it will not (a second copy), taken over
+// when it will.
+TEST(SdlDisplay, APreparedWindowIsUndoneOrOpened) {
+    setenv("TUNELATHE_DISPLAY", "sdl", 1);
+    prepare_display();
+    close_display();
+    EXPECT_FALSE(display_open());
+    prepare_display();
+    std::string reason;
+    ASSERT_TRUE(start_open_display(&reason)) << reason;
+    if (!finish_open_display(&reason)) GTEST_SKIP() << "no SDL video here: " << reason;
+    const Hwnd w = blue_window();
+    set_foreground_window(w);
+    pump_until_idle();
+    wait_message(0);
+    EXPECT_EQ(compose_screen().at(100, 100), rgb(0, 0, 0xFF));
+    destroy_window(w);
+    close_display();
+}
+
 // A window that cannot open is told by the wait before the first frame, with
 // SDL's reason, and leaves no display behind; a program that never asked is
 // told its window closed, so it ends instead of waiting for a window.
