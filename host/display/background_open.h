@@ -9,13 +9,12 @@
 // how it went. start_preparing() may start the thread earlier, with the part of
 // opening that shows nothing, before the program knows whether it will show
 // a window at all; open() then goes on from there, and a backend destroyed
-// without open() undoes what was prepared. Every call that needs the window waits for the thread first,
-// except the ones that only leave word for it: a cursor or a window icon asked
-// for meanwhile is handed over once the window is there (the arrow, which a
-// new window shows anyway, is not), and a wake() meanwhile wakes the first
-// wait. A backend that failed to open shows nothing, has no clipboard, and its
-// only input is a close event, so a program that did not ask finish() ends as
-// if its window was closed.
+// without open() undoes what was prepared. Every call that needs the window waits for the thread
+// first, except the ones that only leave word for it: a cursor or a window icon asked for meanwhile
+// is handed over once the window is there (the arrow, which a new window shows anyway, is not), and
+// a wake() meanwhile wakes the first wait. A backend that failed to open shows nothing, has no
+// clipboard, and its only input is a close event, so a program that did not ask finish() ends as if
+// its window was closed.
 //
 // The wrapped backend is used by the opening thread until finish(), and by
 // the display's thread after it (wake() from any thread, as always).
