@@ -4,8 +4,8 @@
 // first image of it that is not one flat colour) and to the frame that stays
 // (the first image equal to the one it still shows a second later, so the
 // whole main form). Prints the three in milliseconds on one line, then the
-// processor time (user and system, all its threads) the program had used when
-// its first frame showed, then ends the program.
+// processor time (user and system, all its threads, ended ones too) the
+// program had used when its first frame showed, then ends the program.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,30 +58,48 @@ bool read_window(Display* display, Window window, uint64_t& hash, bool& flat) {
     return true;
 }
 
-// Milliseconds of processor time the process `pid` has used, summed over its
-// threads (each thread's schedstat starts with its time on a processor in
-// nanoseconds, finer than the clock ticks of /proc/PID/stat); -1 when unknown.
-double cpu_ms(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = opendir(tasks.c_str());
-    if (!dir) return -1;
-    double total = 0;
-    while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
-        const std::string path = tasks + "/" + entry->d_name + "/schedstat";
-        if (FILE* f = std::fopen(path.c_str(), "r")) {
-            unsigned long long ns = 0;
-            if (std::fscanf(f, "%llu", &ns) == 1) total += double(ns) / 1e6;
-            std::fclose(f);
+// The processor time of the process `pid`, summed over its threads (each
+// thread's schedstat starts with its time on a processor in nanoseconds,
+// finer than the clock ticks of /proc/PID/stat). A thread that has ended is
+// no longer listed, so each one's last reading is kept: sample() at every
+// look, and the total counts the threads that finished their work already
+// (such as one that opened the window), up to the last look before they ended.
+class ProcessorTime {
+public:
+    explicit ProcessorTime(pid_t pid) : tasks_("/proc/" + std::to_string(pid) + "/task") {}
+
+    void sample() {
+        DIR* dir = opendir(tasks_.c_str());
+        if (!dir) return;
+        while (const dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] == '.') continue;
+            const std::string path = tasks_ + "/" + entry->d_name + "/schedstat";
+            if (FILE* f = std::fopen(path.c_str(), "r")) {
+                unsigned long long ns = 0;
+                if (std::fscanf(f, "%llu", &ns) == 1) threads_[entry->d_name] = double(ns) / 1e6;
+                std::fclose(f);
+            }
         }
+        closedir(dir);
     }
-    closedir(dir);
-    return total;
-}
+    // Milliseconds, -1 when nothing could be read.
+    double total_ms() const {
+        if (threads_.empty()) return -1;
+        double total = 0;
+        for (const auto& [tid, ms] : threads_) total += ms;
+        return total;
+    }
+
+private:
+    std::string tasks_;
+    std::map<std::string, double> threads_;
+};
 
 // The first top-level window mapped after the spawn, or 0 after `limit_ms`.
-Window wait_for_map(Display* display, Clock::time_point start, double limit_ms) {
+Window wait_for_map(Display* display, Clock::time_point start, double limit_ms,
+                    ProcessorTime& cpu) {
     while (ms_since(start) < limit_ms) {
+        cpu.sample();
         while (XPending(display)) {
             XEvent e;
             XNextEvent(display, &e);
@@ -115,7 +134,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = 1;
-    const Window window = wait_for_map(display, start, 10000);
+    ProcessorTime cpu(pid);
+    const Window window = wait_for_map(display, start, 10000, cpu);
     const double mapped = ms_since(start);
     if (window) {
         // Every change of the window's image, with its time.
@@ -126,10 +146,12 @@ int main(int argc, char** argv) {
         while (ms_since(start) - last_change < 1000 && ms_since(start) < 10000) {
             // A pause between reads leaves the processor to the program.
             poll(nullptr, 0, 2);
+            if (first < 0) cpu.sample();
             if (!read_window(display, window, hash, flat)) continue;
             if (!flat && first < 0) {
                 first = ms_since(start);
-                first_cpu = cpu_ms(pid);
+                cpu.sample();
+                first_cpu = cpu.total_ms();
             }
             if (changes.empty() || hash != previous) {
                 last_change = ms_since(start);
