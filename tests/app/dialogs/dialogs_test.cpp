@@ -6,6 +6,9 @@
 #include "app/dialogs/form_save.h"
 #include "app/dialogs/form_yes_no.h"
 #include "dialogs_fixture.h"
+#include "host/core/text.h"
+#include "host/shell/chrome.h"
+#include "host/sip/input_panel.h"
 #include "host/window/window.h"
 
 using dialogs_tests::DialogsFixture;
@@ -149,4 +152,79 @@ TEST_F(DialogsFixture, ALanguageSwitchRewritesTheVisibleTexts) {
     EXPECT_GT(light, 20);
     EXPECT_EQ(dialogs->translate(u"Cancel"), u"Abbrechen");
     EXPECT_EQ(save.edit().text(), u"tone");  // what the user typed stays
+}
+
+// The on-screen keyboard raised by a tap into the name box leaves the box and
+// both buttons in sight on every screen: on the smallest ones the form takes
+// its layout of the box and the buttons above the keyboard, and its own back
+// once the keyboard goes down. A tap on OK while the keyboard is up (its
+// press takes the focus from the box and lowers the keyboard) still clicks.
+TEST_F(DialogsFixture, TheNameFormStaysAboveTheRaisedKeyboardOnEveryScreen) {
+    const struct {
+        host::Size screen;
+        bool own_layout_fits;  // above the keyboard
+    } screens[] = {
+        {{240, 240}, false}, {{176, 220}, false}, {{800, 220}, false},
+        {{240, 320}, true},  {{480, 640}, true},
+    };
+    for (const auto& s : screens) {
+        const std::string where =
+            std::to_string(s.screen.width) + "x" + std::to_string(s.screen.height);
+        host::change_screen_size(s.screen);
+        skinner::Properties skin(u"/skins/default.skin", s.screen, {0, 0});
+        ASSERT_TRUE(skin.check_version(u"Tunelathe_1.1", s.screen)) << where;
+        ASSERT_TRUE(app::load_language_by_name(skin, u"English"));
+        app::FormSave save(main.get(), skin, u"The ringtone will be saved in \\Windows\\Rings",
+                           u"Song_001", u"\\Windows\\Rings");
+        skinner::Control* prompt = find_control(save, u"frmReport");
+        ASSERT_NE(prompt, nullptr);
+        const auto on_screen = [&](std::u16string_view name) {
+            const host::Rect w = host::get_window_rect(save.window());
+            const host::Rect r = find_control(save, name)->rect();
+            return host::Rect(w.x + r.x, w.y + r.y, r.width, r.height);
+        };
+        host::Rect own;
+        steps.post([&] {
+            host::show_input_panel(false);
+            host::pump_until_idle();
+            own = host::get_window_rect(save.window());
+            tap(save, u"edtName");
+            ASSERT_TRUE(host::input_panel_up()) << where;
+            shot("form_save_keyboard_" + where);
+            const host::Rect keyboard = host::input_panel_rect();
+            const host::Rect visible = host::visible_desktop_rect();
+            const host::Rect window = host::get_window_rect(save.window());
+            EXPECT_EQ(window.intersect(visible), window) << where;
+            for (const char16_t* name : {u"edtName", u"btnOk", u"btnCancel"}) {
+                const host::Rect r = on_screen(name);
+                EXPECT_FALSE(r.empty()) << where << " " << host::utf16_to_utf8(name);
+                EXPECT_TRUE(r.intersect(keyboard).empty())
+                    << where << " " << host::utf16_to_utf8(name) << " under the keyboard";
+                EXPECT_EQ(r.intersect(window), r) << where << " " << host::utf16_to_utf8(name);
+            }
+            EXPECT_EQ(prompt->is_visible(), s.own_layout_fits) << where;
+            EXPECT_EQ(window == own, s.own_layout_fits && window.y == own.y) << where;
+            // A key takes the focus to OK: the keyboard goes down, the layout comes back.
+            automate("key Tab");
+            EXPECT_FALSE(host::input_panel_up()) << where;
+            EXPECT_EQ(host::get_window_rect(save.window()), own) << where;
+            EXPECT_TRUE(prompt->is_visible()) << where;
+            tap(save, u"edtName");
+            ASSERT_TRUE(host::input_panel_up()) << where;
+            automate("key End");
+            automate("type x");
+            // Pressed and released apart, as a hand does: the form is laid
+            // out again between the two.
+            const host::Rect ok = on_screen(u"btnOk");
+            const std::string at =
+                std::to_string(ok.x + ok.width / 2) + " " + std::to_string(ok.y + ok.height / 2);
+            automate("press " + at);
+            automate("release " + at);
+            // A release that missed OK leaves the form open: Esc ends the test's form.
+            if (save.result() != app::DialogResult::ok) automate("key Esc");
+        });
+        save.do_modal();
+        EXPECT_EQ(save.result(), app::DialogResult::ok) << where;
+        EXPECT_EQ(save.name(), u"Song_001x") << where;
+    }
 }
