@@ -87,12 +87,14 @@ int run(const std::u16string& command_line, app::Stopwatch& watch) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::sdl::use_compose_cache();  // before any thread starts
-    // The desktop's libraries load and connect on a thread of their own from
-    // here on; the window opens on it once this is the copy that runs, while
-    // the skin loads and the main form is built, and the first frame waits
-    // for it (run()).
-    host::prepare_display();
+    // The desktop's libraries load and connect from here on, on a thread of
+    // their own while the skin loads and the main form is built; the window
+    // opens once this is the copy that runs, just before the first frame
+    // (run()). Without a compose cache (root) Xlib reads its whole compose
+    // table with stdio, which is quicker before any other thread exists, so
+    // that part runs here first.
+    const bool compose_cached = host::sdl::use_compose_cache();  // before any thread starts
+    host::prepare_display(compose_cached);
     app::Stopwatch watch;
     const std::u16string command_line = command_line_of(argc, argv);
     if (app::show_running_instance_open_bracket(command_line, kName)) {

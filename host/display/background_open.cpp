@@ -10,26 +10,15 @@ BackgroundOpen::BackgroundOpen(std::unique_ptr<DisplayBackend> backend)
     : backend_(std::move(backend)) {}
 
 BackgroundOpen::~BackgroundOpen() {
-    if (!thread_.joinable()) return;
-    {
-        std::lock_guard guard(go_lock_);
-        if (go_ == Go::wait) go_ = Go::stop;
-    }
-    go_changed_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 bool BackgroundOpen::start_preparing() {
+    if (thread_.joinable() || prepare_done_) return true;
     try {
         thread_ = std::thread([this] {
-            const bool prepared = backend_->prepare(reason_);
-            Go go;
-            {
-                std::unique_lock lock(go_lock_);
-                go_changed_.wait(lock, [this] { return go_ != Go::wait; });
-                go = go_;
-            }
-            if (go == Go::open) opened_ = prepared && backend_->open(screen_, reason_);
+            prepared_ = backend_->prepare(reason_);
+            prepare_done_ = true;
         });
         return true;
     } catch (const std::system_error&) {
@@ -37,31 +26,24 @@ bool BackgroundOpen::start_preparing() {
     }
 }
 
-bool BackgroundOpen::open(Size screen, std::string& reason) {
-    if (thread_.joinable()) {
-        {
-            std::lock_guard guard(go_lock_);
-            screen_ = screen;
-            go_ = Go::open;
-        }
-        go_changed_.notify_one();
-        return true;
-    }
-    try {
-        thread_ = std::thread([this, screen] { opened_ = backend_->open(screen, reason_); });
-        return true;
-    } catch (const std::system_error&) {
-        // No thread to spare: the window opens now instead.
-        opened_ = backend_->open(screen, reason_);
-        if (!opened_) reason = reason_;
-        return opened_;
-    }
+void BackgroundOpen::prepare_here() {
+    if (thread_.joinable() || prepare_done_) return;
+    prepared_ = backend_->prepare(reason_);
+    prepare_done_ = true;
+}
+
+bool BackgroundOpen::open(Size screen, std::string&) {
+    screen_ = screen;
+    start_preparing();
+    return true;
 }
 
 bool BackgroundOpen::finish(std::string& reason) {
     if (!finished_) {
-        if (thread_.joinable()) thread_.join();
         finished_ = true;
+        if (thread_.joinable()) thread_.join();
+        prepare_here();  // when it was not (no thread to spare)
+        opened_ = prepared_ && backend_->open(screen_, reason_);
         if (opened_) {
             if (cursor_ && *cursor_ != SystemCursor::arrow) backend_->set_cursor(*cursor_);
             if (icon_size_ > 0) backend_->set_window_icon(icon_size_, icon_);

@@ -1,27 +1,28 @@
 #pragma once
-// A display backend that opens on a thread of its own. Opening a desktop
-// window (loading the window system's libraries, connecting, reading the
-// input method's compose table, making the window) takes tens of
-// milliseconds, which the program spends meanwhile on its skin and its first
-// form; the first frame then waits only for what is left of it.
+// A display backend whose slow part of opening runs on a thread of its own.
+// Opening a desktop window means loading the window system's libraries,
+// connecting and reading the input method's compose table (tens of
+// milliseconds, all of it showing nothing) and then making the window (about
+// a millisecond). The first part runs on the thread while the program loads
+// its skin and paints its first form; the window itself opens when finish()
+// asks for it, just before the first frame, so it appears with its content.
 //
-// open() starts the thread and returns true; finish() waits for it and says
-// how it went. start_preparing() may start the thread earlier, with the part of
-// opening that shows nothing, before the program knows whether it will show
-// a window at all; open() then goes on from there, and a backend destroyed
-// without open() undoes what was prepared. Every call that needs the window waits for the thread
-// first, except the ones that only leave word for it: a cursor or a window icon asked for meanwhile
-// is handed over once the window is there (the arrow, which a new window shows anyway, is not), and
-// a wake() meanwhile wakes the first wait. A backend that failed to open shows nothing, has no
-// clipboard, and its only input is a close event, so a program that did not ask finish() ends as if
-// its window was closed.
+// start_preparing() starts the thread, even before the program knows whether
+// it will show a window at all (a backend destroyed unopened undoes what was
+// prepared); open() starts it when that did not, and returns true; finish()
+// waits for it, opens the window on the calling thread and says how it went.
+// Every call that needs the window finishes first, except the ones that only
+// leave word for it: a cursor or a window icon asked for meanwhile is handed
+// over once the window is there (the arrow, which a new window shows anyway,
+// is not), and a wake() meanwhile wakes the first wait. A backend that failed
+// to open shows nothing, has no clipboard, and its only input is a close
+// event, so a program that did not ask finish() ends as if its window was
+// closed.
 //
-// The wrapped backend is used by the opening thread until finish(), and by
+// The wrapped backend is used by the preparing thread until it ends, and by
 // the display's thread after it (wake() from any thread, as always).
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -39,14 +40,16 @@ public:
     BackgroundOpen(const BackgroundOpen&) = delete;
     BackgroundOpen& operator=(const BackgroundOpen&) = delete;
 
-    // Starts preparing (DisplayBackend::prepare) on the thread, which then
-    // waits for open(); false without a thread to spare (open() does it all).
+    // Starts preparing (DisplayBackend::prepare) on the thread; false without
+    // a thread to spare (then open() and finish() do it all).
     bool start_preparing();
-    // Starts opening, or lets the prepared thread go on, and returns true;
-    // without a thread to spare it opens here and returns how that went.
+    // Prepares on the calling thread instead, unless that began already.
+    void prepare_here();
+    // Notes the screen's size and starts preparing unless that began
+    // already; true.
     bool open(Size screen, std::string& reason) override;
-    // Waits for the open to end; false with its reason when it failed. The
-    // display's thread; again after the first call it returns the same.
+    // Waits for the preparation and opens the window; false with the reason
+    // when either failed. The display's thread; later calls return the same.
     bool finish(std::string& reason);
 
     DisplayKind kind() const override { return backend_->kind(); }
@@ -69,15 +72,12 @@ private:
 
     std::unique_ptr<DisplayBackend> backend_;
     std::thread thread_;
-    // A prepared thread's word to go on (open) or to stop (destruction).
-    enum class Go { wait, open, stop };
-    std::mutex go_lock_;
-    std::condition_variable go_changed_;
-    Go go_ = Go::wait;
     Size screen_;
-    // Written by the opening thread, read after the join.
-    bool opened_ = false;
+    // Written by the preparing thread, read after the join.
+    bool prepared_ = false;
+    bool prepare_done_ = false;
     std::string reason_;
+    bool opened_ = false;
     // The display's thread: whether finish() ran, and what waits to be handed over.
     bool finished_ = false;
     bool closed_told_ = false;

@@ -158,7 +158,7 @@ bool open_display(DisplayKind kind, Size screen, std::string* reason) {
     return open_screen(kind, screen, false, reason);
 }
 
-void prepare_display() {
+void prepare_display(bool in_background) {
     if (display_open() || prepared()) return;
     DisplayKind which;
     Size size;
@@ -166,7 +166,9 @@ void prepare_display() {
     // Wrong settings are told when the display opens.
     if (!display_settings(which, size, why) || which != DisplayKind::sdl) return;
     auto backend = std::make_unique<detail::BackgroundOpen>(detail::make_display_backend(which));
-    if (backend->start_preparing()) prepared() = std::move(backend);
+    if (in_background && !backend->start_preparing()) return;
+    if (!in_background) backend->prepare_here();
+    prepared() = std::move(backend);
 }
 
 bool start_open_display(std::string* reason) {

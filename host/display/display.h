@@ -44,8 +44,12 @@ bool start_open_display(std::string* reason = nullptr);
 // second copy hands its command line over instead). start_open_display()
 // goes on from there; close_display() undoes a preparation nobody took over.
 // Does nothing for the headless screen or wrong settings (start_open_display
-// tells those). UI thread.
-void prepare_display();
+// tells those). UI thread. `in_background` false prepares here instead, which
+// is quicker while no other thread exists yet when the window system's
+// libraries read files with stdio: glibc locks every stdio call once a process
+// has a second thread (Xlib's input method reads its 500 KB compose table one
+// character at a time when it has no cache of it).
+void prepare_display(bool in_background = true);
 // Waits for the window start_open_display() began; true at once for a display
 // already open whole. False with the reason when the window could not open,
 // and the display is closed; false when no display is open.

@@ -9,7 +9,9 @@ namespace host::sdl {
 // Points Xlib at the program's own cache folder ($XDG_CACHE_HOME/tunelathe/
 // compose, made when missing) unless the user chose a folder, has
 // ~/.compose-cache or is root. Call first thing in main, before any thread
-// starts: it sets an environment variable. Nothing changes on failure.
-void use_compose_cache();
+// starts: it sets an environment variable. Nothing changes on failure. True
+// when Xlib has a cache folder to use (always false for root), so that it
+// reads the table whole only the first time.
+bool use_compose_cache();
 
 }  // namespace host::sdl
