@@ -474,6 +474,84 @@ TEST_F(TextFit, TheSavePanelAndThePhoneOfferInTheCompactLayout) {
     }
 }
 
+// The marking panels and the song view under them on every screen the main
+// skin runs on, the compact layout's shapes and the smallest windows
+// included: the times of a song under an hour and the fragment's bounds and
+// length show whole wherever the layout gives them a place.
+TEST_F(TextFit, TheMarkingPanelsAndTheSongViewOnEveryScreen) {
+    const std::u16string skin = u"\\skins\\default\\default.skin";
+    for (const Layout& layout : kEveryScreen) {
+        if (layout.smartphone != host::device_is_smartphone()) continue;
+        host::change_screen_size(layout.screen);
+        skinner::Properties properties(skin, layout.screen, {0, 0});
+        if (!fits(properties, u"FormMain", layout.name)) continue;
+        ASSERT_TRUE(app::load_language_by_name(properties, u"English"));
+        app::FormMain main(properties);
+        show(main);
+        for (const std::u16string& language : app::language_names()) {
+            ASSERT_TRUE(app::load_language_by_name(properties, language));
+            const std::string place = std::string(layout.name) + ", " + utf8(language) + ", ";
+            for (const app::Panel panel : {app::Panel::start, app::Panel::finish,
+                                           app::Panel::exact_start, app::Panel::exact_finish}) {
+                main.show_panel(panel);
+                host::pump_until_idle();
+                text_fit::FitChecker checker(place + "FormMain " +
+                                             kPanelNames[static_cast<int>(panel)] + " panel");
+                checker.check_container(main);
+                report(checker);
+            }
+            text_fit::FitChecker times(place + "FormMain song view");
+            const std::u16string point = properties.translate(u"txtDecimalPoint");
+            const std::u16string times_text = app::position_text(3599.9, 3599.9, point);
+            const std::u16string fragment_text =
+                app::fragment_text(properties.translate(u"txtFragmentTimes"), 3540, 3599.9, point,
+                                   properties.translate(u"txtSecondsUnit"));
+            for (const auto& [name, text] :
+                 {std::pair{u"lblTimes", times_text}, std::pair{u"lblFragment", fragment_text}}) {
+                auto* label =
+                    dynamic_cast<skinner::ControlFrame*>(text_fit::find_control(main, name));
+                ASSERT_NE(label, nullptr);
+                if (label->is_visible()) times.check_whole_line(*label, text);
+            }
+            report(times);
+        }
+        main.playback().stop_playback();
+    }
+}
+
+// The name form with the on-screen keyboard up on every Pocket PC screen
+// (the smallest take the form's layout above the keyboard): its buttons'
+// words fit, and the form keeps within the desktop the keyboard leaves.
+TEST_F(TextFit, TheNameFormAboveTheKeyboardOnEveryScreen) {
+    if (host::device_is_smartphone()) GTEST_SKIP() << "a Smartphone has no on-screen keyboard";
+    const std::u16string skin = u"\\skins\\default\\default.skin";
+    for (const Layout& layout : kEveryScreen) {
+        if (layout.smartphone) continue;
+        host::change_screen_size(layout.screen);
+        skinner::Properties properties(skin, layout.screen, {0, 0});
+        if (!fits(properties, u"FormSave", layout.name)) continue;
+        host::set_input_panel(true);
+        for (const std::u16string& language : app::language_names()) {
+            ASSERT_TRUE(app::load_language_by_name(properties, language));
+            const std::string place =
+                std::string(layout.name) + ", " + utf8(language) + ", FormSave, keyboard up";
+            measure<app::FormSave>(
+                place,
+                [&] {
+                    return std::make_unique<app::FormSave>(
+                        nullptr, properties,
+                        properties.translate(u"Ringtone_will_be_saved") + u" " + kRingtoneFolder,
+                        u"Moonlight Serenade - Live in Vienna_001", kRingtoneFolder);
+                },
+                [&](app::FormSave& form, text_fit::FitChecker&) {
+                    const host::Rect window = host::get_window_rect(form.window());
+                    EXPECT_EQ(window.intersect(host::visible_desktop_rect()), window) << place;
+                });
+        }
+        host::set_input_panel(false);
+    }
+}
+
 // The texts the main form makes from its state (the saved note, a song's
 // remembered marks on the marking panels) are made again, in the new words,
 // after a language change and after the window turns into another layout,
