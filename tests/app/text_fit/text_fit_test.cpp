@@ -126,6 +126,9 @@ protected:
     void SetUp() override {
         std::string reason;
         ASSERT_TRUE(host::open_display(host::DisplayKind::headless, {480, 640}, &reason)) << reason;
+        // The keyboard's state is the shell's and outlives a display: a test
+        // that left it up would shrink the next one's forms.
+        host::set_input_panel(false);
         for (const auto& [from, to] :
              {std::pair{TL_DEFAULT_SKIN_FILE, "skins/default/default.skin"},
               std::pair{TL_DIALOGS_SKIN_FILE, "skins/settings/dialogs.skin"}}) {
