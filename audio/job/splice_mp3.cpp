@@ -4,6 +4,19 @@
 
 namespace audio {
 
+namespace {
+
+// Whether every granule of two single-channel frames is windowed alike.
+bool same_windows(const Mp3SideInfo& a, const Mp3SideInfo& b) {
+    for (int g = 0; g < a.granules; ++g)
+        if (a.at[g][0].block_type != b.at[g][0].block_type ||
+            a.at[g][0].mixed_block != b.at[g][0].mixed_block)
+            return false;
+    return a.granules == b.granules;
+}
+
+}  // namespace
+
 bool SpliceMp3::frames_of(const std::vector<uint8_t>& mp3, std::vector<Frame>& frames) {
     frames.clear();
     for (size_t at = 0; at < mp3.size();) {
@@ -12,8 +25,10 @@ bool SpliceMp3::frames_of(const std::vector<uint8_t>& mp3, std::vector<Frame>& f
         if (mp3.size() - at < 4 || !f.header.parse(&mp3[at]) || f.header.crc ||
             size_t(f.header.frame_length) > mp3.size() - at ||
             (!frames.empty() && !f.header.same_stream(frames.front().header)) ||
-            !f.side.parse(&mp3[at], mp3.size() - at, f.header))
+            f.header.channels != 1)
             return false;
+        f.side = parse_side_info(f.header, &mp3[at], uint32_t(f.header.frame_length));
+        if (f.side.granules == 0 || f.header.frame_length < f.side.bytes) return false;
         f.length = f.header.frame_length;
         frames.push_back(f);
         at += size_t(f.length);
@@ -44,11 +59,9 @@ bool SpliceMp3::join(const std::vector<uint8_t>& first, const std::vector<uint8_
     for (int64_t k = std::max<int64_t>({from, offset + 1, 1}); k < to; ++k) {
         const int64_t kb = k - offset;
         if (k >= int64_t(a.size()) || kb >= int64_t(b.size())) break;
-        const SideInfoMp3& sa = a[size_t(k)].side;
-        const SideInfoMp3& sb = b[size_t(kb)].side;
-        if (sb.main_data_begin > sa.main_data_begin ||
-            !std::equal(sa.block_type, sa.block_type + sa.granules, sb.block_type))
-            continue;
+        const Mp3SideInfo& sa = a[size_t(k)].side;
+        const Mp3SideInfo& sb = b[size_t(kb)].side;
+        if (sb.main_data_begin > sa.main_data_begin || !same_windows(sa, sb)) continue;
         const size_t reach = size_t(sb.main_data_begin);
         const std::vector<size_t> source = main_data_before(b, size_t(kb), reach);
         const std::vector<size_t> room = main_data_before(a, size_t(k), reach);

@@ -18,7 +18,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/job/side_info_mp3.h"
+#include "audio/mp3/frame_header_mp3.h"
+#include "audio/mp3/side_info_mp3.h"
 
 namespace audio {
 
@@ -28,7 +29,7 @@ public:
         size_t at = 0;  // offset of its header
         int length = 0;
         FrameHeaderMp3 header;
-        SideInfoMp3 side;
+        Mp3SideInfo side;
     };
 
     // The frames of a stream; false for anything but whole single-channel

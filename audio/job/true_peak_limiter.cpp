@@ -79,6 +79,19 @@ void TruePeakLimiter::flush(std::vector<float>& out) {
     run(zeros.data(), latency(), false, out);
 }
 
+inline void TruePeakLimiter::hold(float minimum, float& released, size_t& held_at,
+                                  int64_t& held_below, double& held_sum) {
+    // Down at once, back up slowly (and all the way, not forever just short).
+    released = std::min(minimum, released + (1 - released) * release_);
+    if (released > 0.99999f) released = 1;
+    float& slot = held_[held_at];
+    held_at = held_at + 1 == held_.size() ? 0 : held_at + 1;
+    held_below += (released < 1) - (slot < 1);
+    held_sum += released - slot;
+    slot = released;
+    if (held_below == 0) held_sum = double(window_);  // no drift while idle
+}
+
 void TruePeakLimiter::run(const float* in, int64_t n, bool signal, std::vector<float>& out) {
     if (n <= 0) return;
     const size_t base = out.size();
@@ -136,15 +149,7 @@ void TruePeakLimiter::run(const float* in, int64_t n, bool signal, std::vector<f
             minima_head_ = 0;
         }
         const float minimum = minima_.empty() ? 1.0f : minima_[minima_head_].second;
-        // Down at once, back up slowly (and all the way, not forever just short).
-        released = std::min(minimum, released + (1 - released) * release_);
-        if (released > 0.99999f) released = 1;
-        float& slot = held_[held_at];
-        held_at = held_at + 1 == held_.size() ? 0 : held_at + 1;
-        held_below += (released < 1) - (slot < 1);
-        held_sum += released - slot;
-        slot = released;
-        if (held_below == 0) held_sum = double(window_);  // no drift while idle
+        hold(minimum, released, held_at, held_below, held_sum);
 
         if (!gives) continue;
         const float sample = delay_[static_cast<size_t>(leaving) & delay_mask_];
@@ -281,14 +286,7 @@ void TruePeakLimiter::limit(const float* samples, const float* peaks, int64_t n,
         }
         if (head != tail && at[head & mask] <= judged - window_) ++head;
         const float minimum = head == tail ? 1.0f : need_at[head & mask];
-        released = std::min(minimum, released + (1 - released) * release_);
-        if (released > 0.99999f) released = 1;
-        float& slot = held_[held_at];
-        held_at = held_at + 1 == held_.size() ? 0 : held_at + 1;
-        held_below += (released < 1) - (slot < 1);
-        held_sum += released - slot;
-        slot = released;
-        if (held_below == 0) held_sum = double(window_);
+        hold(minimum, released, held_at, held_below, held_sum);
 
         if (leaving < 0) continue;
         const float sample = samples[leaving] * gain;

@@ -59,6 +59,11 @@ private:
     static constexpr int kPhases = 4;              // oversampling
     static constexpr int kCentre = kTaps / 2 - 1;  // history index of the sample judged
 
+    // One sample's step of the released gain (down to `minimum` at once,
+    // back up slowly) and of the held window's running sum; the loops keep
+    // the state in locals.
+    void hold(float minimum, float& released, size_t& held_at, int64_t& held_below,
+              double& held_sum);
     // Takes n inputs (`signal`: samples of the signal, or the zeros of the
     // flush) and appends the samples that leave.
     void run(const float* in, int64_t n, bool signal, std::vector<float>& out);

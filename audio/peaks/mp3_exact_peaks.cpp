@@ -7,7 +7,7 @@
 #include "audio/mp3/frame_header_mp3.h"
 #include "audio/mp3/mad_decoder.h"
 #include "audio/mpg123/mpg123_decoder.h"
-#include "audio/peaks/mp3_side_info.h"
+#include "audio/mp3/side_info_mp3.h"
 
 namespace audio {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "audio/mp3/frame_header_mp3.h"
-#include "audio/peaks/mp3_side_info.h"
+#include "audio/mp3/side_info_mp3.h"
 
 namespace audio {
 

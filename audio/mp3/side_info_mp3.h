@@ -1,7 +1,8 @@
 #pragma once
-// The side information of a layer III frame: for each granule and channel,
-// the fields the peak analysis looks at (the frame's bytes are untrusted;
-// bits past its end read as zeros).
+// The side information of a layer III frame: where its main data begins and,
+// for each granule and channel, the fields the peak analysis and the joining
+// of two encodings look at (the frame's bytes are untrusted; bits past its
+// end read as zeros).
 #include <cstdint>
 
 #include "audio/mp3/frame_header_mp3.h"
@@ -19,6 +20,8 @@ struct Mp3GranuleChannel {
 struct Mp3SideInfo {
     int granules = 0;  // 2 in MPEG-1, 1 in MPEG-2 and 2.5; 0 when unreadable
     int channels = 0;
+    int main_data_begin = 0;     // bytes of main data before this frame's own
+    int bytes = 0;               // header, check word and side information
     Mp3GranuleChannel at[2][2];  // [granule][channel]
 
     // Whether every granule codes both channels with the same block type

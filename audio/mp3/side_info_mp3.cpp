@@ -1,4 +1,4 @@
-#include "audio/peaks/mp3_side_info.h"
+#include "audio/mp3/side_info_mp3.h"
 
 namespace audio {
 
@@ -44,12 +44,16 @@ Mp3SideInfo parse_side_info(const FrameHeaderMp3& h, const uint8_t* frame, uint3
     if (h.layer != 3 || size <= start) return info;
     info.granules = mpeg1 ? 2 : 1;
     info.channels = h.channels == 1 ? 1 : 2;
+    info.bytes = static_cast<int>(start) +
+                 (mpeg1 ? (info.channels == 1 ? 17 : 32) : (info.channels == 1 ? 9 : 17));
     BitReader bits(frame + start, size - start);
     // main_data_begin, the private bits, and in MPEG-1 the scalefactor sharing.
     if (mpeg1) {
-        bits.skip(9 + (info.channels == 1 ? 5 : 3) + 4 * info.channels);
+        info.main_data_begin = bits.take(9);
+        bits.skip((info.channels == 1 ? 5 : 3) + 4 * info.channels);
     } else {
-        bits.skip(8 + (info.channels == 1 ? 1 : 2));
+        info.main_data_begin = bits.take(8);
+        bits.skip(info.channels == 1 ? 1 : 2);
     }
     for (int g = 0; g < info.granules; ++g) {
         for (int c = 0; c < info.channels; ++c) {
