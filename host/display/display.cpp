@@ -144,14 +144,24 @@ detail::Screen* detail::current_screen() {
     return screen_slot().get();
 }
 
-bool open_display(std::string* reason) {
+namespace {
+
+// Opens the display the environment asks for; `in_background`: the window
+// itself waits for finish_open_display().
+bool open_from_settings(bool in_background, std::string* reason) {
     if (display_open()) return true;
     DisplayKind which;
     Size size;
     std::string why;
-    if (display_settings(which, size, why)) return open_screen(which, size, false, reason);
+    if (display_settings(which, size, why)) return open_screen(which, size, in_background, reason);
     if (reason) *reason = why;
     return false;
+}
+
+}  // namespace
+
+bool open_display(std::string* reason) {
+    return open_from_settings(false, reason);
 }
 
 bool open_display(DisplayKind kind, Size screen, std::string* reason) {
@@ -172,13 +182,7 @@ void prepare_display(bool in_background) {
 }
 
 bool start_open_display(std::string* reason) {
-    if (display_open()) return true;
-    DisplayKind which;
-    Size size;
-    std::string why;
-    if (display_settings(which, size, why)) return open_screen(which, size, true, reason);
-    if (reason) *reason = why;
-    return false;
+    return open_from_settings(true, reason);
 }
 
 bool finish_open_display(std::string* reason) {
