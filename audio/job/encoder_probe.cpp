@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "audio/ebur128/ebur128_state.h"
 #include "audio/encoder/lame_encoder.h"
 #include "audio/job/decoded_mp3.h"
-#include "audio/job/k_weighting.h"
 #include "audio/job/true_peak_limiter.h"
 
 namespace audio {
@@ -47,6 +47,12 @@ std::vector<float> decode(const std::vector<uint8_t>& mp3) {
     return decoded.pcm();
 }
 
+double loudness(const float* samples, int64_t n, int32_t rate) {
+    Ebur128State meter(1, rate);
+    meter.add(samples, n);
+    return meter.loudness();
+}
+
 }  // namespace
 
 EncoderProbe::Effect EncoderProbe::measure(const float* samples, int64_t n, int32_t rate,
@@ -57,8 +63,7 @@ EncoderProbe::Effect EncoderProbe::measure(const float* samples, int64_t n, int3
     // The decoder's samples trail the input's by the encoder's delay.
     if (delay < 0 || int64_t(decoded.size()) < delay + n) return effect;
     const float* out = decoded.data() + delay;
-    const double in_lufs = KWeighting::loudness_of(samples, n, rate),
-                 out_lufs = KWeighting::loudness_of(out, n, rate);
+    const double in_lufs = loudness(samples, n, rate), out_lufs = loudness(out, n, rate);
     const double in_peak = TruePeakLimiter::true_peak_of(samples, n);
     const double out_peak = TruePeakLimiter::true_peak_of(out, n);
     if (!std::isfinite(in_lufs) || !std::isfinite(out_lufs) || in_peak <= 0 || out_peak <= 0)

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "audio/job/encoder_probe.h"
-#include "audio/job/k_weighting.h"
 #include "audio/job/loudness_sink.h"
 #include "audio/job/true_peak_limiter.h"
 
@@ -51,7 +50,21 @@ LouderGain::LouderGain(const LoudnessSink& measured, int32_t rate, double max_ga
 }
 
 double LouderGain::gated_loudness(const std::vector<double>& segments) {
-    return KWeighting::gated_loudness(segments);
+    constexpr double kAbsolute = 1.1724653045822963e-07;  // -70 LUFS: 10^((-70 + 0.691) / 10)
+    std::vector<double> blocks;
+    for (size_t i = 3; i < segments.size(); ++i)
+        blocks.push_back((segments[i - 3] + segments[i - 2] + segments[i - 1] + segments[i]) / 4);
+    double sum = 0;
+    int64_t count = 0;
+    for (double b : blocks)
+        if (b >= kAbsolute) sum += b, ++count;
+    if (count == 0) return -std::numeric_limits<double>::infinity();
+    const double relative = sum / double(count) * 0.1;  // 10 LU below
+    sum = 0;
+    count = 0;
+    for (double b : blocks)
+        if (b >= kAbsolute && b >= relative) sum += b, ++count;
+    return -0.691 + 10 * std::log10(sum / double(count));
 }
 
 double LouderGain::loudness_of(const std::vector<float>& out, double gain,

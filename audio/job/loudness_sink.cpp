@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "audio/job/k_weighting.h"
+#include "audio/ebur128/ebur128_state.h"
 #include "audio/pipeline/block_hand_off.h"
 
 namespace audio {
@@ -15,8 +15,8 @@ class LoudnessSink::Meter : public DataSink {
 public:
     Meter(const FadeEnvelope& envelope, int32_t rate)
         : envelope_(envelope),
-          weighting_(rate),
-          // 100 ms, on which the gating blocks fall.
+          meter_(1, rate),
+          // The library's own 100 ms, so that the segments fall on its blocks.
           segment_frames_(std::max<int64_t>((rate + 5) / 10, 1)) {}
 
     void on_data(const Block& block) override {
@@ -25,7 +25,7 @@ public:
                 static_cast<int64_t>(block.length() / sizeof(float)));
     }
 
-    double loudness() const { return KWeighting::gated_loudness(segments_); }
+    double loudness() const { return meter_.loudness(); }
     const std::vector<double>& segments() const { return segments_; }
     int64_t segment_frames() const { return segment_frames_; }
 
@@ -43,19 +43,15 @@ private:
                         static_cast<float>(p[i] * envelope_.gain(at + i));
                 p = shaped_.data();
             }
-            sum_ += weighting_.energy(p, piece);
+            meter_.add(p, piece);
             done += piece;
-            if ((at + piece) % segment_frames_ == 0) {
-                segments_.push_back(sum_ / double(segment_frames_));
-                sum_ = 0;
-            }
+            if ((at + piece) % segment_frames_ == 0) segments_.push_back(meter_.recent_energy(100));
         }
         position_ += n;
     }
 
     FadeEnvelope envelope_;
-    KWeighting weighting_;
-    double sum_ = 0;  // of the segment under way
+    Ebur128State meter_;
     int64_t segment_frames_;
     int64_t position_ = 0;  // samples measured
     std::vector<float> shaped_;

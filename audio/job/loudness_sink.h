@@ -2,7 +2,7 @@
 // LoudnessSink: the end of the measuring pass when the ringtone is to be made
 // louder. It takes the mono fragment at the rate the encoder will work at,
 // takes out the band the encoder drops (LowPass), keeps the result for the
-// encoding, and measures its integrated loudness (KWeighting) with the fades
+// encoding, and measures its integrated loudness (libebur128) with the fades
 // and ramps of the envelope applied, as the ringtone will hold them.
 //
 // Besides the whole fragment's loudness it keeps the K-weighted energy of
